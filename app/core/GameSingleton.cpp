@@ -1,0 +1,60 @@
+#include "app/core/GameSingleton.h"
+
+#include "app/core/GameConstants.h"
+#include "app/core/ServiceLocator.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/messaging/MessageHub.h"
+
+namespace quelmar {
+
+void GameSingleton::SetBridgeFactory(BridgeFactory factory) { _bridgeFactory = std::move(factory); }
+
+std::shared_ptr<IPelkoBridge> GameSingleton::CreateBridge() {
+  if (!_bridgeFactory) {
+    engine::EngineLog::Error("No native bridge factory is set; the app runs without a native library.");
+    return nullptr;
+  }
+  return _bridgeFactory();
+}
+
+engine::RoutineScheduler& GameSingleton::GameTiming() const {
+  return timing != nullptr ? *timing : engine::Engine::Current().Routines();
+}
+
+void GameSingleton::OnSingletonCreated() {
+  InitServices();
+  auto& engine = GetEngine();
+  _screenRatioCache = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
+  engine.SetTargetFrameRate(60);
+  engine.SetVSyncCount(0);
+}
+
+void GameSingleton::InitServices() {
+  engine::Log::enableLogInfo = GameConstants::SHOW_LOG;
+  engine::Log::enableLogWarning = GameConstants::SHOW_LOG;
+  engine::Log::enableLogError = GameConstants::SHOW_LOG;
+  engine::EngineLog::Info("Begin InitServices 11111111");
+
+  _nativeBridge = CreateBridge();
+
+  auto& services = ServiceLocator::Instance();
+  // Order matters: later constructors resolve the earlier services.
+  services.Register<engine::IMessageHub>(std::make_shared<engine::MessageHub>());
+
+  engine::EngineLog::Info("Complete InitServices");
+}
+
+void GameSingleton::OnAppPause(bool /*paused*/) {}
+
+void GameSingleton::DisableXCamera() {
+  if (auto camera = EffectCamera.lock()) camera->SetActive(false);
+  if (auto camera = GunCamera.lock()) camera->SetActive(false);
+}
+
+void GameSingleton::EnableXCamera() {
+  if (auto camera = EffectCamera.lock()) camera->SetActive(true);
+  if (auto camera = GunCamera.lock()) camera->SetActive(true);
+}
+
+}  // namespace quelmar

@@ -1,0 +1,61 @@
+#pragma once
+// Base of the components that must exist once and survive scene loads. The first one created becomes the
+// instance and is kept across loads; any later copy destroys its own scene object (at the end of the
+// frame) — but its creation step still runs to the end, as the derived class wrote it.
+
+#include <memory>
+
+#include "engine/core/TypeName.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace quelmar {
+
+template <typename T>
+class PersistentSingleton : public engine::Component {
+ public:
+  // The adopted instance; adopts one found in the loaded scenes, or creates one on a new object.
+  static T& Instance() {
+    if (T* existing = TryInstance()) return *existing;
+    if (T* found = engine::Engine::Current().Scenes().template FindObjectOfType<T>(true)) {
+      Adopt(*found);
+      return *found;
+    }
+    engine::SceneObject& object = engine::SceneObject::Create(engine::TypeName<T>());
+    return object.template AddComponent<T>();  // its creation step adopts it
+  }
+
+  // The adopted instance if there is a live one, without creating anything.
+  static T* TryInstance() {
+    auto instance = _instance.lock();
+    return (instance && !instance->IsDestroyed()) ? instance.get() : nullptr;
+  }
+
+  bool IsAdoptedInstance() const { return TryInstance() == this; }
+
+ protected:
+  // Runs after the single-instance step, on every copy (adopted or not).
+  virtual void OnSingletonCreated() {}
+
+  void OnCreated() final {
+    T* adopted = TryInstance();
+    if (adopted == nullptr) {
+      Adopt(static_cast<T&>(*this));
+    } else if (adopted != this) {
+      Object().Destroy();
+    }
+    OnSingletonCreated();
+  }
+
+ private:
+  static void Adopt(T& instance) {
+    _instance = instance.template WeakSelf<T>();
+    instance.Object().MarkSurviveSceneLoads();
+  }
+
+  static inline std::weak_ptr<T> _instance;
+};
+
+}  // namespace quelmar

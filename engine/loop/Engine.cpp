@@ -1,0 +1,220 @@
+#include "engine/loop/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+// After a stall (a debugger, a dragged window) the real clock can jump; one frame never accounts for more
+// than this, so timers do not fire in a burst.
+constexpr double MAX_REAL_FRAME_SECONDS = 1.0 / 3.0;
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : _previous(g_current),
+      _clock(std::move(options.clock)),
+      _frameSeconds(options.frameSeconds),
+      _scenes(std::make_unique<SceneManager>()),
+      _routines(std::make_unique<RoutineScheduler>()),
+      _tasks(std::make_unique<TaskScheduler>()),
+      _screenWidth(options.screenWidth),
+      _screenHeight(options.screenHeight) {
+  if (!_clock) {
+    auto manual = std::make_shared<ManualClock>();
+    _manualClock = manual.get();
+    _clock = std::move(manual);
+  }
+  _lastClockSeconds = _clock->NowSeconds();
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Components hear OnDisabled / OnDestroyed while every facility is still there; then the suspended
+  // routines and forgotten tasks are freed.
+  _scenes->DestroyAll();
+  _routines->Shutdown();
+  _tasks->Shutdown();
+  _scenes.reset();
+  g_current = _previous;
+}
+
+Engine& Engine::Current() {
+  if (g_current == nullptr) {
+    std::fputs("engine: no engine is running\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::SetScreenSize(int width, int height) {
+  _screenWidth = width;
+  _screenHeight = height;
+}
+
+int Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
+  int id = _nextHandlerId++;
+  _phaseHandlers[static_cast<int>(phase)].push_back({id, std::move(handler)});
+  return id;
+}
+
+void Engine::RemovePhaseHandler(int id) {
+  for (auto& handlers : _phaseHandlers) {
+    for (auto& entry : handlers) {
+      if (entry.id == id) entry.handler = nullptr;  // dropped by the next walk; safe during a walk
+    }
+  }
+}
+
+void Engine::RunPhaseHandlers(FramePhase phase) {
+  _phase = phase;
+  auto& handlers = _phaseHandlers[static_cast<int>(phase)];
+  const std::size_t count = handlers.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!handlers[i].handler) continue;
+    auto handler = handlers[i].handler;  // the handler may add handlers and move the vector
+    handler();
+  }
+  std::erase_if(handlers, [](const PhaseHandler& entry) { return !entry.handler; });
+}
+
+void Engine::RunFrame() {
+  if (_manualClock != nullptr) _manualClock->Advance(_frameSeconds);
+  double now = _clock->NowSeconds();
+  double delta = now - _lastClockSeconds;
+  _lastClockSeconds = now;
+  if (_manualClock == nullptr) delta = std::clamp(delta, 0.0, MAX_REAL_FRAME_SECONDS);
+  _time.BeginFrame(delta);
+
+  _inFrame = true;
+  RunPhaseHandlers(FramePhase::Input);
+  _phase = FramePhase::NativeCallbacks;
+  _nativeCallbacks.Drain();
+  RunPhaseHandlers(FramePhase::NativeCallbacks);
+  _phase = FramePhase::Components;
+  RunComponents();
+  RunPhaseHandlers(FramePhase::Components);
+  _phase = FramePhase::Routines;
+  _routines->Tick(_time);
+  RunPhaseHandlers(FramePhase::Routines);
+  _phase = FramePhase::Tasks;
+  _tasks->RunDue(_time);
+  RunPhaseHandlers(FramePhase::Tasks);
+  RunPhaseHandlers(FramePhase::Tweens);
+  _phase = FramePhase::Destroy;
+  RunDestroys();
+  _scenes->RunPendingLoad();
+  RunPhaseHandlers(FramePhase::Destroy);
+  _inFrame = false;
+  RunPhaseHandlers(FramePhase::Render);
+  _phase = FramePhase::Input;
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void Engine::RunFor(double seconds) {
+  if (seconds <= 0) return;
+  // Rounded to the nearest whole frame, so RunFor(1.0) at 60 fps is exactly 60 frames.
+  auto frames = static_cast<int>(std::llround(seconds / _frameSeconds));
+  RunFrames(std::max(frames, 1));
+}
+
+void Engine::RegisterEnabled(Component& component) {
+  component._activeIndex = static_cast<int>(_enabled.size());
+  _enabled.push_back(&component);
+  if (!component._started) _pendingStart.push_back(component.weak_from_this());
+}
+
+void Engine::UnregisterEnabled(Component& component) {
+  if (component._activeIndex < 0) return;
+  _enabled[static_cast<std::size_t>(component._activeIndex)] = nullptr;
+  component._activeIndex = -1;
+  ++_enabledHoles;
+}
+
+void Engine::CompactEnabled() {
+  if (_enabledHoles == 0) return;
+  std::size_t write = 0;
+  for (Component* component : _enabled) {
+    if (component == nullptr) continue;
+    component->_activeIndex = static_cast<int>(write);
+    _enabled[write++] = component;
+  }
+  _enabled.resize(write);
+  _enabledHoles = 0;
+}
+
+void Engine::RunComponents() {
+  CompactEnabled();
+  // Starts first: a component enabled during this walk starts on the next frame.
+  if (!_pendingStart.empty()) {
+    auto pending = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (auto& weak : pending) {
+      if (auto component = weak.lock()) component->RunStart();
+    }
+  }
+  // By index over the count at the start: components enabled meanwhile are appended and wait for the next
+  // frame; disabled ones leave a hole (null) instead of moving the others.
+  const std::size_t count = _enabled.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = _enabled[i];
+    if (component == nullptr || !component->_started) continue;
+    component->RunFrame();
+  }
+}
+
+void Engine::RequestDestroy(std::shared_ptr<SceneObject> object) { _destroyObjects.push_back(std::move(object)); }
+
+void Engine::RequestDestroy(std::shared_ptr<Component> component) {
+  _destroyComponents.push_back(std::move(component));
+}
+
+void Engine::RunDestroys() {
+  // OnDestroyed may destroy more; keep going until nothing is left, within reason.
+  for (int round = 0; round < 64 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++round) {
+    auto components = std::move(_destroyComponents);
+    _destroyComponents.clear();
+    for (auto& component : components) {
+      component->RunDestroyed();
+      if (SceneObject* owner = component->_owner) {
+        std::erase(owner->_components, component);
+      }
+    }
+    auto objects = std::move(_destroyObjects);
+    _destroyObjects.clear();
+    for (auto& object : objects) object->FinishDestroy();
+  }
+}
+
+void Engine::SetPaused(bool paused) {
+  _paused = paused;
+  CompactEnabled();
+  auto enabled = _enabled;
+  std::vector<std::weak_ptr<Component>> targets;
+  targets.reserve(enabled.size());
+  for (Component* component : enabled) {
+    if (component != nullptr) targets.push_back(component->weak_from_this());
+  }
+  for (auto& weak : targets) {
+    if (auto component = weak.lock()) component->RunAppPause(paused);
+  }
+}
+
+}  // namespace engine

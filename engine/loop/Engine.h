@@ -1,0 +1,125 @@
+#pragma once
+// The engine instance: clock, frame time, scenes, the schedulers of routines and tasks, and the frame loop
+// in the order of FramePhase. One engine is current at a time (the app's, or a test's); facilities that
+// are called as free functions (delays, routines, scene object creation) reach it through Current().
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/FramePhase.h"
+#include "engine/loop/NativeCallbackQueue.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Component;
+class SceneManager;
+class SceneObject;
+class RoutineScheduler;
+class TaskScheduler;
+
+struct EngineOptions {
+  // Null: a manual clock advanced by frameSeconds each frame (tests, headless runner).
+  std::shared_ptr<Clock> clock;
+  double frameSeconds = 1.0 / 60.0;
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The current engine; fails hard if there is none (a programming error).
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  Time& GetTime() { return _time; }
+  const Time& GetTime() const { return _time; }
+  SceneManager& Scenes() { return *_scenes; }
+  RoutineScheduler& Routines() { return *_routines; }
+  TaskScheduler& Tasks() { return *_tasks; }
+  Clock& GetClock() { return *_clock; }
+  // Callbacks of the native library, drained in the native-callbacks phase of every frame.
+  NativeCallbackQueue& NativeCallbacks() { return _nativeCallbacks; }
+  bool UsesManualClock() const { return _manualClock != nullptr; }
+
+  // Runs one frame. On the manual clock the clock first advances by the frame time.
+  void RunFrame();
+  void RunFrames(int count);
+  // Runs as many frames as fit in `seconds` of manual-clock time (at least one when seconds > 0).
+  void RunFor(double seconds);
+  bool InFrame() const { return _inFrame; }
+  FramePhase CurrentPhase() const { return _phase; }
+  double FrameSeconds() const { return _frameSeconds; }
+
+  // Adds work to a phase (input, native callbacks, tweens, render...). Handlers of one phase run in the
+  // order they were added. The returned id removes the handler.
+  int AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+  void RemovePhaseHandler(int id);
+
+  // The app goes to the background (true) or comes back (false): every active component hears it.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return _paused; }
+
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
+  void SetScreenSize(int width, int height);
+  int TargetFrameRate() const { return _targetFrameRate; }
+  void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+  int VSyncCount() const { return _vSyncCount; }
+  void SetVSyncCount(int count) { _vSyncCount = count; }
+
+  // Engine-internal bookkeeping, called by scene objects and components.
+  void RegisterEnabled(Component& component);
+  void UnregisterEnabled(Component& component);
+  void RequestDestroy(std::shared_ptr<SceneObject> object);
+  void RequestDestroy(std::shared_ptr<Component> component);
+  std::size_t EnabledComponentCount() const { return _enabled.size() - _enabledHoles; }
+
+ private:
+  struct PhaseHandler {
+    int id;
+    std::function<void()> handler;
+  };
+
+  void RunComponents();
+  void RunDestroys();
+  void RunPhaseHandlers(FramePhase phase);
+  void CompactEnabled();
+
+  Engine* _previous = nullptr;
+  std::shared_ptr<Clock> _clock;
+  ManualClock* _manualClock = nullptr;
+  double _frameSeconds;
+  double _lastClockSeconds = 0.0;
+  Time _time;
+  std::unique_ptr<SceneManager> _scenes;
+  std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<TaskScheduler> _tasks;
+  NativeCallbackQueue _nativeCallbacks;
+
+  std::vector<Component*> _enabled;
+  std::size_t _enabledHoles = 0;
+  std::vector<std::weak_ptr<Component>> _pendingStart;
+  std::vector<std::shared_ptr<SceneObject>> _destroyObjects;
+  std::vector<std::shared_ptr<Component>> _destroyComponents;
+
+  std::vector<PhaseHandler> _phaseHandlers[FRAME_PHASE_COUNT];
+  int _nextHandlerId = 1;
+  bool _inFrame = false;
+  FramePhase _phase = FramePhase::Input;
+  bool _paused = false;
+  int _screenWidth;
+  int _screenHeight;
+  int _targetFrameRate = -1;
+  int _vSyncCount = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/scene/Component.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/loop/Engine.h"
+
+namespace engine {
+namespace {
+
+// A callback that throws must not take the frame down with it: the failure is logged with the
+// component's type and the callback's name, and the frame goes on.
+template <typename Fn>
+void Guarded(Component& component, const char* callback, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& error) {
+    EngineLog::Error(ReadableTypeName(typeid(component)) + "." + callback + " failed: " + error.what());
+  } catch (...) {
+    EngineLog::Error(ReadableTypeName(typeid(component)) + "." + callback + " failed with a non-standard error");
+  }
+}
+
+}  // namespace
+
+Engine& Component::GetEngine() const { return Engine::Current(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && !_destroyed && _owner != nullptr && _owner->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (enabled) {
+    RunEnabledIfActive();
+  } else {
+    RunDisabledIfEnabled();
+  }
+}
+
+void Component::Destroy() {
+  if (_destroyRequested || _destroyed) return;
+  _destroyRequested = true;
+  Engine::Current().RequestDestroy(shared_from_this());
+}
+
+void Component::RunCreated() {
+  if (_created || _destroyed) return;
+  _created = true;
+  Guarded(*this, "OnCreated", [&] { OnCreated(); });
+}
+
+void Component::RunEnabledIfActive() {
+  if (_destroyed || _inEnabledState || !_enabled || !_owner->ActiveInHierarchy()) return;
+  if (!_created) RunCreated();
+  // OnCreated may have disabled or destroyed us.
+  if (_destroyed || !_enabled || !_owner->ActiveInHierarchy()) return;
+  _inEnabledState = true;
+  Engine::Current().RegisterEnabled(*this);
+  Guarded(*this, "OnEnabled", [&] { OnEnabled(); });
+}
+
+void Component::RunDisabledIfEnabled() {
+  if (!_inEnabledState) return;
+  _inEnabledState = false;
+  Engine::Current().UnregisterEnabled(*this);
+  Guarded(*this, "OnDisabled", [&] { OnDisabled(); });
+}
+
+void Component::RunStart() {
+  if (_started || !_inEnabledState) return;
+  _started = true;
+  Guarded(*this, "OnStart", [&] { OnStart(); });
+}
+
+void Component::RunFrame() {
+  Guarded(*this, "OnFrame", [&] { OnFrame(); });
+}
+
+void Component::RunDestroyed() {
+  if (_destroyed) return;
+  RunDisabledIfEnabled();
+  _destroyed = true;
+  if (_created) Guarded(*this, "OnDestroyed", [&] { OnDestroyed(); });
+}
+
+void Component::RunAppPause(bool paused) {
+  Guarded(*this, "OnAppPause", [&] { OnAppPause(paused); });
+}
+
+}  // namespace engine

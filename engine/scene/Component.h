@@ -1,0 +1,87 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The engine drives the callbacks in a fixed
+// order; a component overrides only the ones it needs and never calls the engine's own steps.
+//
+// Order for one component: OnCreated (when it is added to, or first activated on, an active object) ->
+// OnEnabled (each time it becomes active and enabled) -> OnStart (once, on the first frame after it became
+// active, before its first OnFrame) -> OnFrame (every frame while active and enabled) -> OnDisabled ->
+// OnDestroyed (at the end of the frame in which it or its object was destroyed; only if it was created).
+// OnAppPause(true/false) reaches every active component when the app goes to / returns from the background.
+
+#include <memory>
+
+namespace engine {
+
+class SceneObject;
+class Engine;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  SceneObject& Object() const { return *_owner; }
+  Engine& GetEngine() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  // True once Destroy was asked for (the object stays usable until the end of the frame).
+  bool IsDestroyed() const { return _destroyRequested || _destroyed; }
+  // Destroys only this component, at the end of the frame.
+  void Destroy();
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // A weak handle to this component, for anything that may outlive it.
+  template <typename T = Component>
+  std::weak_ptr<T> WeakSelf() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+
+ protected:
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+
+  void RunCreated();
+  void RunEnabledIfActive();
+  void RunDisabledIfEnabled();
+  void RunStart();
+  void RunFrame();
+  void RunDestroyed();
+  void RunAppPause(bool paused);
+
+  SceneObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _created = false;
+  bool _inEnabledState = false;
+  bool _started = false;
+  bool _destroyRequested = false;
+  bool _destroyed = false;
+  int _activeIndex = -1;  // slot in the engine's list of enabled components
+};
+
+}  // namespace engine
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+template <typename T>
+T* Component::GetComponent() const {
+  return _owner->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+  auto object = std::make_shared<SceneObject>(Key{}, std::move(name));
+  SceneObject& ref = *object;
+  if (parent != nullptr) {
+    object->_parent = parent;
+    parent->_children.push_back(std::move(object));
+  } else {
+    Engine::Current().Scenes().ActiveScene().AddRoot(std::move(object));
+  }
+  return ref;
+}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const SceneObject* node = this; node != nullptr; node = node->_parent) {
+    if (!node->_activeSelf || node->_destroyed) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active || _destroyed) return;
+  bool wasActive = ActiveInHierarchy();
+  _activeSelf = active;
+  bool isActive = ActiveInHierarchy();
+  if (wasActive != isActive) PropagateActivation(isActive);
+}
+
+void SceneObject::PropagateActivation(bool becameActive) {
+  // Walk copies: a callback may add components or children.
+  auto components = _components;
+  for (auto& component : components) {
+    if (component->IsDestroyed()) continue;
+    if (becameActive) {
+      component->RunEnabledIfActive();
+    } else {
+      component->RunDisabledIfEnabled();
+    }
+  }
+  auto children = _children;
+  for (auto& child : children) {
+    // Children whose own flag is off were inactive before and stay so.
+    if (!child->_destroyed && child->_activeSelf) child->PropagateActivation(becameActive);
+  }
+}
+
+void SceneObject::SetParent(SceneObject* parent) {
+  if (parent == _parent || parent == this || _destroyed) return;
+  for (SceneObject* node = parent; node != nullptr; node = node->_parent) {
+    if (node == this) return;  // would make a cycle
+  }
+  bool wasActive = ActiveInHierarchy();
+  Scene* scene = GetScene();
+  auto self = TakeFromTree();
+  if (!self) return;
+  if (parent != nullptr) {
+    self->_parent = parent;
+    parent->_children.push_back(std::move(self));
+  } else {
+    (scene != nullptr ? scene : &Engine::Current().Scenes().ActiveScene())->AddRoot(std::move(self));
+  }
+  bool isActive = ActiveInHierarchy();
+  if (wasActive != isActive) PropagateActivation(isActive);
+}
+
+std::shared_ptr<SceneObject> SceneObject::TakeFromTree() {
+  if (_parent != nullptr) {
+    auto& siblings = _parent->_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == this; });
+    if (it == siblings.end()) return nullptr;
+    auto taken = std::move(*it);
+    siblings.erase(it);
+    _parent = nullptr;
+    return taken;
+  }
+  if (_scene != nullptr) return _scene->TakeRoot(this);
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(const std::string& name, bool includeInactive) const {
+  for (const auto& child : _children) {
+    if (child->IsDestroyed()) continue;
+    if (!includeInactive && !child->_activeSelf) continue;
+    if (child->_name == name) return child.get();
+    if (auto* found = child->FindDescendant(name, includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+Scene* SceneObject::GetScene() const {
+  const SceneObject* node = this;
+  while (node->_parent != nullptr) node = node->_parent;
+  return node->_scene;
+}
+
+void SceneObject::AddTag(std::string category, std::string name) {
+  if (!HasTag(category, name)) _tags.emplace_back(std::move(category), std::move(name));
+}
+
+bool SceneObject::HasTag(const std::string& category, const std::string& name) const {
+  return std::any_of(_tags.begin(), _tags.end(),
+                     [&](const auto& tag) { return tag.first == category && tag.second == name; });
+}
+
+void SceneObject::Attach(std::shared_ptr<Component> component) {
+  component->_owner = this;
+  _components.push_back(component);
+  if (_destroyRequested || _destroyed) return;
+  if (ActiveInHierarchy()) {
+    component->RunCreated();
+    component->RunEnabledIfActive();
+  }
+}
+
+void SceneObject::Destroy() {
+  if (_destroyRequested || _destroyed) return;
+  _destroyRequested = true;
+  Engine::Current().RequestDestroy(shared_from_this());
+}
+
+void SceneObject::MarkSurviveSceneLoads() {
+  SceneObject* root = this;
+  while (root->_parent != nullptr) root = root->_parent;
+  auto& surviving = Engine::Current().Scenes().SurvivingScene();
+  if (root->_scene == &surviving || root->_scene == nullptr) return;
+  auto taken = root->_scene->TakeRoot(root);
+  surviving.AddRoot(std::move(taken));
+}
+
+void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
+  out.push_back(this);
+  for (auto& child : _children) child->CollectSubtree(out);
+}
+
+void SceneObject::FinishDestroy() {
+  if (_destroyed) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(subtree);
+  // Every component hears OnDisabled before any hears OnDestroyed, parents before children.
+  for (SceneObject* node : subtree) {
+    auto components = node->_components;
+    for (auto& component : components) component->RunDisabledIfEnabled();
+  }
+  for (SceneObject* node : subtree) {
+    node->_destroyed = true;
+    auto components = node->_components;
+    for (auto& component : components) component->RunDestroyed();
+  }
+  // Keep ourselves alive while leaving the tree; the last owner then frees the subtree.
+  auto self = shared_from_this();
+  TakeFromTree();
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/storage/AppStorage.h"
+
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct State {
+  std::filesystem::path directory;
+  std::unique_ptr<PreferencesStore> preferences;
+  std::unique_ptr<SaveFileLibrary> saveFiles;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void AppStorage::Configure(const std::filesystem::path& dataDirectory) {
+  auto& state = GetState();
+  std::error_code error;
+  std::filesystem::create_directories(dataDirectory, error);
+  if (error) EngineLog::Error("Cannot create the data directory " + dataDirectory.string() + ": " + error.message());
+  state.directory = dataDirectory;
+  state.preferences = std::make_unique<PreferencesStore>(dataDirectory / "preferences.json");
+  state.saveFiles = std::make_unique<SaveFileLibrary>(dataDirectory);
+}
+
+bool AppStorage::IsConfigured() { return GetState().preferences != nullptr; }
+
+const std::filesystem::path& AppStorage::DataDirectory() {
+  EnsureConfigured();
+  return GetState().directory;
+}
+
+void AppStorage::EnsureConfigured() {
+  if (IsConfigured()) return;
+  auto fallback = std::filesystem::temp_directory_path() / ("quelmar-data-" + std::to_string(::getpid()));
+  EngineLog::Warning("No data directory was chosen; using " + fallback.string());
+  Configure(fallback);
+}
+
+PreferencesStore& AppStorage::Preferences() {
+  EnsureConfigured();
+  return *GetState().preferences;
+}
+
+SaveFileLibrary& AppStorage::SaveFiles() {
+  EnsureConfigured();
+  return *GetState().saveFiles;
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+// Task<T>: an eager, move-only coroutine. Calling an async step runs it at once up to its first wait.
+// - co_await a task to get its result; a failure is rethrown at the co_await.
+// - Forget() starts-and-forgets: the task runs on by itself and its failure goes to UnobservedFailures.
+// - Destroying a task that has not finished destroys its coroutine frame: the work is abandoned, the waits
+//   it was suspended on are dropped, and nothing after its current wait runs.
+// - A task that failed and is destroyed without anyone having looked at the failure reports it as
+//   unobserved.
+
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Errors.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tasks/UnobservedFailures.h"
+
+namespace engine {
+
+template <typename T = void>
+class Task;
+
+namespace detail {
+
+struct PromiseBase {
+  std::coroutine_handle<> continuation;
+  std::exception_ptr error;
+  bool detached = false;
+  bool errorObserved = false;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+      PromiseBase& promise = handle.promise();
+      if (promise.continuation) return promise.continuation;
+      if (promise.detached) {
+        if (promise.error) UnobservedFailures::Report(promise.error);
+        if (auto* engineScheduler = CurrentSchedulerOrNull()) engineScheduler->ReleaseDetached(handle);
+        handle.destroy();
+      }
+      return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+  };
+
+  std::suspend_never initial_suspend() const noexcept { return {}; }
+  FinalAwaiter final_suspend() const noexcept { return {}; }
+  void unhandled_exception() noexcept { error = std::current_exception(); }
+
+  static TaskScheduler* CurrentSchedulerOrNull() noexcept;
+};
+
+template <typename T>
+struct Promise : PromiseBase {
+  std::optional<T> value;
+  Task<T> get_return_object() noexcept;
+  template <typename U>
+  void return_value(U&& result) {
+    value.emplace(std::forward<U>(result));
+  }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+  Task<void> get_return_object() noexcept;
+  void return_void() const noexcept {}
+};
+
+}  // namespace detail
+
+template <typename T>
+class [[nodiscard]] Task {
+ public:
+  using promise_type = detail::Promise<T>;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  explicit Task(Handle handle) : _handle(handle) {}
+  Task(Task&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      _handle = std::exchange(other._handle, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() { Reset(); }
+
+  bool IsValid() const { return static_cast<bool>(_handle); }
+  bool IsCompleted() const { return _handle && _handle.done(); }
+  bool IsFaulted() const { return IsCompleted() && _handle.promise().error != nullptr; }
+  bool IsCanceled() const {
+    if (!IsFaulted()) return false;
+    try {
+      std::rethrow_exception(_handle.promise().error);
+    } catch (const OperationCanceledError&) {
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  // The result of a finished task; rethrows its failure.
+  decltype(auto) Result() {
+    auto& promise = _handle.promise();
+    if (promise.error) {
+      promise.errorObserved = true;
+      std::rethrow_exception(promise.error);
+    }
+    if constexpr (!std::is_void_v<T>) return *promise.value;
+  }
+
+  // Lets the task run on by itself. Its failure, if any, goes to the report of unobserved failures.
+  void Forget() && {
+    if (!_handle) return;
+    auto handle = std::exchange(_handle, {});
+    if (handle.done()) {
+      if (handle.promise().error) UnobservedFailures::Report(handle.promise().error);
+      handle.destroy();
+      return;
+    }
+    handle.promise().detached = true;
+    if (auto* scheduler = detail::PromiseBase::CurrentSchedulerOrNull()) scheduler->AdoptDetached(handle);
+  }
+
+  // Used by the combinators: resumes `continuation` when this task finishes.
+  void SetContinuation(std::coroutine_handle<> continuation) { _handle.promise().continuation = continuation; }
+
+  struct Awaiter {
+    Handle handle;
+    bool suspended = false;
+    Awaiter(Handle h) : handle(h) {}
+    Awaiter(Awaiter&& other) noexcept : handle(std::exchange(other.handle, {})), suspended(other.suspended) {}
+    ~Awaiter() {
+      // Our waiting frame is being destroyed before the awaited task finished: it must not resume us.
+      if (suspended && handle && !handle.done()) handle.promise().continuation = nullptr;
+    }
+    bool await_ready() const noexcept { return !handle || handle.done(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+      suspended = true;
+      handle.promise().continuation = awaiting;
+    }
+    decltype(auto) await_resume() {
+      suspended = false;
+      auto& promise = handle.promise();
+      promise.continuation = nullptr;
+      if (promise.error) {
+        promise.errorObserved = true;
+        std::rethrow_exception(promise.error);
+      }
+      if constexpr (!std::is_void_v<T>) return std::move(*promise.value);
+    }
+  };
+
+  Awaiter operator co_await() & noexcept { return Awaiter(_handle); }
+  Awaiter operator co_await() && noexcept { return Awaiter(_handle); }
+
+ private:
+  void Reset() {
+    if (!_handle) return;
+    auto& promise = _handle.promise();
+    if (_handle.done() && promise.error && !promise.errorObserved) UnobservedFailures::Report(promise.error);
+    _handle.destroy();
+    _handle = {};
+  }
+
+  Handle _handle;
+};
+
+namespace detail {
+
+template <typename T>
+Task<T> Promise<T>::get_return_object() noexcept {
+  return Task<T>(std::coroutine_handle<Promise<T>>::from_promise(*this));
+}
+
+inline Task<void> Promise<void>::get_return_object() noexcept {
+  return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
+}
+
+}  // namespace detail
+
+// A task that has already finished, for code paths that have nothing to wait for.
+inline Task<void> CompletedTask() { co_return; }
+template <typename T>
+Task<T> FromResult(T value) {
+  co_return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "platform/desktop/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+struct CommandSpec {
+  const char* name;
+  ScriptCommandKind kind;
+  int arguments;  // -1: the rest of the line is one argument
+};
+
+constexpr CommandSpec COMMANDS[] = {
+    {"wait", ScriptCommandKind::Wait, 1},          {"tap", ScriptCommandKind::Tap, 1},
+    {"press", ScriptCommandKind::Press, 1},        {"release", ScriptCommandKind::Release, 1},
+    {"swipe", ScriptCommandKind::Swipe, 4},        {"shake", ScriptCommandKind::Shake, 0},
+    {"back", ScriptCommandKind::Back, 0},          {"remote", ScriptCommandKind::Remote, 2},
+    {"network", ScriptCommandKind::Network, 1},    {"pause", ScriptCommandKind::Pause, 0},
+    {"resume", ScriptCommandKind::Resume, 0},      {"close-ad", ScriptCommandKind::CloseAd, 0},
+    {"expect-view", ScriptCommandKind::ExpectView, 1}, {"expect-popup", ScriptCommandKind::ExpectPopup, 1},
+    {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+std::optional<double> Number(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* ScriptCommandName(ScriptCommandKind kind) {
+  for (const auto& spec : COMMANDS) {
+    if (spec.kind == kind) return spec.name;
+  }
+  return "?";
+}
+
+std::optional<std::vector<std::string>> SplitPath(const std::string& path) {
+  std::vector<std::string> segments;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = path.find('/', start);
+    std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (segment.empty()) return std::nullopt;
+    segments.push_back(segment);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return segments;
+}
+
+ScriptParseResult ParseScript(const std::string& text) {
+  ScriptParseResult result;
+  std::istringstream stream(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& reason) {
+    result.error = "line " + std::to_string(number) + ": " + reason;
+    result.commands.clear();
+    return result;
+  };
+  while (std::getline(stream, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto words = Words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+
+    const CommandSpec* spec = nullptr;
+    for (const auto& candidate : COMMANDS) {
+      if (words[0] == candidate.name) spec = &candidate;
+    }
+    if (spec == nullptr) return fail("unknown command '" + words[0] + "'");
+    int given = static_cast<int>(words.size()) - 1;
+    if (given != spec->arguments) {
+      return fail(std::string("'") + spec->name + "' takes " + std::to_string(spec->arguments) + " argument" +
+                  (spec->arguments == 1 ? "" : "s") + ", not " + std::to_string(given));
+    }
+
+    ScriptCommand command{spec->kind, number, line};
+    switch (spec->kind) {
+      case ScriptCommandKind::Wait: {
+        auto seconds = Number(words[1]);
+        if (!seconds || *seconds < 0) return fail("'wait' needs a non-negative number of seconds, not '" + words[1] + "'");
+        command.seconds = *seconds;
+        break;
+      }
+      case ScriptCommandKind::Swipe: {
+        float* targets[] = {&command.x1, &command.y1, &command.x2, &command.y2};
+        for (int i = 0; i < 4; ++i) {
+          auto value = Number(words[static_cast<std::size_t>(i + 1)]);
+          if (!value) return fail("'swipe' needs four numbers, not '" + words[static_cast<std::size_t>(i + 1)] + "'");
+          *targets[i] = static_cast<float>(*value);
+        }
+        break;
+      }
+      case ScriptCommandKind::Network:
+        if (words[1] != "on" && words[1] != "off") return fail("'network' takes on or off, not '" + words[1] + "'");
+        command.on = words[1] == "on";
+        break;
+      case ScriptCommandKind::Remote:
+        command.argument = words[1];
+        command.value = words[2];
+        break;
+      case ScriptCommandKind::Tap:
+      case ScriptCommandKind::Press:
+      case ScriptCommandKind::Release:
+        if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
+        command.argument = words[1];
+        break;
+      default:
+        if (spec->arguments == 1) command.argument = words[1];
+        break;
+    }
+    result.commands.push_back(std::move(command));
+  }
+  return result;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot open '" + path + "'";
+    return std::nullopt;
+  }
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+}  // namespace desktop

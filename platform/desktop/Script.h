@@ -1,0 +1,61 @@
+#pragma once
+// Scripted sessions for the headless runner: one command a line, parsed up front so a typo stops the run
+// before anything happens. Blank lines and lines starting with '#' are skipped.
+//
+//   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
+//   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
+//
+// PATH names an object by '/'-separated segments, each found at any depth below the previous one,
+// starting at a view or popup name ("LanguagePopup/nextButton").
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace desktop {
+
+enum class ScriptCommandKind {
+  Wait,
+  Tap,
+  Press,
+  Release,
+  Swipe,
+  Shake,
+  Back,
+  Remote,
+  Network,
+  Pause,
+  Resume,
+  CloseAd,
+  ExpectView,
+  ExpectPopup,
+  Screenshot,
+  Quit,
+};
+
+struct ScriptCommand {
+  ScriptCommandKind kind;
+  int line = 0;                // 1-based line in the script file
+  std::string text;            // the line as written, for messages
+  std::string argument;        // PATH, KEY, NAME or FILE
+  std::string value;           // VALUE of remote (as written)
+  double seconds = 0;          // wait
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // swipe
+  bool on = false;             // network
+};
+
+struct ScriptParseResult {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // "line N: reason", empty when the whole script parsed
+};
+
+ScriptParseResult ParseScript(const std::string& text);
+std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+
+// Splits a PATH into its segments; empty segments are an error (nullopt).
+std::optional<std::vector<std::string>> SplitPath(const std::string& path);
+
+const char* ScriptCommandName(ScriptCommandKind kind);
+
+}  // namespace desktop

@@ -1,0 +1,258 @@
+#include "engine/storage/PreferencesStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+class PreferencesStoreTest : public testing::Test {
+ protected:
+  TempDirectory temp;
+  std::filesystem::path file = temp.Path() / "preferences.json";
+};
+
+TEST_F(PreferencesStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("min", std::numeric_limits<std::int32_t>::min());
+    store.SetInt("max", std::numeric_limits<std::int32_t>::max());
+    store.SetFloat("tenth", 0.1f);
+    store.SetFloat("tiny", -1.0e-30f);
+    store.SetFloat("huge", std::numeric_limits<float>::max());
+    store.SetFloat("whole", 2.0f);
+    store.SetString("name", "Zo\xc3\xab \"quoted\"\n\\ tab\t");
+    store.SetString("empty", "");
+    ASSERT_TRUE(store.Save());
+  }
+  PreferencesStore loaded(file);
+
+  EXPECT_EQ(loaded.GetInt("min"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(loaded.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(loaded.GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(loaded.GetFloat("tiny"), -1.0e-30f);
+  EXPECT_EQ(loaded.GetFloat("huge"), std::numeric_limits<float>::max());
+  EXPECT_EQ(loaded.GetFloat("whole", 7.0f), 2.0f) << "a whole float stays a float";
+  EXPECT_EQ(loaded.GetString("name"), "Zo\xc3\xab \"quoted\"\n\\ tab\t");
+  EXPECT_TRUE(loaded.HasKey("empty"));
+  EXPECT_EQ(loaded.GetString("empty", "default"), "");
+}
+
+TEST_F(PreferencesStoreTest, GettersFallBackToTheDefaultForMissingKeysAndOtherTypes) {
+  PreferencesStore store(file);
+  store.SetInt("count", 3);
+  store.SetFloat("volume", 0.5f);
+  store.SetString("name", "Ann");
+
+  EXPECT_EQ(store.GetInt("missing"), 0);
+  EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+  EXPECT_EQ(store.GetString("missing"), "");
+  EXPECT_EQ(store.GetInt("volume", -1), -1);
+  EXPECT_EQ(store.GetInt("name", -1), -1);
+  EXPECT_EQ(store.GetFloat("count", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetString("count", "none"), "none");
+}
+
+TEST_F(PreferencesStoreTest, SettingAnotherTypeReplacesTheKeyInMemoryAndInTheFile) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("mode", 2);
+    store.SetString("mode", "fast");
+    EXPECT_EQ(store.GetInt("mode", -1), -1);
+    ASSERT_TRUE(store.Save());
+  }
+  LogCapture log;
+  PreferencesStore loaded(file);
+
+  EXPECT_EQ(loaded.GetString("mode"), "fast");
+  EXPECT_EQ(loaded.GetInt("mode", -1), -1);
+  EXPECT_TRUE(log.Records().empty()) << "the saved file holds the key once: " << log.OnlyLine();
+}
+
+TEST_F(PreferencesStoreTest, DeletionsAreSaved) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.DeleteKey("a");
+    store.DeleteKey("never-set");
+    EXPECT_FALSE(store.HasKey("a"));
+    ASSERT_TRUE(store.Save());
+  }
+  {
+    PreferencesStore store(file);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("b"), 2);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+    ASSERT_TRUE(store.Save());
+  }
+  PreferencesStore emptied(file);
+  EXPECT_FALSE(emptied.HasKey("b"));
+}
+
+TEST_F(PreferencesStoreTest, MissingFileIsAnEmptyStoreAndNotWorthALogLine) {
+  LogCapture log;
+  PreferencesStore store(file);
+
+  EXPECT_FALSE(store.HasKey("anything"));
+  EXPECT_TRUE(log.Records().empty());
+  EXPECT_FALSE(std::filesystem::exists(file)) << "loading writes nothing";
+}
+
+TEST_F(PreferencesStoreTest, RejectsEmptyKeysAndValuesTheFileCannotHold) {
+  PreferencesStore store(file);
+
+  EXPECT_THROW(store.SetInt("", 1), ArgumentError);
+  EXPECT_THROW(store.SetString("", "x"), ArgumentError);
+  EXPECT_THROW(store.SetFloat("nan", std::nanf("")), ArgumentError);
+  EXPECT_THROW(store.SetFloat("inf", std::numeric_limits<float>::infinity()), ArgumentError);
+  EXPECT_FALSE(store.HasKey("nan"));
+  EXPECT_FALSE(store.HasKey("inf"));
+}
+
+TEST_F(PreferencesStoreTest, SaveCreatesTheDirectoryAndLeavesOnlyTheFile) {
+  const std::filesystem::path nested = temp.Path() / "data" / "settings" / "preferences.json";
+  PreferencesStore store(nested);
+  store.SetInt("a", 1);
+
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Save());
+
+  EXPECT_EQ(TempDirectory::List(nested.parent_path()), (std::set<std::string>{"preferences.json"}));
+}
+
+TEST_F(PreferencesStoreTest, LeftoverTempFileFromACrashedSaveIsIgnored) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Save());
+  }
+  TempDirectory::WriteFile(temp.Path() / ".preferences.json.4242-0.tmp", "{\"version\": 1, \"ints\": {\"lev");
+  LogCapture log;
+
+  PreferencesStore store(file);
+
+  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_TRUE(log.Records().empty()) << log.OnlyLine();
+}
+
+TEST_F(PreferencesStoreTest, FailedSaveIsLoggedAndKeepsTheValues) {
+  PreferencesStore store(file);
+  store.SetInt("a", 1);
+  std::filesystem::create_directory(file);  // nothing can be renamed over a directory
+  LogCapture log;
+
+  EXPECT_FALSE(store.Save());
+
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_NE(log.OnlyLine().find(file.string()), std::string::npos) << log.OnlyLine();
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_EQ(TempDirectory::List(temp.Path()), (std::set<std::string>{"preferences.json"})) << "no temp file left";
+}
+
+TEST_F(PreferencesStoreTest, TextThatIsNotUtf8DoesNotStopTheOtherValuesFromBeingSaved) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("kept", 5);
+    store.SetString("broken", "\xff\xfe");
+    LogCapture log;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  }
+  PreferencesStore loaded(file);
+  EXPECT_EQ(loaded.GetInt("kept"), 5);
+  EXPECT_TRUE(loaded.HasKey("broken"));
+}
+
+struct UnreadableCase {
+  std::string name;
+  std::string bytes;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class PreferencesStoreUnreadableTest : public PreferencesStoreTest,
+                                       public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(PreferencesStoreUnreadableTest, StartsEmptyWithOneWarningAndKeepsTheFileAside) {
+  const std::string bytes = GetParam().bytes;
+  TempDirectory::WriteFile(file, bytes);
+  std::filesystem::path corrupt = file;
+  corrupt += ".corrupt";
+
+  LogCapture log;
+  PreferencesStore store(file);
+
+  EXPECT_FALSE(store.HasKey("volume"));
+  EXPECT_FALSE(store.HasKey("level"));
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
+  EXPECT_TRUE(log.Records()[0].fromEngineLog);
+  EXPECT_NE(log.OnlyLine().find(file.string()), std::string::npos) << log.OnlyLine();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(TempDirectory::ReadFile(corrupt), bytes);
+
+  store.SetInt("level", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(TempDirectory::ReadFile(corrupt), bytes) << "saving afresh leaves the unreadable file alone";
+  PreferencesStore reloaded(file);
+  EXPECT_EQ(reloaded.GetInt("level"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferencesStoreUnreadableTest,
+    testing::Values(UnreadableCase{"Empty", ""},
+                    UnreadableCase{"Truncated", "{\"version\": 1, \"ints\": {\"level\": 3"},
+                    UnreadableCase{"NotJson", "volume=0.5\n"},
+                    UnreadableCase{"ZeroFilled", std::string(32, '\0')},
+                    UnreadableCase{"TopLevelArray", "[1, 2]"},
+                    UnreadableCase{"NoVersion", "{\"ints\": {\"level\": 3}}"},
+                    UnreadableCase{"NewerVersion", "{\"version\": 2, \"ints\": {\"level\": 3}}"},
+                    UnreadableCase{"SectionNotAnObject", "{\"version\": 1, \"ints\": [3]}"},
+                    UnreadableCase{"IntBeyondInt32", "{\"version\": 1, \"ints\": {\"level\": 2147483648}}"},
+                    UnreadableCase{"IntBelowInt32", "{\"version\": 1, \"ints\": {\"level\": -2147483649}}"},
+                    UnreadableCase{"IntWithFraction", "{\"version\": 1, \"ints\": {\"level\": 1.5}}"},
+                    UnreadableCase{"FloatAsText", "{\"version\": 1, \"floats\": {\"volume\": \"0.5\"}}"},
+                    UnreadableCase{"FloatBeyondFloat", "{\"version\": 1, \"floats\": {\"volume\": 1e300}}"},
+                    UnreadableCase{"StringAsNumber", "{\"version\": 1, \"strings\": {\"name\": 4}}"},
+                    UnreadableCase{"KeyInTwoSections",
+                                   "{\"version\": 1, \"ints\": {\"level\": 3}, \"floats\": {\"level\": 3.5}}"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST_F(PreferencesStoreTest, AnotherUnreadableFileDoesNotOverwriteTheOneKeptEarlier) {
+  std::filesystem::path first = file, second = file;
+  first += ".corrupt";
+  second += ".corrupt.2";
+  TempDirectory::WriteFile(file, "first");
+  { PreferencesStore store(file); }
+  TempDirectory::WriteFile(file, "second");
+  LogCapture log;
+
+  PreferencesStore store(file);
+
+  EXPECT_EQ(TempDirectory::ReadFile(first), "first");
+  EXPECT_EQ(TempDirectory::ReadFile(second), "second");
+  EXPECT_NE(log.OnlyLine().find(second.string()), std::string::npos) << log.OnlyLine();
+}
+
+TEST_F(PreferencesStoreTest, AcceptsAFileWithMissingSectionsAndWholeNumbersForFloats) {
+  TempDirectory::WriteFile(file, "{\"version\": 1, \"floats\": {\"volume\": 1}}");
+  LogCapture log;
+
+  PreferencesStore store(file);
+
+  EXPECT_EQ(store.GetFloat("volume"), 1.0f);
+  EXPECT_TRUE(log.Records().empty()) << log.OnlyLine();
+}
+
+}  // namespace
+}  // namespace engine
