@@ -57,9 +57,12 @@ bool SceneManager::LoadScene(const std::string& name) {
   return true;
 }
 
-bool SceneManager::ReloadActiveScene() { return LoadScene(_active->Name()); }
+bool SceneManager::ReloadActiveScene() {
+  std::string name = _active->Name();
+  return LoadScene(name);
+}
 
-void SceneManager::LoadNow(const std::string& name) {
+void SceneManager::LoadNow(std::string name) {
   DestroyRoots(*_active);
   _active = std::make_unique<Scene>(name);
   _builders[name]();

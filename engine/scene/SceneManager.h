@@ -69,7 +69,7 @@ class SceneManager {
   void DestroyAll();
 
  private:
-  void LoadNow(const std::string& name);
+  void LoadNow(std::string name);  // by value: the name may belong to the scene it replaces
   static void DestroyRoots(Scene& scene);
 
   std::map<std::string, Builder> _builders;

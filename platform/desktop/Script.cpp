@@ -89,7 +89,10 @@ ScriptParseResult ParseScript(const std::string& text) {
                   (spec->arguments == 1 ? "" : "s") + ", not " + std::to_string(given));
     }
 
-    ScriptCommand command{spec->kind, number, line};
+    ScriptCommand command;
+    command.kind = spec->kind;
+    command.line = number;
+    command.text = line;
     switch (spec->kind) {
       case ScriptCommandKind::Wait: {
         auto seconds = Number(words[1]);

@@ -35,7 +35,7 @@ enum class ScriptCommandKind {
 };
 
 struct ScriptCommand {
-  ScriptCommandKind kind;
+  ScriptCommandKind kind = ScriptCommandKind::Quit;
   int line = 0;                // 1-based line in the script file
   std::string text;            // the line as written, for messages
   std::string argument;        // PATH, KEY, NAME or FILE

@@ -21,16 +21,17 @@ TEST(ScriptTest, ParsesEveryCommandWithItsArguments) {
       "shake\nback\nremote inter_home true\nnetwork off\npause\nresume\nclose-ad\n"
       "expect-view WelcomeView\nexpect-popup LanguagePopup\nscreenshot out/welcome.png\nquit\n");
   ASSERT_EQ(result.error, "");
-  ASSERT_EQ(result.commands.size(), 17u);
+  ASSERT_EQ(result.commands.size(), 16u);
   EXPECT_EQ(result.commands[0].kind, ScriptCommandKind::Wait);
   EXPECT_DOUBLE_EQ(result.commands[0].seconds, 1.5);
   EXPECT_EQ(result.commands[0].line, 2);
   EXPECT_EQ(result.commands[1].argument, "LanguagePopup/nextButton");
   EXPECT_FLOAT_EQ(result.commands[4].y2, 1600);
-  EXPECT_EQ(result.commands[8].argument, "inter_home");
-  EXPECT_EQ(result.commands[8].value, "true");
-  EXPECT_FALSE(result.commands[9].on);
-  EXPECT_EQ(result.commands[16].kind, ScriptCommandKind::Quit);
+  EXPECT_EQ(result.commands[7].argument, "inter_home");
+  EXPECT_EQ(result.commands[7].value, "true");
+  EXPECT_FALSE(result.commands[8].on);
+  EXPECT_EQ(result.commands[14].argument, "out/welcome.png");
+  EXPECT_EQ(result.commands[15].kind, ScriptCommandKind::Quit);
 }
 
 struct BadLine {
