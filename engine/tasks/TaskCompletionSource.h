@@ -41,7 +41,9 @@ class TaskCompletionSource {
   };
 
   static Task<T> Wait(std::shared_ptr<State> state) {
-    co_await Awaiter{state, false, {}};
+    // A named awaiter: g++ 12 destroys a braced temporary in a co_await operand twice.
+    Awaiter awaiter{state, false, {}};
+    co_await awaiter;
     if (state->error) std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>) co_return std::move(*state->value);
   }

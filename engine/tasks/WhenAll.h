@@ -53,7 +53,8 @@ struct AnyAwaiter {
 }  // namespace detail
 
 inline Task<int> WhenAny(std::vector<Task<void>> tasks) {
-  co_await detail::AnyAwaiter{tasks};
+  detail::AnyAwaiter anyFinished{tasks};
+  co_await anyFinished;
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (!tasks[i].IsCompleted()) continue;
     Task<void> winner = std::move(tasks[i]);

@@ -37,10 +37,11 @@ TEST_F(EngineFrameTest, OneFrameRunsItsPhasesInTheFixedOrder) {
     order.push_back("routines");
   };
   Eng().Routines().Run(routine());
-  auto task = [&]() -> engine::Task<void> {
+  auto taskBody = [&]() -> engine::Task<void> {
     co_await engine::NextFrame();
     order.push_back("tasks");
-  }();
+  };
+  auto task = taskBody();
   struct Doomed : engine::Component {
     std::vector<std::string>* order = nullptr;
     void OnDestroyed() override { order->push_back("destroy"); }

@@ -63,7 +63,7 @@ TEST_F(TaskTest, TimeScaleStretchesScaledDelaysButNotRealtimeOnes) {
 }
 
 TEST_F(TaskTest, AwaitingATaskGivesItsResultAndRethrowsItsFailure) {
-  auto outer = [this]() -> Task<std::string> {
+  auto outerBody = []() -> Task<std::string> {
     int sum = co_await AddAfterFrames(2, 3, 4);
     try {
       co_await Fail("inner failed", 1);
@@ -71,7 +71,8 @@ TEST_F(TaskTest, AwaitingATaskGivesItsResultAndRethrowsItsFailure) {
       co_return std::to_string(sum) + " " + error.what();
     }
     co_return "not reached";
-  }();
+  };
+  auto outer = outerBody();
   RunFrames(3);
   ASSERT_TRUE(outer.IsCompleted());
   EXPECT_EQ(outer.Result(), "7 inner failed");
@@ -106,13 +107,15 @@ TEST_F(TaskTest, ForgottenCancellationIsNotAFailure) {
 TEST_F(TaskTest, CancelledDelayThrowsOperationCanceledAtTheAwait) {
   CancellationTokenSource source;
   bool cancelled = false;
-  auto task = [&]() -> Task<void> {
+  // The lambda must outlive its coroutine: the frame reaches its captures through it.
+  auto body = [&]() -> Task<void> {
     try {
       co_await engine::Delay(5.0, source.Token());
     } catch (const engine::OperationCanceledError&) {
       cancelled = true;
     }
-  }();
+  };
+  auto task = body();
   RunFrames(10);
   source.Cancel();
   EXPECT_FALSE(cancelled) << "the wait ends on the next tasks step, not inside Cancel";
@@ -153,11 +156,13 @@ TEST_F(TaskTest, RegistrationRunsOnceAndCanBeWithdrawn) {
 TEST_F(TaskTest, NextFrameAndWaitUntil) {
   int frames = 0;
   bool flag = false;
-  auto nextFrame = [&]() -> Task<void> {
+  auto nextFrameBody = [&]() -> Task<void> {
     co_await engine::NextFrame();
     frames = static_cast<int>(Eng().GetTime().FrameCount());
-  }();
-  auto until = [&]() -> Task<void> { co_await engine::WaitUntil([&] { return flag; }); }();
+  };
+  auto untilBody = [&]() -> Task<void> { co_await engine::WaitUntil([&] { return flag; }); };
+  auto nextFrame = nextFrameBody();
+  auto until = untilBody();
   RunFrames(1);
   EXPECT_EQ(frames, 1);
   RunFrames(5);
