@@ -2,6 +2,9 @@
 
 #include "app/core/GameConstants.h"
 #include "app/core/ServiceLocator.h"
+#include "app/services/analytics/AnalyticDataController.h"
+#include "app/services/analytics/AnalyticHelper.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/messaging/MessageHub.h"
@@ -28,6 +31,7 @@ void GameSingleton::OnSingletonCreated() {
   _screenRatioCache = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
   engine.SetTargetFrameRate(60);
   engine.SetVSyncCount(0);
+  ServiceLocator::Instance().Resolve<AnalyticHelper>().StartAnalyticsSession();
 }
 
 void GameSingleton::InitServices() {
@@ -41,11 +45,23 @@ void GameSingleton::InitServices() {
   auto& services = ServiceLocator::Instance();
   // Order matters: later constructors resolve the earlier services.
   services.Register<engine::IMessageHub>(std::make_shared<engine::MessageHub>());
+  services.Register<AnalyticHelper>(std::make_shared<AnalyticHelper>(_nativeBridge));
+  services.Register<AnalyticDataController>(std::make_shared<AnalyticDataController>());
 
   engine::EngineLog::Info("Complete InitServices");
 }
 
-void GameSingleton::OnAppPause(bool /*paused*/) {}
+void GameSingleton::OnAppPause(bool paused) {
+  if (paused) PersistEndSessionSnapshotForNextLaunch();
+}
+
+void GameSingleton::PersistEndSessionSnapshotForNextLaunch() {
+  try {
+    ServiceLocator::Instance().Resolve<AnalyticHelper>().PersistEndSessionSnapshotToDisk();
+  } catch (const engine::ArgumentError&) {
+    // A snapshot that cannot be written this time is written again at the next play or pause.
+  }
+}
 
 void GameSingleton::DisableXCamera() {
   if (auto camera = EffectCamera.lock()) camera->SetActive(false);

@@ -35,10 +35,14 @@ class GameSingleton : public PersistentSingleton<GameSingleton> {
 
   IPelkoBridge& NativeBridge() const { return *_nativeBridge; }
   bool HasNativeBridge() const { return _nativeBridge != nullptr; }
+  // For services that keep the bridge (the ads helper is created with it).
+  std::shared_ptr<IPelkoBridge> NativeBridgeShared() const { return _nativeBridge; }
   engine::RoutineScheduler& GameTiming() const;
   float ScreenRatio() const { return _screenRatioCache; }
 
   void InitServices();
+  // Writes the analytics end-of-session snapshot that the next launch sends as "end_session".
+  static void PersistEndSessionSnapshotForNextLaunch();
   void DisableXCamera();
   void EnableXCamera();
 

@@ -1,0 +1,55 @@
+#include "app/services/analytics/AnalyticClock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace quelmar {
+namespace {
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+  std::int64_t quotient = value / divisor;
+  if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) --quotient;
+  return quotient;
+}
+
+// Real zones stay within 14 hours of UTC; anything beyond a day is not an offset.
+constexpr std::int64_t MAX_OFFSET_SECONDS = 86'400;
+
+}  // namespace
+
+AnalyticClock AnalyticClock::System() {
+  AnalyticClock clock;
+  clock.utcNowTicks = [] {
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, TICKS_PER_SECOND>>>(
+        sinceEpoch);
+    return UNIX_EPOCH_TICKS + ticks.count();
+  };
+  clock.localOffsetSeconds = [](std::int64_t utcTicks) -> std::int64_t {
+    std::time_t seconds = static_cast<std::time_t>(FloorDiv(utcTicks - UNIX_EPOCH_TICKS, TICKS_PER_SECOND));
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return 0;  // a year the C library cannot place
+    return local.tm_gmtoff;
+  };
+  return clock;
+}
+
+AnalyticClock AnalyticClock::Fixed(std::int64_t utcTicks, std::int64_t offsetSeconds) {
+  AnalyticClock clock;
+  clock.utcNowTicks = [utcTicks] { return utcTicks; };
+  clock.localOffsetSeconds = [offsetSeconds](std::int64_t) { return offsetSeconds; };
+  return clock;
+}
+
+std::int64_t AnalyticClock::LocalDayNumber(std::int64_t utcTicks) const {
+  // Split before adding the offset so that no tick count from a damaged file can overflow.
+  std::int64_t utcDay = FloorDiv(utcTicks, TICKS_PER_DAY);
+  std::int64_t withinDay = utcTicks - utcDay * TICKS_PER_DAY;
+  std::int64_t offsetSeconds = localOffsetSeconds ? localOffsetSeconds(utcTicks) : 0;
+  offsetSeconds = std::clamp<std::int64_t>(offsetSeconds, -MAX_OFFSET_SECONDS, MAX_OFFSET_SECONDS);
+  std::int64_t offsetTicks = offsetSeconds * TICKS_PER_SECOND;
+  return utcDay + FloorDiv(withinDay + offsetTicks, TICKS_PER_DAY);
+}
+
+}  // namespace quelmar
