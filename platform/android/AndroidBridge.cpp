@@ -1,0 +1,314 @@
+#include "platform/android/AndroidBridge.h"
+
+#include <nlohmann/json.hpp>
+
+
+#include "engine/core/Log.h"
+#include "platform/android/JavaStrings.h"
+#include "platform/android/JavaVm.h"
+
+namespace android {
+
+using quelmar::EventData;
+
+enum class AndroidBridge::JavaMethod : std::uint8_t {
+  LogEvent,
+  IsInterAdsAvailable,
+  ShowInterAds,
+  ShowBanner,
+  ShowMRECT,
+  HideAllBannerAds,
+  HideAllRectAds,
+  EnableResumeAds,
+  GetRemoteConfigIntValue,
+  GetRemoteConfigBoolValue,
+  OpenInternetSetting,
+  ActiveFlashLight,
+  Vibrate,
+  IsOnline,
+  DisableAdsInter,
+  EnableAdsInter,
+  LoadOpenAppAds,
+  ShowOpenAppAds,
+  IsOpenAppAdsAvailable,
+  IsConsentFlowFinish,
+  AdMobCanRequestAds,
+  ShowNativeAdVerySmall,
+  HideNativeAdVerySmall,
+  ShowNativeAdCollapsible,
+  ShowNativeAdMedium,
+  HideAllNativeAds,
+  GetNativeAdLayoutHeightPx,
+  SetFreeMedium,
+  IsNativeAdReady,
+  SetAdDisplayPlacement,
+  SetInterDisplayCount,
+  SetNativeDisplayCount,
+};
+
+namespace {
+
+struct JavaMethodInfo {
+  const char* name;
+  const char* signature;  // the result type is its last letter: V, Z or I
+};
+
+// In the order of AndroidBridge::JavaMethod.
+constexpr std::array<JavaMethodInfo, 32> JAVA_METHODS{{
+    {"LogEvent", "(Ljava/lang/String;Ljava/lang/String;)V"},
+    {"IsInterAdsAvailable", "()Z"},
+    {"ShowInterAds", "(I)V"},
+    {"ShowBanner", "()V"},
+    {"ShowMRECT", "()V"},
+    {"HideAllBannerAds", "()V"},
+    {"HideAllRectAds", "()V"},
+    {"EnableResumeAds", "()V"},
+    {"GetRemoteConfigIntValue", "(Ljava/lang/String;)I"},
+    {"GetRemoteConfigBoolValue", "(Ljava/lang/String;)Z"},
+    {"OpenInternetSetting", "()V"},
+    {"ActiveFlashLight", "()V"},
+    {"Vibrate", "(J)V"},
+    {"IsOnline", "()Z"},
+    {"DisableAdsInter", "()V"},
+    {"EnableAdsInter", "()V"},
+    {"LoadOpenAppAds", "()V"},
+    {"ShowOpenAppAds", "()V"},
+    {"IsOpenAppAdsAvailable", "()Z"},
+    {"IsConsentFlowFinish", "()Z"},
+    {"AdMobCanRequestAds", "()Z"},
+    {"ShowNativeAdVerySmall", "(I)V"},
+    {"HideNativeAdVerySmall", "()V"},
+    {"ShowNativeAdCollapsible", "(I)V"},
+    {"ShowNativeAdMedium", "(I)V"},
+    {"HideAllNativeAds", "()V"},
+    {"GetNativeAdLayoutHeightPx", "(I)I"},
+    {"SetFreeMedium", "(Z)V"},
+    {"IsNativeAdReady", "(I)Z"},
+    {"SetAdDisplayPlacement", "(Ljava/lang/String;)V"},
+    {"SetInterDisplayCount", "(IIII)V"},
+    {"SetNativeDisplayCount", "(IIII)V"},
+}};
+
+constexpr std::size_t MAX_ARGUMENTS = 4;
+
+char ResultLetter(const JavaMethodInfo& info) {
+  std::string_view signature = info.signature;
+  return signature.back();
+}
+
+// The JSON text LogEvent sends: an object of string members, "{}" for a missing map.
+std::string EventDataJson(const std::optional<EventData>& eventData) {
+  if (!eventData) return "{}";
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : *eventData) object[key] = value;
+  // Text that is not valid UTF-8 is sent with replacement characters rather than not at all.
+  std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.empty() || text == "null") return "{}";
+  return text;
+}
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+}  // namespace
+
+AndroidBridge::AndroidBridge() : AndroidBridge(AndroidBridgeOptions{}) {}
+
+AndroidBridge::AndroidBridge(AndroidBridgeOptions options) : _options(std::move(options)) {
+  static_assert(JAVA_METHODS.size() == JAVA_METHOD_COUNT);
+  JNIEnv* env = CurrentJniEnv();
+  if (env == nullptr) {
+    engine::Log::Error("AndroidBridge: no Java VM, native calls are disabled");
+    return;
+  }
+  jclass found = env->FindClass(_options.javaClass.c_str());
+  if (found == nullptr) {
+    engine::Log::Error("AndroidBridge: Java class " + _options.javaClass + " not found: " + TakeJavaException(env));
+    return;
+  }
+  _javaBridge = static_cast<jclass>(env->NewGlobalRef(found));
+  env->DeleteLocalRef(found);
+}
+
+AndroidBridge::~AndroidBridge() {
+  if (_javaBridge == nullptr) return;
+  if (JNIEnv* env = CurrentJniEnv()) env->DeleteGlobalRef(_javaBridge);
+}
+
+jmethodID AndroidBridge::MethodId(JNIEnv* env, JavaMethod method) {
+  auto index = static_cast<std::size_t>(method);
+  if (_methodIds[index] != nullptr) return _methodIds[index];
+  const auto& info = JAVA_METHODS[index];
+  jmethodID id = env->GetStaticMethodID(_javaBridge, info.name, info.signature);
+  if (id == nullptr) {
+    engine::Log::Error(std::string("AndroidBridge: Java method ") + info.name + info.signature + " not found on " +
+                       _options.javaClass + ": " + TakeJavaException(env));
+    return nullptr;
+  }
+  _methodIds[index] = id;
+  return id;
+}
+
+std::optional<jvalue> AndroidBridge::Call(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+  const auto& info = JAVA_METHODS[static_cast<std::size_t>(method)];
+  if (_javaBridge == nullptr) {
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, Java class " + _options.javaClass +
+                       " is not available");
+    return std::nullopt;
+  }
+  JNIEnv* env = CurrentJniEnv();
+  if (env == nullptr) {
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, no JNI environment on this thread");
+    return std::nullopt;
+  }
+  jmethodID id = MethodId(env, method);
+  if (id == nullptr) return std::nullopt;
+  if (arguments.size() > MAX_ARGUMENTS) {
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, too many arguments");
+    return std::nullopt;
+  }
+
+  // Every local reference made for the call (argument strings, the exception) goes with the frame; a
+  // thread attached from native code would otherwise collect them until it detaches.
+  if (env->PushLocalFrame(static_cast<jint>(MAX_ARGUMENTS + 4)) != JNI_OK) {
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called: " + TakeJavaException(env));
+    return std::nullopt;
+  }
+  std::array<jvalue, MAX_ARGUMENTS> values{};
+  std::size_t count = 0;
+  bool argumentsReady = true;
+  for (const auto& argument : arguments) {
+    jvalue& value = values[count++];
+    std::visit(Overloaded{
+                   [&](std::int32_t number) { value.i = number; },
+                   [&](std::int64_t number) { value.j = number; },
+                   [&](bool flag) { value.z = flag ? JNI_TRUE : JNI_FALSE; },
+                   [&](std::string_view text) {
+                     value.l = NewJavaString(env, text);
+                     if (value.l == nullptr) argumentsReady = false;
+                   },
+               },
+               argument);
+    if (!argumentsReady) break;
+  }
+
+  jvalue result{};
+  if (argumentsReady) {
+    switch (ResultLetter(info)) {
+      case 'Z':
+        result.z = env->CallStaticBooleanMethodA(_javaBridge, id, values.data());
+        break;
+      case 'I':
+        result.i = env->CallStaticIntMethodA(_javaBridge, id, values.data());
+        break;
+      default:
+        env->CallStaticVoidMethodA(_javaBridge, id, values.data());
+        break;
+    }
+  }
+  std::optional<jvalue> answer = result;
+  if (env->ExceptionCheck()) {
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " failed: " +
+                       TakeJavaException(env, ExceptionReport::Describe));
+    answer.reset();
+  }
+  env->PopLocalFrame(nullptr);
+  return answer;
+}
+
+void AndroidBridge::CallVoid(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+  (void)Call(method, arguments);
+}
+
+bool AndroidBridge::CallBoolean(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+  auto result = Call(method, arguments);
+  return result && result->z == JNI_TRUE;
+}
+
+std::int32_t AndroidBridge::CallInt(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+  auto result = Call(method, arguments);
+  return result ? result->i : 0;
+}
+
+void AndroidBridge::LogEvent(const std::optional<std::string>& eventName,
+                             const std::optional<EventData>& eventData) {
+  std::string json = EventDataJson(eventData);
+  engine::Log::Info("AndroidBridge log event: " + json);
+  std::string_view name = eventName ? std::string_view(*eventName) : std::string_view();
+  CallVoid(JavaMethod::LogEvent, {name, std::string_view(json)});
+}
+
+bool AndroidBridge::IsInterAdsAvailable() { return CallBoolean(JavaMethod::IsInterAdsAvailable); }
+
+void AndroidBridge::ShowInterAds(std::int32_t requestCode) {
+  if (_options.adsOff) return;
+  CallVoid(JavaMethod::ShowInterAds, {requestCode});
+}
+
+void AndroidBridge::ShowBanner() {
+  if (_options.adsOff) return;
+  HideAllRectAds();
+  CallVoid(JavaMethod::ShowBanner);
+}
+
+void AndroidBridge::ShowRECTAds() {
+  if (_options.adsOff) return;
+  HideAllBannerAds();
+  CallVoid(JavaMethod::ShowMRECT);
+}
+
+void AndroidBridge::HideAllBannerAds() { CallVoid(JavaMethod::HideAllBannerAds); }
+void AndroidBridge::HideAllRectAds() { CallVoid(JavaMethod::HideAllRectAds); }
+void AndroidBridge::EnableResumeAds() { CallVoid(JavaMethod::EnableResumeAds); }
+
+std::int32_t AndroidBridge::GetRemoteConfigIntValue(const std::string& key) {
+  return CallInt(JavaMethod::GetRemoteConfigIntValue, {std::string_view(key)});
+}
+
+bool AndroidBridge::GetRemoteConfigBoolValue(const std::string& key) {
+  return CallBoolean(JavaMethod::GetRemoteConfigBoolValue, {std::string_view(key)});
+}
+
+void AndroidBridge::OpenInternetSetting() { CallVoid(JavaMethod::OpenInternetSetting); }
+void AndroidBridge::ActiveFlashLight() { CallVoid(JavaMethod::ActiveFlashLight); }
+void AndroidBridge::Vibrate(std::int64_t durationInMs) { CallVoid(JavaMethod::Vibrate, {durationInMs}); }
+bool AndroidBridge::IsOnline() { return CallBoolean(JavaMethod::IsOnline); }
+void AndroidBridge::DisableAdsInter() { CallVoid(JavaMethod::DisableAdsInter); }
+void AndroidBridge::EnableAdsInter() { CallVoid(JavaMethod::EnableAdsInter); }
+void AndroidBridge::LoadOpenAppAds() { CallVoid(JavaMethod::LoadOpenAppAds); }
+void AndroidBridge::ShowOpenAppAds() { CallVoid(JavaMethod::ShowOpenAppAds); }
+bool AndroidBridge::IsOpenAppAdsAvailable() { return CallBoolean(JavaMethod::IsOpenAppAdsAvailable); }
+bool AndroidBridge::IsConsentFlowFinish() { return CallBoolean(JavaMethod::IsConsentFlowFinish); }
+bool AndroidBridge::AdMobCanRequestAds() { return CallBoolean(JavaMethod::AdMobCanRequestAds); }
+void AndroidBridge::ShowNativeAdVerySmall(std::int32_t pos) { CallVoid(JavaMethod::ShowNativeAdVerySmall, {pos}); }
+void AndroidBridge::HideNativeAdVerySmall() { CallVoid(JavaMethod::HideNativeAdVerySmall); }
+void AndroidBridge::ShowNativeAdCollapsible(std::int32_t pos) { CallVoid(JavaMethod::ShowNativeAdCollapsible, {pos}); }
+void AndroidBridge::ShowNativeAdMedium(std::int32_t pos) { CallVoid(JavaMethod::ShowNativeAdMedium, {pos}); }
+void AndroidBridge::HideAllNativeAds() { CallVoid(JavaMethod::HideAllNativeAds); }
+
+std::int32_t AndroidBridge::GetNativeAdLayoutHeightPx(std::int32_t adType) {
+  return CallInt(JavaMethod::GetNativeAdLayoutHeightPx, {adType});
+}
+
+void AndroidBridge::SetFreeMedium(bool isFree) { CallVoid(JavaMethod::SetFreeMedium, {isFree}); }
+
+bool AndroidBridge::IsNativeAdReady(std::int32_t adType) { return CallBoolean(JavaMethod::IsNativeAdReady, {adType}); }
+
+void AndroidBridge::SyncAdDisplayPlacement(const std::optional<std::string>& placement) {
+  std::string_view text = placement ? std::string_view(*placement) : std::string_view();
+  CallVoid(JavaMethod::SetAdDisplayPlacement, {text});
+}
+
+void AndroidBridge::SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
+                                          std::int32_t adInter) {
+  CallVoid(JavaMethod::SetInterDisplayCount, {count, session, rd, adInter});
+}
+
+void AndroidBridge::SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
+                                           std::int32_t adInter) {
+  CallVoid(JavaMethod::SetNativeDisplayCount, {count, session, rd, adInter});
+}
+
+}  // namespace android
