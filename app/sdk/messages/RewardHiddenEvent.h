@@ -1,0 +1,8 @@
+#pragma once
+// Broadcast-channel message without fields: a rewarded advertisement was closed.
+
+namespace quelmar {
+
+struct RewardHiddenEvent {};
+
+}  // namespace quelmar
