@@ -1,9 +1,11 @@
 #include "app/core/GameSingleton.h"
 
+#include "app/assets/AssetLoader.h"
 #include "app/core/GameConstants.h"
 #include "app/core/ServiceLocator.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "app/views/SimpleViewController.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -47,6 +49,8 @@ void GameSingleton::InitServices() {
   services.Register<engine::IMessageHub>(std::make_shared<engine::MessageHub>());
   services.Register<AnalyticHelper>(std::make_shared<AnalyticHelper>(_nativeBridge));
   services.Register<AnalyticDataController>(std::make_shared<AnalyticDataController>());
+  services.Register<AssetLoader>(std::make_shared<AssetLoader>());
+  services.Register<SimpleViewController>(std::make_shared<SimpleViewController>());
 
   engine::EngineLog::Info("Complete InitServices");
 }

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+std::uint64_t g_nextEngineId = 1;
 
 // After a stall (a debugger, a dragged window) the real clock can jump; one frame never accounts for more
 // than this, so timers do not fire in a burst.
@@ -25,6 +26,7 @@ constexpr double MAX_REAL_FRAME_SECONDS = 1.0 / 3.0;
 
 Engine::Engine(EngineOptions options)
     : _previous(g_current),
+      _id(g_nextEngineId++),
       _clock(std::move(options.clock)),
       _frameSeconds(options.frameSeconds),
       _scenes(std::make_unique<SceneManager>()),

@@ -3,6 +3,7 @@
 // in the order of FramePhase. One engine is current at a time (the app's, or a test's); facilities that
 // are called as free functions (delays, routines, scene object creation) reach it through Current().
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ class Engine {
   // The current engine; fails hard if there is none (a programming error).
   static Engine& Current();
   static Engine* TryCurrent();
+  // Unique for the life of the process, even when a later engine reuses an earlier one's address.
+  std::uint64_t Id() const { return _id; }
 
   Time& GetTime() { return _time; }
   const Time& GetTime() const { return _time; }
@@ -95,6 +98,7 @@ class Engine {
   void CompactEnabled();
 
   Engine* _previous = nullptr;
+  std::uint64_t _id;
   std::shared_ptr<Clock> _clock;
   ManualClock* _manualClock = nullptr;
   double _frameSeconds;

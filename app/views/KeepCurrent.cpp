@@ -1,0 +1,12 @@
+#include "app/views/KeepCurrent.h"
+
+#include "app/views/CustomUIPopup.h"
+
+namespace quelmar {
+
+void KeepCurrent::Process(std::vector<std::weak_ptr<CustomUIPopup>>& popups, CustomUIPopup& newPopup) const {
+  popups.push_back(newPopup.WeakSelf<CustomUIPopup>());
+  newPopup.Show();
+}
+
+}  // namespace quelmar

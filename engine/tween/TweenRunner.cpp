@@ -1,0 +1,124 @@
+#include "engine/tween/TweenRunner.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+
+namespace engine {
+namespace {
+
+struct RunnerSlot {
+  Engine* engine;
+  std::weak_ptr<TweenRunner> runner;
+};
+
+// Only the phase handler owns a runner, so a slot expires when its engine (and with it the handler) is
+// gone; a later engine at the same address then gets a runner of its own.
+std::vector<RunnerSlot>& Slots() {
+  static std::vector<RunnerSlot> slots;
+  return slots;
+}
+
+}  // namespace
+
+TweenRunner& TweenRunner::Current() {
+  Engine& engine = Engine::Current();
+  auto& slots = Slots();
+  for (const auto& slot : slots) {
+    if (slot.engine != &engine) continue;
+    if (auto runner = slot.runner.lock()) return *runner;
+  }
+  std::erase_if(slots, [](const RunnerSlot& slot) { return slot.runner.expired(); });
+  auto runner = std::make_shared<TweenRunner>(engine);
+  engine.AddPhaseHandler(FramePhase::Tweens, [runner] { runner->Step(); });
+  slots.push_back({&engine, runner});
+  return *runner;
+}
+
+void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
+  tween->createdFrame = _engine.GetTime().FrameCount();
+  _tweens.push_back(std::move(tween));
+}
+
+int TweenRunner::KillTweensOf(TargetKey target, KillMode mode) {
+  if (target.IsEmpty()) return 0;
+  // Completing a tween runs its callbacks, which may start or kill tweens: pick first, then kill.
+  std::vector<std::shared_ptr<detail::TweenCore>> picked;
+  for (const auto& tween : _tweens) {
+    if (!tween->nested && !tween->Ended() && tween->target.Key() == target) picked.push_back(tween);
+  }
+  int killed = 0;
+  for (const auto& tween : picked) {
+    if (tween->Ended()) continue;
+    tween->Kill(mode);
+    ++killed;
+  }
+  return killed;
+}
+
+int TweenRunner::KillAll(KillMode mode) {
+  auto picked = _tweens;
+  int killed = 0;
+  for (const auto& tween : picked) {
+    if (tween->nested || tween->Ended()) continue;
+    tween->Kill(mode);
+    ++killed;
+  }
+  return killed;
+}
+
+bool TweenRunner::IsTweening(TargetKey target) const {
+  if (target.IsEmpty()) return false;
+  return std::any_of(_tweens.begin(), _tweens.end(), [&](const auto& tween) {
+    return !tween->nested && !tween->Ended() && tween->target.Key() == target;
+  });
+}
+
+std::size_t TweenRunner::ActiveCount() const {
+  return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(), [](const auto& tween) {
+    return !tween->nested && !tween->Ended();
+  }));
+}
+
+void TweenRunner::Step() {
+  const Time& time = _engine.GetTime();
+  const std::int64_t frame = time.FrameCount();
+  // By index over the count at the start: tweens made by callbacks are appended and wait for a later frame.
+  const std::size_t count = _tweens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto tween = _tweens[i];
+    if (tween->nested || tween->Ended()) continue;
+    if (tween->target.IsGone() || tween->cancelRequested) {
+      tween->EndQuietly();
+      continue;
+    }
+    if (tween->createdFrame >= frame) continue;
+    const double delta = tween->update == TweenUpdate::Unscaled ? time.UnscaledDeltaTime() : time.DeltaTime();
+    try {
+      tween->Step(delta);
+    } catch (const std::exception& error) {
+      // A setter that throws cannot be trusted with the next frame either.
+      EngineLog::Error(std::string("Tween stopped: ") + error.what());
+      tween->EndQuietly();
+    } catch (...) {
+      EngineLog::Error("Tween stopped by a non-standard error");
+      tween->EndQuietly();
+    }
+  }
+  // Take the ended ones out before waking their waiters, which may start new tweens.
+  std::vector<std::shared_ptr<detail::TweenCore>> ended;
+  std::erase_if(_tweens, [&](const auto& tween) {
+    if (tween->Ended()) {
+      ended.push_back(tween);
+      return true;
+    }
+    return tween->nested;
+  });
+  for (const auto& tween : ended) tween->NotifyEnded();
+}
+
+}  // namespace engine

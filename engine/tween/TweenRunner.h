@@ -1,0 +1,41 @@
+#pragma once
+// Steps the tweens of one engine in its Tweens phase, each by the frame's scaled or unscaled delta, and
+// wakes the tasks waiting for tweens that ended. One runner per engine, made on first use; it lives as long
+// as the phase handler that drives it, so it goes away with its engine.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/TweenCore.h"
+
+namespace engine {
+
+class Engine;
+
+class TweenRunner {
+ public:
+  explicit TweenRunner(Engine& engine) : _engine(engine) {}
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
+
+  // The runner of the current engine.
+  static TweenRunner& Current();
+
+  void Add(std::shared_ptr<detail::TweenCore> tween);
+  // Ends every running top-level tween of `target`; returns how many. Tweens inside sequences are the
+  // sequence's business: give the sequence the target too.
+  int KillTweensOf(TargetKey target, KillMode mode);
+  int KillAll(KillMode mode);
+  bool IsTweening(TargetKey target) const;
+  // Top-level tweens that have not ended.
+  std::size_t ActiveCount() const;
+
+  void Step();
+
+ private:
+  Engine& _engine;
+  std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
+};
+
+}  // namespace engine

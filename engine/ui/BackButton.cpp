@@ -1,0 +1,57 @@
+#include "engine/ui/BackButton.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/messaging/Signal.h"
+
+namespace engine {
+namespace {
+
+struct BackButtonState {
+  Signal<const BackButtonSignal&> normal;
+  Signal<const BackButtonSignal&> ignoreDisabled;
+  int disableLevel = 0;
+};
+
+BackButtonState& State() {
+  // Never destroyed: subscriptions held by static objects may be disposed during static destruction.
+  static auto* state = new BackButtonState();
+  return *state;
+}
+
+}  // namespace
+
+void BackButton::Fire() {
+  BackButtonState& state = State();
+  BackButtonSignal signal;
+  if (const Engine* engine = Engine::TryCurrent()) {
+    signal.frame = engine->GetTime().FrameCount();
+    signal.realtimeSeconds = engine->GetTime().RealtimeSinceStartup();
+  }
+  signal.whileDisabled = state.disableLevel > 0;
+  state.ignoreDisabled.Publish(signal);
+  // A handler of the first stream may have changed the level (by hiding a blocking popup at once); the
+  // normal stream follows the level as it is now.
+  if (state.disableLevel == 0) state.normal.Publish(signal);
+}
+
+Subscription BackButton::Subscribe(Handler handler, BackButtonStream stream) {
+  BackButtonState& state = State();
+  return (stream == BackButtonStream::Normal ? state.normal : state.ignoreDisabled).Subscribe(std::move(handler));
+}
+
+void BackButton::Disable() { ++State().disableLevel; }
+
+void BackButton::Enable() {
+  if (State().disableLevel > 0) --State().disableLevel;
+}
+
+int BackButton::DisableLevel() { return State().disableLevel; }
+
+void BackButton::ResetForTests() {
+  BackButtonState& state = State();
+  state.normal.Clear();
+  state.ignoreDisabled.Clear();
+  state.disableLevel = 0;
+}
+
+}  // namespace engine
