@@ -1,5 +1,5 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps build release test test-asan run bench format clean
+.PHONY: deps build release test test-asan run demo bench format clean
 
 deps:
 	@bash scripts/install-deps
@@ -21,7 +21,10 @@ test-asan: deps
 	ctest --preset asan
 
 run: release
-	./build/release/platform/desktop/quelmar --headless --run-for 3
+	@bash scripts/run build/release
+
+demo: release
+	@bash scripts/run build/release --demo
 
 bench: release
 	./build/release/bench/quelmar_bench

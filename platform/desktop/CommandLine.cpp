@@ -19,35 +19,57 @@ std::optional<double> ParseSeconds(const std::string& text) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: quelmar [--headless] [--run-for SECONDS] [--data-dir DIR]";
+  return "usage: quelmar [--headless] [--script FILE] [--trace FILE] [--run-for SECONDS] [--data-dir DIR]\n"
+         "               [--remote-config FILE] [--ad-auto-close SECONDS]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    auto needValue = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= arguments.size()) return std::nullopt;
-      (void)name;
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return std::nullopt;
       return arguments[++i];
     };
+    auto seconds = [&](std::optional<double>& target) -> std::string {
+      auto text = value();
+      if (!text) return argument + " needs a number of seconds";
+      auto parsed = ParseSeconds(*text);
+      if (!parsed) return argument + " takes a non-negative number of seconds, not '" + *text + "'";
+      target = *parsed;
+      return "";
+    };
+    auto text = [&](std::string& target, const char* what) -> std::string {
+      auto given = value();
+      if (!given) return argument + " needs " + what;
+      target = *given;
+      return "";
+    };
+
+    std::string problem;
     if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
       return {std::nullopt, "", true};
     } else if (argument == "--run-for") {
-      auto value = needValue("--run-for");
-      if (!value) return {std::nullopt, "--run-for needs a number of seconds"};
-      auto seconds = ParseSeconds(*value);
-      if (!seconds) return {std::nullopt, "--run-for takes a non-negative number of seconds, not '" + *value + "'"};
-      options.runForSeconds = *seconds;
+      problem = seconds(options.runForSeconds);
+    } else if (argument == "--ad-auto-close") {
+      problem = seconds(options.adAutoCloseSeconds);
     } else if (argument == "--data-dir") {
-      auto value = needValue("--data-dir");
-      if (!value || value->empty()) return {std::nullopt, "--data-dir needs a directory"};
-      options.dataDir = *value;
+      problem = text(options.dataDir, "a directory");
+    } else if (argument == "--script") {
+      problem = text(options.scriptPath, "a file");
+    } else if (argument == "--trace") {
+      problem = text(options.tracePath, "a file");
+    } else if (argument == "--remote-config") {
+      problem = text(options.remoteConfigPath, "a file");
     } else {
-      return {std::nullopt, "unknown argument '" + argument + "'"};
+      problem = "unknown argument '" + argument + "'";
     }
+    if (!problem.empty()) return {std::nullopt, problem};
+  }
+  if (!options.headless && (!options.scriptPath.empty() || !options.tracePath.empty())) {
+    return {std::nullopt, "--script and --trace go with --headless"};
   }
   return {options, ""};
 }

@@ -11,6 +11,10 @@ struct Options {
   bool headless = false;
   std::optional<double> runForSeconds;
   std::string dataDir;  // empty: the user's data directory
+  std::string scriptPath;
+  std::string tracePath;
+  std::string remoteConfigPath;
+  std::optional<double> adAutoCloseSeconds;
 };
 
 struct ParseResult {

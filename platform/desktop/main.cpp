@@ -1,17 +1,13 @@
-// quelmar: the app. For now it runs headless on the manual clock.
+// quelmar: the app, in a window or headless.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "content/scenes/LaunchScene.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Engine.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/AppStorage.h"
 #include "platform/desktop/CommandLine.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -24,26 +20,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quelmar: %s\n%s\n", parsed.error.c_str(), desktop::UsageText().c_str());
     return 2;
   }
-  desktop::Options options = *parsed.options;
-  if (!options.headless) {
-    std::fprintf(stderr, "quelmar: this build has no window yet; run it with --headless\n%s\n",
-                 desktop::UsageText().c_str());
-    return 2;
-  }
+  const desktop::Options& options = *parsed.options;
 
-  std::string dataDir = options.dataDir.empty() ? desktop::DefaultDataDirectory() : options.dataDir;
-  std::error_code error;
-  std::filesystem::create_directories(dataDir, error);
-  if (error) {
-    std::fprintf(stderr, "quelmar: cannot create the data directory '%s': %s\n", dataDir.c_str(),
-                 error.message().c_str());
+  desktop::AppHostOptions host;
+  host.headless = options.headless;
+  host.dataDir = options.dataDir.empty() ? desktop::DefaultDataDirectory() : options.dataDir;
+  host.remoteConfigPath = options.remoteConfigPath;
+  host.adAutoCloseSeconds = options.adAutoCloseSeconds;
+
+  if (options.headless) {
+    desktop::HeadlessOptions headless;
+    headless.host = host;
+    headless.scriptPath = options.scriptPath;
+    headless.tracePath = options.tracePath;
+    headless.runForSeconds = options.runForSeconds;
+    return desktop::HeadlessRunner::Run(headless);
+  }
+  if (!desktop::DesktopWindow::DisplayAvailable()) {
+    std::fprintf(stderr, "quelmar: no display is reachable; run with --headless (or `make run`, which falls back to "
+                         "the headless demo)\n");
     return 1;
   }
-
-  engine::AppStorage::Configure(dataDir);
-  engine::Engine engine;
-  content::RegisterLaunchScene(engine.Scenes());
-  engine.Scenes().LoadScene(std::string(content::LAUNCH_SCENE_NAME));
-  engine.RunFor(options.runForSeconds.value_or(5.0));
-  return 0;
+  std::string error;
+  int status = desktop::DesktopWindow::Run(host, options.runForSeconds, error);
+  if (status != 0) std::fprintf(stderr, "quelmar: %s\n", error.c_str());
+  return status;
 }

@@ -1,0 +1,88 @@
+#include "app/services/localization/TextStrokeConfig.h"
+
+#include "app/services/localization/HtmlColor.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace quelmar {
+
+void TextStrokeConfig::OnCreated() {
+  if (auto* binding = GetComponent<engine::Localize>()) _title = binding->WeakSelf<engine::Localize>();
+  if (!_title.expired() && !key.empty()) SetStroke();
+}
+
+bool TextStrokeConfig::FindLabel() {
+  if (auto label = _tmpTitle.lock(); label && !label->IsDestroyed()) return true;
+  auto binding = _title.lock();
+  if (!binding || binding->IsDestroyed()) {
+    auto* found = GetComponent<engine::Localize>();
+    if (found == nullptr) return false;
+    _title = found->WeakSelf<engine::Localize>();
+    binding = _title.lock();
+  }
+  auto* label = binding->Object().GetComponent<engine::Label>();
+  if (label == nullptr) return false;
+  _tmpTitle = label->WeakSelf<engine::Label>();
+  return true;
+}
+
+void TextStrokeConfig::MakeMaterialCopy() {
+  auto label = _tmpTitle.lock();
+  if (!label) return;
+  const std::string& base = label->fontMaterial;
+  _runtimeMaterial = std::make_shared<engine::FontMaterial>(base, base + " (Instance)", std::filesystem::path(), 0,
+                                                            std::string(STROKE_SHADER_NAME));
+  if (_strokeEnabled) {
+    ApplyStrokeProperties();
+  } else {
+    // A copy made only for a colour carries the colour alone.
+    _runtimeMaterial->SetColor(engine::FontMaterial::OUTLINE_COLOR, outlineColor);
+  }
+}
+
+void TextStrokeConfig::ApplyStrokeProperties() {
+  _runtimeMaterial->EnableKeyword(engine::FontMaterial::OUTLINE_KEYWORD);
+  _runtimeMaterial->SetFloat(engine::FontMaterial::FACE_DILATE, faceDilate);
+  _runtimeMaterial->SetFloat(engine::FontMaterial::OUTLINE_WIDTH, outlineThickness);
+  _runtimeMaterial->SetColor(engine::FontMaterial::OUTLINE_COLOR, outlineColor);
+}
+
+void TextStrokeConfig::SetStroke() {
+  if (!FindLabel()) return;
+  _strokeEnabled = true;
+  MakeMaterialCopy();
+  // The label is drawn afresh every frame, so there is no mesh to rebuild or layout to mark here.
+  engine::Log::Info("[MATERIAL SHADER] " + _runtimeMaterial->ShaderName());
+}
+
+void TextStrokeConfig::SetColorStroke(const std::string& colorText) {
+  if (!_runtimeMaterial) {
+    if (FindLabel()) MakeMaterialCopy();
+    if (!_runtimeMaterial) return;
+  }
+  const std::optional<engine::Color> color = ParseHtmlColor(colorText);
+  if (!color) {
+    engine::Log::Warning("Invalid color string: " + colorText);
+    return;
+  }
+  outlineColor = *color;
+  _runtimeMaterial->SetColor(engine::FontMaterial::OUTLINE_COLOR, outlineColor);
+}
+
+std::shared_ptr<const engine::FontMaterial> TextStrokeConfig::RuntimeMaterial() {
+  if (!_runtimeMaterial) return nullptr;
+  auto label = _tmpTitle.lock();
+  if (!label || label->IsDestroyed()) return nullptr;
+  if (_runtimeMaterial->Address() != label->fontMaterial) MakeMaterialCopy();
+  return _runtimeMaterial;
+}
+
+std::shared_ptr<const engine::FontMaterial> TextStrokeConfig::MaterialOverrideFor(const engine::Label& label) {
+  for (TextStrokeConfig* stroke : label.Object().GetComponents<TextStrokeConfig>()) {
+    auto material = stroke->RuntimeMaterial();
+    if (material && stroke->_tmpTitle.lock().get() == &label) return material;
+  }
+  return nullptr;
+}
+
+}  // namespace quelmar

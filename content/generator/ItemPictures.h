@@ -1,0 +1,32 @@
+#pragma once
+// The preview picture of each item of the four modes, drawn from its style. Every picture is
+// PREVIEW_SIZE pixels square with a transparent background. The shared outline colour keeps the
+// families in one look.
+
+#include "content/generator/Canvas.h"
+#include "content/generator/ItemStyle.h"
+
+namespace content::generator {
+
+inline constexpr int PREVIEW_SIZE = 400;
+inline constexpr float PREVIEW_MARGIN = 12.0f;
+inline constexpr Rgba OUTLINE{26.0f / 255.0f, 20.0f / 255.0f, 38.0f / 255.0f, 1.0f};
+inline constexpr float OUTLINE_WIDTH = 6.0f;
+
+// Throws std::invalid_argument for a kind the family does not draw.
+Canvas DrawTaser(const ItemStyle& style);
+Canvas DrawGun(const ItemStyle& style);
+Canvas DrawBomb(const ItemStyle& style);
+Canvas DrawHairClipper(const ItemStyle& style);
+
+// A lightning-bolt emblem, used on tasers and on the stun gun tiles.
+Shape BoltEmblem(Vec center, float height);
+
+}  // namespace content::generator
+
+namespace content::generator {
+
+// The picture of item `style` of mode `mode` (0..3 in ModeType order).
+Canvas DrawItem(int mode, const ItemStyle& style);
+
+}  // namespace content::generator

@@ -1,0 +1,177 @@
+// Stun guns: a handheld box, a flashlight, a pistol-shaped cartridge taser, a knuckle guard and a
+// baton, each with metal prongs and a live arc between them.
+
+#include <stdexcept>
+#include <vector>
+
+#include "content/generator/Details.h"
+#include "content/generator/Figure.h"
+#include "content/generator/ItemPictures.h"
+
+namespace content::generator {
+
+namespace {
+
+struct TaserColors {
+  Rgba body;
+  Rgba grip;
+  Rgba accent;
+  Rgba metal;
+  Rgba arc;
+};
+
+TaserColors ColorsOf(const ItemStyle& style) {
+  return {style.Color("body", Rgba::Hex("#2b2f3a")), style.Color("grip", Rgba::Hex("#16181f")),
+          style.Color("accent", Rgba::Hex("#2f8cff")), style.Color("metal", Rgba::Hex("#c9ced8")),
+          style.Color("arc", Rgba::Hex("#7fd8ff"))};
+}
+
+// Prong tips, left to right, for the arcs.
+std::vector<Vec> AddProngs(Figure& figure, float centerX, float spacing, int count, float baseY, float height,
+                           Rgba metal) {
+  std::vector<Vec> tips;
+  for (int i = 0; i < count; ++i) {
+    const float x = centerX + spacing * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f);
+    figure.Part(Shape::Span(x - 6.0f, baseY - height, x + 6.0f, baseY + 4.0f, 4.0f), metal, Look::Metal);
+    figure.Part(Shape::Circle({x, baseY - height}, 8.0f), metal.Shade(0.2f), Look::Glossy);
+    tips.push_back({x, baseY - height});
+  }
+  return tips;
+}
+
+void AddArcs(Figure& figure, const std::vector<Vec>& tips, Rgba arc, std::uint64_t seed) {
+  figure.Custom([tips, arc, seed](Canvas& canvas) {
+    for (std::size_t i = 0; i + 1 < tips.size(); i += 1) {
+      DrawLightning(canvas, tips[i], tips[i + 1], seed + i * 2, arc, 4.0f, 1);
+      DrawLightning(canvas, tips[i], tips[i + 1], seed + i * 2 + 1, arc, 2.5f, 0);
+    }
+  });
+}
+
+void AddLed(Figure& figure, Vec at, Rgba color) {
+  figure.Detail(Shape::Circle(at, 12.0f), color, FillOptions{0.5f, 10.0f, Blend::Add});
+  figure.Detail(Shape::Circle(at, 5.5f), OUTLINE);
+  figure.Detail(Shape::Circle(at, 4.0f), color.Shade(0.4f));
+}
+
+void DrawBox(Figure& figure, const ItemStyle& style, const TaserColors& c) {
+  const float width = 150.0f * style.Number("width", 1.0f);
+  const int prongs = static_cast<int>(style.Number("prongs", 2.0f));
+  const Shape body = Shape::Rect({200.0f, 240.0f}, {width, 250.0f}, 36.0f);
+  const Shape head = Shape::Rect({200.0f, 104.0f}, {width * 0.78f, 46.0f}, 14.0f);
+  const auto tips = AddProngs(figure, 200.0f, prongs > 2 ? width * 0.2f : width * 0.42f, prongs, 86.0f, 44.0f, c.metal);
+  figure.Part(head, c.grip);
+  figure.Part(body, c.body, Look::Glossy);
+  const Shape grip = Shape::Rect({200.0f, 292.0f}, {width - 26.0f, 120.0f}, 22.0f);
+  figure.Part(grip, c.grip);
+  figure.Custom([grip](Canvas& canvas) { DrawRidges(canvas, grip, grip.Bounds().Grown(-6.0f), 6, BLACK, 0.5f); });
+  figure.Part(Shape::Rect({200.0f, 178.0f}, {width * 0.34f, 30.0f}, 12.0f), c.accent, Look::Glossy);
+  figure.Detail(BoltEmblem({200.0f, 178.0f}, 24.0f), WHITE);
+  AddLed(figure, {200.0f + width * 0.3f, 140.0f}, Rgba::Hex("#5dff7a"));
+  for (int i = 0; i < 3; ++i) {
+    figure.Detail(Shape::Rect({200.0f - width * 0.3f + static_cast<float>(i) * 11.0f, 140.0f}, {7.0f, 14.0f}, 2.0f),
+                  i < 2 ? c.accent : c.accent.Shade(-0.6f));
+  }
+  figure.Part(Shape::Ring({200.0f, 372.0f}, 12.0f, 7.0f), c.metal, Look::Metal);
+  AddArcs(figure, tips, c.arc, 11);
+}
+
+void DrawFlashlight(Figure& figure, const ItemStyle&, const TaserColors& c) {
+  const Shape shaft = Shape::Rect({200.0f, 250.0f}, {96.0f, 230.0f}, 22.0f);
+  const Shape head = Shape::Polygon({{134.0f, 78.0f}, {266.0f, 78.0f}, {248.0f, 150.0f}, {152.0f, 150.0f}}).Grown(4.0f);
+  const Shape ring = Shape::Rect({200.0f, 74.0f}, {164.0f, 26.0f}, 10.0f);
+  const Shape tail = Shape::Rect({200.0f, 370.0f}, {108.0f, 24.0f}, 9.0f);
+  const auto tips = AddProngs(figure, 200.0f, 96.0f, 2, 64.0f, 36.0f, c.metal);
+  figure.Part(shaft, c.body, Look::Glossy);
+  figure.Custom([shaft](Canvas& canvas) {
+    DrawRidges(canvas, shaft, Box{150.0f, 236.0f, 250.0f, 350.0f}, 9, BLACK, 0.45f);
+  });
+  figure.Part(head, c.body.Shade(-0.15f));
+  figure.Part(ring, c.metal, Look::Metal);
+  figure.Part(tail, c.metal, Look::Metal);
+  figure.Detail(Shape::Rect({200.0f, 74.0f}, {120.0f, 8.0f}, 4.0f), c.arc.Shade(0.3f));
+  figure.Part(Shape::Circle({200.0f, 190.0f}, 16.0f), c.accent, Look::Glossy);
+  figure.Detail(BoltEmblem({200.0f, 112.0f}, 44.0f), c.accent);
+  AddArcs(figure, tips, c.arc, 23);
+}
+
+void DrawPistol(Figure& figure, const ItemStyle&, const TaserColors& c) {
+  const Shape housing =
+      Shape::Polygon({{64.0f, 138.0f}, {300.0f, 138.0f}, {300.0f, 214.0f}, {150.0f, 214.0f}, {64.0f, 200.0f}})
+          .Grown(10.0f);
+  const Shape grip = Shape::Rect({118.0f, 282.0f}, {74.0f, 158.0f}, 22.0f, 14.0f);
+  const Shape cartridge = Shape::Rect({322.0f, 176.0f}, {58.0f, 86.0f}, 10.0f);
+  const Shape guard = (Shape::Ring({196.0f, 236.0f}, 34.0f, 11.0f) & Shape::Span(150.0f, 224.0f, 240.0f, 280.0f));
+  figure.Part(grip, c.grip);
+  figure.Custom([grip](Canvas& canvas) { DrawRidges(canvas, grip, Box{80.0f, 240.0f, 160.0f, 340.0f}, 6, BLACK, 0.4f); });
+  figure.Part(guard, c.grip);
+  figure.Part(Shape::Capsule({196.0f, 222.0f}, {188.0f, 250.0f}, 5.0f), c.metal, Look::Metal);
+  figure.Part(housing, c.body, Look::Glossy);
+  figure.Part(cartridge, c.accent);
+  figure.Detail(Shape::Rect({200.0f, 178.0f}, {120.0f, 10.0f}, 5.0f), BLACK, 0.25f);
+  figure.Detail(Shape::Circle({340.0f, 158.0f}, 6.0f), c.metal);
+  figure.Detail(Shape::Circle({340.0f, 194.0f}, 6.0f), c.metal);
+  AddLed(figure, {96.0f, 160.0f}, Rgba::Hex("#ff4b4b"));
+  figure.Detail(BoltEmblem({230.0f, 172.0f}, 40.0f), c.accent);
+  AddArcs(figure, {{358.0f, 146.0f}, {372.0f, 206.0f}}, c.arc, 37);
+}
+
+void DrawKnuckle(Figure& figure, const ItemStyle&, const TaserColors& c) {
+  Shape body = Shape::Rect({200.0f, 236.0f}, {284.0f, 150.0f}, 44.0f);
+  for (int i = 0; i < 4; ++i) {
+    body = body - Shape::Circle({200.0f + (static_cast<float>(i) - 1.5f) * 60.0f, 252.0f}, 22.0f);
+  }
+  const Shape head = Shape::Rect({200.0f, 150.0f}, {200.0f, 44.0f}, 14.0f);
+  const Shape palm = Shape::Rect({200.0f, 322.0f}, {220.0f, 42.0f}, 21.0f);
+  const auto tips = AddProngs(figure, 200.0f, 110.0f, 2, 132.0f, 40.0f, c.metal);
+  figure.Part(head, c.grip);
+  figure.Part(body, c.body, Look::Glossy);
+  figure.Part(palm, c.grip);
+  figure.Custom([palm](Canvas& canvas) { DrawRidges(canvas, palm, palm.Bounds().Grown(-4.0f), 3, BLACK, 0.4f); });
+  figure.Part(Shape::Rect({272.0f, 186.0f}, {40.0f, 20.0f}, 8.0f), c.accent, Look::Glossy);
+  figure.Detail(BoltEmblem({150.0f, 186.0f}, 40.0f), c.accent);
+  AddLed(figure, {200.0f, 150.0f}, Rgba::Hex("#5dff7a"));
+  AddArcs(figure, tips, c.arc, 41);
+}
+
+void DrawBaton(Figure& figure, const ItemStyle&, const TaserColors& c) {
+  const Shape shaft = Shape::Rect({200.0f, 222.0f}, {62.0f, 280.0f}, 26.0f);
+  const Shape head = Shape::Rect({200.0f, 76.0f}, {90.0f, 40.0f}, 12.0f);
+  const Shape handle = Shape::Rect({200.0f, 308.0f}, {72.0f, 104.0f}, 18.0f);
+  const auto tips = AddProngs(figure, 200.0f, 52.0f, 2, 60.0f, 34.0f, c.metal);
+  figure.Part(Shape::Ring({200.0f, 370.0f}, 14.0f, 6.0f), c.grip);
+  figure.Part(shaft, c.body, Look::Glossy);
+  figure.Part(head, c.metal, Look::Metal);
+  figure.Part(handle, c.grip);
+  figure.Custom([handle](Canvas& canvas) { DrawRidges(canvas, handle, handle.Bounds().Grown(-5.0f), 7, BLACK, 0.5f); });
+  for (float y : {130.0f, 190.0f}) figure.Detail(Shape::Span(170.0f, y - 5.0f, 230.0f, y + 5.0f), c.accent);
+  figure.Part(Shape::Circle({200.0f, 240.0f}, 13.0f), c.accent, Look::Glossy);
+  AddArcs(figure, tips, c.arc, 53);
+}
+
+}  // namespace
+
+Shape BoltEmblem(Vec center, float height) {
+  if (height <= 0.0f) return Shape::None();
+  const std::vector<Vec> unit = {{0.08f, -0.5f},  {-0.28f, 0.08f}, {-0.02f, 0.08f}, {-0.12f, 0.5f},
+                                 {0.28f, -0.1f},  {0.02f, -0.1f},  {0.2f, -0.5f}};
+  std::vector<Vec> points;
+  for (Vec p : unit) points.push_back(center + p * height);
+  return Shape::Polygon(points);
+}
+
+Canvas DrawTaser(const ItemStyle& style) {
+  const TaserColors colors = ColorsOf(style);
+  Figure figure(OUTLINE, OUTLINE_WIDTH);
+  if (style.kind == "box") DrawBox(figure, style, colors);
+  else if (style.kind == "flashlight") DrawFlashlight(figure, style, colors);
+  else if (style.kind == "pistol") DrawPistol(figure, style, colors);
+  else if (style.kind == "knuckle") DrawKnuckle(figure, style, colors);
+  else if (style.kind == "baton") DrawBaton(figure, style, colors);
+  else throw std::invalid_argument("unknown taser kind: " + style.kind);
+  Canvas canvas(PREVIEW_SIZE, PREVIEW_SIZE);
+  figure.Render(canvas);
+  return canvas.Centered(PREVIEW_SIZE, PREVIEW_SIZE, PREVIEW_MARGIN);
+}
+
+}  // namespace content::generator

@@ -1,0 +1,62 @@
+#include "platform/desktop/AppHost.h"
+
+#include <filesystem>
+
+#include "app/core/GameSingleton.h"
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "content/ContentRegistry.h"
+#include "content/config/RemoteConfigDefaults.h"
+#include "content/scenes/LaunchScene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/AppStorage.h"
+
+namespace desktop {
+
+AppHost::AppHost(const AppHostOptions& options) {
+  std::error_code error;
+  std::filesystem::create_directories(options.dataDir, error);
+  if (error) {
+    _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
+    return;
+  }
+  engine::AppStorage::Configure(options.dataDir);
+
+  engine::EngineOptions engineOptions;
+  if (!options.headless) engineOptions.clock = std::make_shared<engine::RealClock>();
+  _engine = std::make_unique<engine::Engine>(std::move(engineOptions));
+  _input = std::make_unique<engine::InputSystem>(*_engine);
+
+  quelmar::SimulatedNativeOptions nativeOptions;
+  nativeOptions.autoCloseSeconds = options.adAutoCloseSeconds;
+  _native = quelmar::SimulatedNativeLibrary::Create(*_engine, nativeOptions);
+  if (auto problem = _native->LoadRemoteConfigDefaults(content::RemoteConfigDefaultsPath()); !problem.empty()) {
+    _error = problem;
+    return;
+  }
+  if (!options.remoteConfigPath.empty()) {
+    if (auto problem = _native->LoadRemoteConfigOverrides(options.remoteConfigPath); !problem.empty()) {
+      _error = "--remote-config: " + problem;
+      return;
+    }
+  }
+  // Both bridges of the app (the root's and the callback receiver's) reach the one simulated library.
+  std::weak_ptr<quelmar::SimulatedNativeLibrary> native = _native;
+  quelmar::GameSingleton::SetBridgeFactory([native]() -> std::shared_ptr<quelmar::IPelkoBridge> { return native.lock(); });
+
+  content::RegisterAll(*_engine);
+}
+
+AppHost::~AppHost() {
+  quelmar::GameSingleton::SetBridgeFactory(nullptr);
+  if (!_engine) return;
+  // The scene goes first, while the library and the input layer it talks to still exist; then those,
+  // which detach from the engine; the engine last.
+  _engine->Scenes().DestroyAll();
+  _input.reset();
+  _native.reset();
+  _engine.reset();
+}
+
+void AppHost::Launch() { _engine->Scenes().LoadScene(std::string(content::LAUNCH_SCENE_NAME)); }
+
+}  // namespace desktop

@@ -1,0 +1,220 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIDrawList.h"
+#include "platform/desktop/AssetResolvers.h"
+#include "platform/desktop/AudioBackend.h"
+#include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace desktop {
+namespace {
+
+constexpr int WINDOW_WIDTH = 450;
+constexpr int WINDOW_HEIGHT = 975;  // 1080 x 2340 at 5/12
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr double VIBRATION_AMPLITUDE = 10.0;  // canvas units
+
+// Taken during static initialisation, before main: "process start" for the first-frame report.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+struct SdlSession {
+  bool ok = false;
+  SdlSession() {
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (ok) {
+      IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+      TTF_Init();
+    }
+  }
+  ~SdlSession() {
+    if (!ok) return;
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+};
+
+bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains(point); }
+
+}  // namespace
+
+bool DesktopWindow::DisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
+  SdlSession sdl;
+  if (!sdl.ok) {
+    error = std::string("cannot start SDL: ") + SDL_GetError();
+    return 1;
+  }
+  std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
+      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+      SDL_DestroyWindow);
+  if (!window) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return 1;
+  }
+  SDL_Renderer* rawRenderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED);
+  if (rawRenderer == nullptr) rawRenderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(rawRenderer, SDL_DestroyRenderer);
+  if (!renderer) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(engine::UICanvas::REFERENCE_WIDTH),
+                           static_cast<int>(engine::UICanvas::REFERENCE_HEIGHT));
+
+  AppHostOptions windowOptions = options;
+  windowOptions.headless = false;
+  AppHost host(windowOptions);
+  if (!host.Error().empty()) {
+    error = host.Error();
+    return 2;
+  }
+  AudioBackend audio;
+  host.Launch();
+
+  UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
+  bool mouseDown = false;
+  bool needsRedraw = true;
+  std::uint64_t lastSignature = 0;
+
+  using Clock = std::chrono::steady_clock;
+  auto nextFrame = Clock::now();
+  const auto windowStart = Clock::now();
+  bool firstFramePresented = false;
+  bool running = true;
+  while (running) {
+    // Sleep in the event wait until the next frame is due: an idle window costs almost nothing.
+    auto now = Clock::now();
+    int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count());
+    SDL_Event event;
+    bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+    while (got) {
+      switch (event.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_KEYDOWN:
+          if (event.key.repeat != 0) break;
+          if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+              event.key.keysym.sym == SDLK_AC_BACK) {
+            host.Input().PostBackKey();
+          } else if (event.key.keysym.sym == SDLK_s) {
+            host.Native().Shake();
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+          if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
+            // A full-screen ad takes every tap; only its close control does anything.
+            auto point = windowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (Inside(OverlayPainter::CloseControl(canvas), point)) host.Native().CloseAd();
+            break;
+          }
+          mouseDown = true;
+          host.Input().PostPointerDown(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          break;
+        case SDL_MOUSEMOTION:
+          if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+            host.Input().PostPointerMove(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+          mouseDown = false;
+          host.Input().PostPointerUp(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // Touch comes normalised to the window; map it onto the canvas's pixel frame.
+          engine::Vec2 point{event.tfinger.x * canvas.width, event.tfinger.y * canvas.height};
+          int finger = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
+          if (event.type == SDL_FINGERDOWN) {
+            if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
+              if (Inside(OverlayPainter::CloseControl(canvas), windowToCanvas(point.x, point.y))) host.Native().CloseAd();
+              break;
+            }
+            host.Input().PostPointerDown(finger, point);
+          } else if (event.type == SDL_FINGERMOTION) {
+            host.Input().PostPointerMove(finger, point);
+          } else {
+            host.Input().PostPointerUp(finger, point);
+          }
+          break;
+        }
+        case SDL_WINDOWEVENT:
+          needsRedraw = true;
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) host.Engine().SetPaused(true);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) host.Engine().SetPaused(false);
+          break;
+        default:
+          break;
+      }
+      got = SDL_PollEvent(&event) != 0;
+    }
+    if (!running) break;
+    if (runForSeconds && std::chrono::duration<double>(Clock::now() - windowStart).count() >= *runForSeconds) break;
+    if (Clock::now() < nextFrame) continue;
+    nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
+
+    host.Engine().RunFrame();
+
+    // Draw only when the picture changes: an idle screen then costs an event wait and one engine frame.
+    auto elements = engine::UIDrawList::Collect(host.Engine().Scenes());
+    const auto& ads = host.Native().Screen();
+    std::uint64_t signature = UiRenderer::Signature(elements) ^ (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^
+                              (ads.banner ? 1u << 8 : 0) ^ (ads.rect ? 1u << 9 : 0) ^ (ads.nativeVerySmall ? 1u << 10 : 0) ^
+                              (ads.nativeMedium ? 1u << 11 : 0) ^ (ads.nativeCollapsible ? 1u << 12 : 0) ^
+                              (host.Native().IsTorchLit() ? 1u << 13 : 0);
+    bool vibrating = host.Native().IsVibrating();
+    if (!needsRedraw && !vibrating && signature == lastSignature) continue;
+    needsRedraw = vibrating;  // one more frame after a shake puts the picture back in place
+    lastSignature = signature;
+
+    // A vibration shakes the picture for as long as it lasts.
+    SDL_Rect viewport{0, 0, static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
+    if (vibrating) {
+      double t = host.Engine().GetTime().RealtimeSinceStartup();
+      viewport.x = static_cast<int>(std::lround(std::sin(t * 90.0) * VIBRATION_AMPLITUDE));
+      viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));
+    }
+    SDL_RenderSetViewport(renderer.get(), &viewport);
+    painter.DrawScene(elements, canvas.width, canvas.height);
+    OverlayPainter::Paint(painter, host.Native(), canvas);
+    SDL_RenderPresent(renderer.get());
+    if (!firstFramePresented) {
+      firstFramePresented = true;
+      auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+      engine::EngineLog::Info("[Window] first frame on screen " + std::to_string(static_cast<int>(elapsed)) +
+                              " ms after start");
+    }
+  }
+  return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,22 @@
+#pragma once
+// The app in a window: a portrait, phone-shaped, resizable SDL2 window that shows the 1080 x 2340 scene
+// scaled to fit, turns mouse and touch into pointer events, maps Escape / Backspace to the back key and S
+// to a device shake, and paces frames at 60 a second, sleeping between them.
+
+#include <optional>
+#include <string>
+
+#include "platform/desktop/AppHost.h"
+
+namespace desktop {
+
+class DesktopWindow {
+ public:
+  // 0 when the user closed the window; 1 when the window could not be opened.
+  // `runForSeconds` closes the window by itself after that much real time (benchmarks, smoke tests).
+  static int Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
+  // Whether a display can be reached at all (DISPLAY / WAYLAND_DISPLAY, or SDL's own answer).
+  static bool DisplayAvailable();
+};
+
+}  // namespace desktop

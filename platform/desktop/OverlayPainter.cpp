@@ -1,0 +1,66 @@
+#include "platform/desktop/OverlayPainter.h"
+
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace desktop {
+namespace {
+
+constexpr engine::Color AD_BACK{0.93f, 0.93f, 0.96f, 1.0f};
+constexpr engine::Color AD_FRAME{0.25f, 0.55f, 0.95f, 1.0f};
+constexpr engine::Color AD_TEXT{0.15f, 0.15f, 0.2f, 1.0f};
+
+void Placeholder(UiRenderer& renderer, const engine::Rect& rect, const std::string& caption) {
+  renderer.FillCanvasRect(rect, AD_FRAME);
+  renderer.FillCanvasRect({rect.x + 6, rect.y + 6, rect.width - 12, rect.height - 12}, AD_BACK);
+  renderer.DrawText(caption, rect, "", 42, AD_TEXT, 1.0f);
+}
+
+}  // namespace
+
+engine::Rect OverlayPainter::CloseControl(const engine::Rect& canvas) {
+  return {canvas.XMax() - 170, canvas.YMax() - 230, 130, 130};
+}
+
+void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeLibrary& native,
+                           const engine::Rect& canvas) {
+  const auto& screen = native.Screen();
+  float bottom = canvas.y;
+  auto nativeBand = [&](float height, const std::string& caption) {
+    Placeholder(renderer, {canvas.x, bottom, canvas.width, height}, caption);
+    bottom += height;
+  };
+  if (screen.banner) nativeBand(BANNER_HEIGHT, "Ad · banner");
+  if (screen.rect) nativeBand(quelmar::SimulatedNativeLibrary::MEDIUM_LAYOUT_HEIGHT_PX * 0.7f, "Ad · rectangle");
+  if (screen.nativeVerySmall) nativeBand(quelmar::SimulatedNativeLibrary::SMALL_LAYOUT_HEIGHT_PX, "Ad · native");
+  if (screen.nativeCollapsible) {
+    nativeBand(quelmar::SimulatedNativeLibrary::COLLAPSIBLE_LAYOUT_HEIGHT_PX, "Ad · native (collapsible)");
+  }
+  if (screen.nativeMedium) {
+    nativeBand(quelmar::SimulatedNativeLibrary::MEDIUM_LAYOUT_HEIGHT_PX,
+               screen.freeMedium ? "Ad · native (free medium)" : "Ad · native (medium)");
+  }
+
+  if (screen.fullScreen != quelmar::SimulatedFullScreenAd::None) {
+    const char* caption = screen.fullScreen == quelmar::SimulatedFullScreenAd::Interstitial  ? "Interstitial ad"
+                          : screen.fullScreen == quelmar::SimulatedFullScreenAd::AppOpen     ? "App-open ad"
+                                                                                            : "Full-screen native ad";
+    renderer.FillCanvasRect(canvas, {0.08f, 0.08f, 0.12f, 1.0f});
+    Placeholder(renderer, {canvas.x + 90, canvas.y + 700, canvas.width - 180, canvas.height - 1400}, caption);
+    engine::Rect close = CloseControl(canvas);
+    renderer.FillCanvasRect(close, {0.95f, 0.95f, 0.95f, 1.0f});
+    renderer.DrawText("X", close, "", 80, {0.1f, 0.1f, 0.1f, 1.0f}, 1.0f);
+  }
+
+  if (native.IsTorchLit()) {
+    // The torch: a white glow around the screen's edge while a pulse is lit.
+    constexpr float EDGE = 36.0f;
+    constexpr engine::Color WHITE{1, 1, 1, 0.85f};
+    renderer.FillCanvasRect({canvas.x, canvas.y, canvas.width, EDGE}, WHITE);
+    renderer.FillCanvasRect({canvas.x, canvas.YMax() - EDGE, canvas.width, EDGE}, WHITE);
+    renderer.FillCanvasRect({canvas.x, canvas.y, EDGE, canvas.height}, WHITE);
+    renderer.FillCanvasRect({canvas.XMax() - EDGE, canvas.y, EDGE, canvas.height}, WHITE);
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,25 @@
+#pragma once
+// What the simulated native library has on screen, drawn over the app: full-screen ads with their close
+// control, banner and native placeholders of their layout heights, and the torch pulse as a flash at the
+// edge of the screen.
+
+#include "engine/ui/Rect.h"
+#include "engine/scene/Math.h"
+
+namespace quelmar {
+class SimulatedNativeLibrary;
+}
+
+namespace desktop {
+
+class UiRenderer;
+
+class OverlayPainter {
+ public:
+  static void Paint(UiRenderer& renderer, const quelmar::SimulatedNativeLibrary& native, const engine::Rect& canvas);
+  // The close control of a full-screen ad, in canvas units.
+  static engine::Rect CloseControl(const engine::Rect& canvas);
+  static constexpr float BANNER_HEIGHT = 150.0f;
+};
+
+}  // namespace desktop

@@ -1,0 +1,53 @@
+#include "platform/desktop/Trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+
+namespace desktop {
+
+Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::SimulatedNativeLibrary& native)
+    : _engine(engine), _native(native) {
+  _file = std::fopen(path.c_str(), "w");
+  if (_file == nullptr) {
+    _error = "cannot write the trace '" + path + "': " + std::strerror(errno);
+    return;
+  }
+  _native.SetRecorder([this](const quelmar::SimulatedNativeRecord& record) {
+    Write({{"time", record.time}, {"type", record.kind}, {"name", record.name}, {"args", record.args}});
+    // Analytics events reach the native library as LogEvent calls; list them as events of their own too.
+    if (record.kind == "call" && record.name == "LogEvent") {
+      Write({{"time", record.time},
+             {"type", "event"},
+             {"name", record.args.value("eventName", nlohmann::json())},
+             {"params", record.args.value("eventData", nlohmann::json())}});
+    }
+  });
+  _logSink = engine::Log::AddSink([this](const engine::LogRecord& record) {
+    static const char* levels[] = {"info", "warning", "error"};
+    Write({{"time", _engine.GetTime().TimeSinceStart()},
+           {"type", "log"},
+           {"level", levels[static_cast<int>(record.level)]},
+           {"text", record.text}});
+  });
+}
+
+Trace::~Trace() {
+  if (_file == nullptr) return;
+  engine::Log::RemoveSink(_logSink);
+  _native.SetRecorder(nullptr);
+  std::fclose(_file);
+}
+
+void Trace::Write(nlohmann::json line) {
+  if (_file == nullptr) return;
+  // Replace invalid UTF-8 rather than throw: a trace line must never stop the run.
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text.push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), _file);
+}
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+// The headless trace: one JSON object a line for every bridge call, every native callback, every analytics
+// event (with its parameters) and every log line, each with the game time it happened at.
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+namespace quelmar {
+class SimulatedNativeLibrary;
+}
+
+namespace desktop {
+
+class Trace {
+ public:
+  // Opens `path` for writing; Error() tells why it could not.
+  Trace(const std::string& path, engine::Engine& engine, quelmar::SimulatedNativeLibrary& native);
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  const std::string& Error() const { return _error; }
+  void Write(nlohmann::json line);
+
+ private:
+  std::FILE* _file = nullptr;
+  std::string _error;
+  engine::Engine& _engine;
+  quelmar::SimulatedNativeLibrary& _native;
+  int _logSink = 0;
+};
+
+}  // namespace desktop

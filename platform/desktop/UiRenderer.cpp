@@ -1,0 +1,375 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "app/services/localization/TextStrokeConfig.h"
+#include "engine/assets/FontMaterial.h"
+#include "engine/assets/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace desktop {
+namespace {
+
+// Text textures not drawn for this many frames are freed, so changing labels do not pile up.
+constexpr std::uint64_t TEXT_CACHE_FRAMES = 120;
+constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* FALLBACK_DEVANAGARI_FONT = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf";
+
+// Devanagari letters are U+0900..U+097F: E0 A4 xx or E0 A5 xx in UTF-8.
+bool HasDevanagari(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    auto next = static_cast<unsigned char>(text[i + 1]);
+    if (lead == 0xE0 && (next == 0xA4 || next == 0xA5)) return true;
+  }
+  return false;
+}
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::uint32_t Pack(engine::Color color) {
+  return (std::uint32_t{Channel(color.r)} << 24) | (std::uint32_t{Channel(color.g)} << 16) |
+         (std::uint32_t{Channel(color.b)} << 8) | Channel(color.a);
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteResolver sprites, FontResolver fonts)
+    : _renderer(renderer), _sprites(std::move(sprites)), _fonts(std::move(fonts)) {
+  if (TTF_WasInit() == 0) TTF_Init();
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [file, texture] : _textures) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+  }
+  for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+  for (auto& [key, font] : _fontCache) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+}
+
+SDL_FRect UiRenderer::ToScreen(const engine::Rect& rect) const {
+  // Canvas: origin bottom-left, y up. Renderer: origin top-left, y down.
+  return {rect.x * _scale, (_canvasHeight - rect.YMax()) * _scale, rect.width * _scale, rect.height * _scale};
+}
+
+void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight) {
+  ++_frame;
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
+  if (logicalWidth == 0) SDL_GetRendererOutputSize(_renderer, &logicalWidth, &logicalHeight);
+  _canvasHeight = canvasHeight;
+  _scale = canvasWidth > 0 ? static_cast<float>(logicalWidth) / canvasWidth : 1.0f;
+
+  SDL_SetRenderDrawColor(_renderer, 18, 16, 32, 255);
+  SDL_RenderClear(_renderer);
+  for (const auto& element : elements) {
+    if (element.alpha <= 0.001f) continue;
+    if (element.clipped) {
+      SDL_FRect clip = ToScreen(element.clipRect);
+      SDL_Rect clipPixels{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                          static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+      SDL_RenderSetClipRect(_renderer, &clipPixels);
+    }
+    DrawElement(element);
+    if (element.clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+  }
+  EvictOldTexts();
+}
+
+std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elements) {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+  auto mixFloat = [&mix](float value) { mix(static_cast<std::uint64_t>(std::lround(value * 64.0f))); };
+  auto mixColor = [&mix](engine::Color color) { mix(Pack(color)); };
+  for (const auto& element : elements) {
+    mix(reinterpret_cast<std::uintptr_t>(element.object));
+    mixFloat(element.canvasRect.x);
+    mixFloat(element.canvasRect.y);
+    mixFloat(element.canvasRect.width);
+    mixFloat(element.canvasRect.height);
+    mixFloat(element.alpha * 16.0f);
+    mixFloat(element.object->GetTransform().localEulerAngles.z);
+    if (auto* image = element.object->GetComponent<engine::Image>()) {
+      mix(std::hash<std::string>{}(image->sprite));
+      mix(reinterpret_cast<std::uintptr_t>(image->spriteAsset.get()));
+      mixColor(image->color);
+      mixFloat(image->FillAmount() * 16.0f);
+      mix(image->Enabled() ? 1 : 2);
+    }
+    if (auto* label = element.object->GetComponent<engine::Label>()) {
+      mix(std::hash<std::string>{}(label->text));
+      mix(std::hash<std::string>{}(label->fontMaterial));
+      mixColor(label->color);
+      mix(label->Enabled() ? 3 : 4);
+    }
+  }
+  return hash;
+}
+
+void UiRenderer::DrawElement(const engine::UIElement& element) {
+  engine::SceneObject& object = *element.object;
+  if (auto* image = object.GetComponent<engine::Image>(); image != nullptr && image->Enabled()) {
+    DrawImage(element, *image);
+  }
+  if (auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->Enabled() && !label->text.empty()) {
+    auto stroke = quelmar::TextStrokeConfig::MaterialOverrideFor(*label);
+    DrawText(label->text, element.canvasRect, label->fontMaterial, label->fontSize, label->color, element.alpha,
+             static_cast<int>(label->alignment), stroke.get());
+  }
+}
+
+void UiRenderer::FillCanvasRect(const engine::Rect& rect, engine::Color color) {
+  SDL_FRect target = ToScreen(rect);
+  SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  SDL_RenderFillRectF(_renderer, &target);
+}
+
+void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image& image) {
+  engine::Color color = image.color;
+  color.a *= element.alpha;
+  SDL_FRect target = ToScreen(element.canvasRect);
+
+  std::optional<SpriteSource> source;
+  if (image.spriteAsset) {
+    const auto& asset = *image.spriteAsset;
+    source = SpriteSource{asset.FilePath().string(), std::nullopt};
+    if (const auto& rect = asset.Rect()) source->rect = SDL_Rect{rect->x, rect->y, rect->width, rect->height};
+  } else if (!image.sprite.empty() && _sprites) {
+    source = _sprites(image.sprite);
+  }
+  SDL_Texture* texture = source ? Texture(source->file) : nullptr;
+  if (texture == nullptr) {
+    // No sprite: a plain rectangle in the image's colour, as a sprite-less image is drawn.
+    if (!image.sprite.empty() || image.spriteAsset) color.a *= 0.35f;  // a missing picture: a faint box, not a hole
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    if (image.type == engine::ImageType::Filled) {
+      float fill = image.FillAmount();
+      if (image.fillMethod == engine::FillMethod::Horizontal) {
+        if (image.fillOrigin == 1) target.x += target.w * (1 - fill);
+        target.w *= fill;
+      } else if (image.fillMethod == engine::FillMethod::Vertical) {
+        if (image.fillOrigin == 0) target.y += target.h * (1 - fill);
+        target.h *= fill;
+      }
+    }
+    SDL_RenderFillRectF(_renderer, &target);
+    return;
+  }
+
+  int textureWidth = 0;
+  int textureHeight = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  SDL_Rect sourceRect = source->rect.value_or(SDL_Rect{0, 0, textureWidth, textureHeight});
+  if (image.preserveAspect && sourceRect.w > 0 && sourceRect.h > 0) {
+    float aspect = static_cast<float>(sourceRect.w) / static_cast<float>(sourceRect.h);
+    float fitWidth = std::min(target.w, target.h * aspect);
+    float fitHeight = fitWidth / aspect;
+    target = {target.x + (target.w - fitWidth) / 2, target.y + (target.h - fitHeight) / 2, fitWidth, fitHeight};
+  }
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+
+  double angle = -element.object->GetTransform().localEulerAngles.z;
+  if (image.type == engine::ImageType::Filled && image.FillAmount() < 1.0f) {
+    float fill = image.FillAmount();
+    if (fill <= 0.0f) return;
+    if (image.fillMethod == engine::FillMethod::Horizontal || image.fillMethod == engine::FillMethod::Vertical) {
+      SDL_Rect part = sourceRect;
+      SDL_FRect drawn = target;
+      if (image.fillMethod == engine::FillMethod::Horizontal) {
+        part.w = static_cast<int>(std::lround(sourceRect.w * fill));
+        drawn.w = target.w * fill;
+        if (image.fillOrigin == 1) {
+          part.x = sourceRect.x + sourceRect.w - part.w;
+          drawn.x = target.x + target.w - drawn.w;
+        }
+      } else {
+        part.h = static_cast<int>(std::lround(sourceRect.h * fill));
+        drawn.h = target.h * fill;
+        if (image.fillOrigin == 0) {  // from the bottom
+          part.y = sourceRect.y + sourceRect.h - part.h;
+          drawn.y = target.y + target.h - drawn.h;
+        }
+      }
+      SDL_RenderCopyExF(_renderer, texture, &part, &drawn, angle, nullptr, SDL_FLIP_NONE);
+      return;
+    }
+    // Radial fills: a fan of triangles around the centre, sweeping clockwise from the top.
+    const int segments = 48;
+    float sweep = fill * (image.fillMethod == engine::FillMethod::Radial360   ? 2.0f * static_cast<float>(M_PI)
+                          : image.fillMethod == engine::FillMethod::Radial180 ? static_cast<float>(M_PI)
+                                                                                : static_cast<float>(M_PI) / 2);
+    float cx = target.x + target.w / 2;
+    float cy = target.y + target.h / 2;
+    SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    std::vector<SDL_Vertex> vertices;
+    auto vertexAt = [&](float angleRadians) {
+      float dx = std::sin(angleRadians);
+      float dy = -std::cos(angleRadians);
+      // Project onto the rectangle's border so the corners fill too.
+      float scale = 1.0f / std::max(std::abs(dx), std::abs(dy));
+      float u = 0.5f + 0.5f * dx * scale;
+      float v = 0.5f + 0.5f * dy * scale;
+      float tu = (sourceRect.x + u * sourceRect.w) / static_cast<float>(textureWidth);
+      float tv = (sourceRect.y + v * sourceRect.h) / static_cast<float>(textureHeight);
+      return SDL_Vertex{{target.x + u * target.w, target.y + v * target.h}, tint, {tu, tv}};
+    };
+    SDL_Vertex centre{{cx, cy},
+                      tint,
+                      {(sourceRect.x + sourceRect.w * 0.5f) / static_cast<float>(textureWidth),
+                       (sourceRect.y + sourceRect.h * 0.5f) / static_cast<float>(textureHeight)}};
+    for (int i = 0; i < segments; ++i) {
+      float a0 = sweep * static_cast<float>(i) / segments;
+      float a1 = sweep * static_cast<float>(i + 1) / segments;
+      if (!image.fillClockwise) {
+        a0 = -a0;
+        a1 = -a1;
+      }
+      vertices.push_back(centre);
+      vertices.push_back(vertexAt(a0));
+      vertices.push_back(vertexAt(a1));
+    }
+    SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    return;
+  }
+  SDL_RenderCopyExF(_renderer, texture, &sourceRect, &target, angle, nullptr, SDL_FLIP_NONE);
+}
+
+void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial,
+                          float fontSize, engine::Color color, float alpha, int alignment,
+                          const engine::FontMaterial* stroke) {
+  FontSource font;
+  font.file = FALLBACK_FONT;
+  bool resolved = false;
+  if (_fonts && !fontMaterial.empty()) {
+    if (auto found = _fonts(fontMaterial)) {
+      font = *found;
+      resolved = true;
+    }
+  }
+  if (!resolved && HasDevanagari(text)) {
+    // Without its material, text in Hindi still needs a face that has the script, shaped as Devanagari.
+    font.file = FALLBACK_DEVANAGARI_FONT;
+    font.script = "Deva";
+  }
+  if (stroke != nullptr) {
+    bool outlineOn = stroke->IsKeywordEnabled(engine::FontMaterial::OUTLINE_KEYWORD);
+    font.outlineWidth = outlineOn ? stroke->GetFloat(engine::FontMaterial::OUTLINE_WIDTH, font.outlineWidth) : 0.0f;
+    if (auto outlineColor = stroke->GetColor(engine::FontMaterial::OUTLINE_COLOR)) font.outlineColor = *outlineColor;
+  }
+  int pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * _scale)));
+  // A distance-field outline width of 1 spans the whole glyph padding; a sixth of the size reads alike.
+  int outlinePixels = static_cast<int>(std::lround(font.outlineWidth * static_cast<float>(pixelSize) / 6.0f));
+  engine::Color faceColor = color;
+  faceColor.a *= alpha;
+
+  TextKey key{text, fontMaterial, pixelSize, Pack(color), alignment, outlinePixels, Pack(font.outlineColor)};
+  auto it = _texts.find(key);
+  if (it == _texts.end()) {
+    TTF_Font* face = Font(font.file, pixelSize, 0, font.script, alignment);
+    if (face == nullptr && font.file != FALLBACK_FONT) face = Font(FALLBACK_FONT, pixelSize, 0, "", alignment);
+    if (face == nullptr) return;
+    auto wrap = static_cast<Uint32>(std::max(1.0f, rect.width * _scale - 2.0f * static_cast<float>(outlinePixels)));
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* faceSurface = TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, wrap);
+    if (faceSurface == nullptr) return;
+    SDL_Surface* finalSurface = faceSurface;
+    if (outlinePixels > 0) {
+      TTF_Font* outline = Font(font.file, pixelSize, outlinePixels, font.script, alignment);
+      SDL_Color outlineColor{Channel(font.outlineColor.r), Channel(font.outlineColor.g), Channel(font.outlineColor.b),
+                             Channel(font.outlineColor.a)};
+      SDL_Surface* outlineSurface =
+          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor, wrap) : nullptr;
+      if (outlineSurface != nullptr) {
+        // The face is tinted later by colour modulation, which would also tint the outline; bake the face
+        // colour in instead and draw the composed text untinted.
+        SDL_SetSurfaceColorMod(faceSurface, Channel(color.r), Channel(color.g), Channel(color.b));
+        SDL_Rect place{outlinePixels, outlinePixels, faceSurface->w, faceSurface->h};
+        SDL_SetSurfaceBlendMode(faceSurface, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(faceSurface, nullptr, outlineSurface, &place);
+        SDL_FreeSurface(faceSurface);
+        finalSurface = outlineSurface;
+      }
+    }
+    TextTexture entry;
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, finalSurface);
+    entry.width = finalSurface->w;
+    entry.height = finalSurface->h;
+    entry.colourBaked = finalSurface != faceSurface;
+    SDL_FreeSurface(finalSurface);
+    if (entry.texture == nullptr) return;
+    it = _texts.emplace(key, entry).first;
+  }
+  TextTexture& entry = it->second;
+  entry.lastUsedFrame = _frame;
+  SDL_FRect box = ToScreen(rect);
+  float width = static_cast<float>(entry.width);
+  float height = static_cast<float>(entry.height);
+  float left = alignment == 0 ? box.x : alignment == 2 ? box.x + box.w - width : box.x + (box.w - width) / 2;
+  SDL_FRect target{left, box.y + (box.h - height) / 2, width, height};
+  if (entry.colourBaked) {
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+  } else {
+    SDL_SetTextureColorMod(entry.texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  }
+  SDL_SetTextureAlphaMod(entry.texture, Channel(faceColor.a));
+  SDL_RenderCopyF(_renderer, entry.texture, nullptr, &target);
+}
+
+void UiRenderer::EvictOldTexts() {
+  for (auto it = _texts.begin(); it != _texts.end();) {
+    if (_frame - it->second.lastUsedFrame > TEXT_CACHE_FRAMES) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* UiRenderer::Texture(const std::string& file) {
+  auto it = _textures.find(file);
+  if (it != _textures.end()) return it->second;
+  SDL_Texture* texture = IMG_LoadTexture(_renderer, file.c_str());
+  if (texture == nullptr) {
+    engine::EngineLog::Warning("Cannot load the picture " + file + ": " + IMG_GetError());
+  } else {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  _textures.emplace(file, texture);
+  return texture;
+}
+
+TTF_Font* UiRenderer::Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script,
+                           int alignment) {
+  auto key = std::make_tuple(file, pointSize, outlinePixels, script, alignment);
+  auto it = _fontCache.find(key);
+  if (it != _fontCache.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+  if (font == nullptr) {
+    if (!_reportedMissing[file]) engine::EngineLog::Warning("Cannot open the font " + file + ": " + TTF_GetError());
+    _reportedMissing[file] = true;
+  } else {
+    if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
+    // Devanagari needs its script for conjuncts and vowel signs to be shaped, not drawn glyph by glyph.
+    if (!script.empty()) TTF_SetFontScriptName(font, script.c_str());
+    TTF_SetFontWrappedAlign(font, alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
+  }
+  _fontCache.emplace(key, font);
+  return font;
+}
+
+}  // namespace desktop

@@ -1,0 +1,12 @@
+# Runs one headless script against a fresh data directory: cmake -DQUELMAR=... -DSCRIPT=... -DWORK=... -P
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${QUELMAR} --headless --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl --script ${SCRIPT}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "script ${SCRIPT} ended with status ${status}\n${errors}")
+endif()
