@@ -16,6 +16,7 @@
 #include "platform/desktop/AssetResolvers.h"
 #include "platform/desktop/AudioBackend.h"
 #include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
 
 namespace desktop {
@@ -92,6 +93,10 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 2;
   }
   AudioBackend audio;
+  SdlDevice::Install();
+  struct DeviceGuard {
+    ~DeviceGuard() { SdlDevice::Uninstall(); }
+  } deviceGuard;
   host.Launch();
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());

@@ -5,6 +5,7 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/loop/Engine.h"
 
 namespace desktop {
@@ -26,6 +27,12 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
              {"params", record.args.value("eventData", nlohmann::json())}});
     }
   });
+  engine::Device::SetRecorder([this](const engine::DeviceRecord& record) {
+    nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()}, {"type", "device"}, {"name", record.operation},
+                        {"args", record.args}};
+    if (!record.error.empty()) line["error"] = record.error;
+    Write(std::move(line));
+  });
   _logSink = engine::Log::AddSink([this](const engine::LogRecord& record) {
     static const char* levels[] = {"info", "warning", "error"};
     Write({{"time", _engine.GetTime().TimeSinceStart()},
@@ -38,6 +45,7 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
 Trace::~Trace() {
   if (_file == nullptr) return;
   engine::Log::RemoveSink(_logSink);
+  engine::Device::SetRecorder(nullptr);
   _native.SetRecorder(nullptr);
   std::fclose(_file);
 }
