@@ -61,6 +61,11 @@ bool DesktopWindow::DisplayAvailable() {
 }
 
 int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
+  // The window draws with SDL's software renderer onto the window surface, as screenshots do: the two
+  // pictures match, an idle window costs nothing, and no GL driver is loaded (tens of megabytes). The
+  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION environment variables still override this.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlSession sdl;
   if (!sdl.ok) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -74,7 +79,7 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     error = std::string("cannot open the window: ") + SDL_GetError();
     return 1;
   }
-  SDL_Renderer* rawRenderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* rawRenderer = SDL_CreateRenderer(window.get(), -1, 0);
   if (rawRenderer == nullptr) rawRenderer = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
   std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(rawRenderer, SDL_DestroyRenderer);
   if (!renderer) {

@@ -8,13 +8,13 @@
 namespace desktop {
 namespace {
 
-struct CommandSpec {
+struct CommandInfo {
   const char* name;
   ScriptCommandKind kind;
   int arguments;  // -1: the rest of the line is one argument
 };
 
-constexpr CommandSpec COMMANDS[] = {
+constexpr CommandInfo COMMANDS[] = {
     {"wait", ScriptCommandKind::Wait, 1},          {"tap", ScriptCommandKind::Tap, 1},
     {"press", ScriptCommandKind::Press, 1},        {"release", ScriptCommandKind::Release, 1},
     {"swipe", ScriptCommandKind::Swipe, 4},        {"shake", ScriptCommandKind::Shake, 0},
@@ -42,8 +42,8 @@ std::optional<double> Number(const std::string& text) {
 }  // namespace
 
 const char* ScriptCommandName(ScriptCommandKind kind) {
-  for (const auto& spec : COMMANDS) {
-    if (spec.kind == kind) return spec.name;
+  for (const auto& info : COMMANDS) {
+    if (info.kind == kind) return info.name;
   }
   return "?";
 }
@@ -78,22 +78,22 @@ ScriptParseResult ParseScript(const std::string& text) {
     auto words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
 
-    const CommandSpec* spec = nullptr;
+    const CommandInfo* info = nullptr;
     for (const auto& candidate : COMMANDS) {
-      if (words[0] == candidate.name) spec = &candidate;
+      if (words[0] == candidate.name) info = &candidate;
     }
-    if (spec == nullptr) return fail("unknown command '" + words[0] + "'");
+    if (info == nullptr) return fail("unknown command '" + words[0] + "'");
     int given = static_cast<int>(words.size()) - 1;
-    if (given != spec->arguments) {
-      return fail(std::string("'") + spec->name + "' takes " + std::to_string(spec->arguments) + " argument" +
-                  (spec->arguments == 1 ? "" : "s") + ", not " + std::to_string(given));
+    if (given != info->arguments) {
+      return fail(std::string("'") + info->name + "' takes " + std::to_string(info->arguments) + " argument" +
+                  (info->arguments == 1 ? "" : "s") + ", not " + std::to_string(given));
     }
 
     ScriptCommand command;
-    command.kind = spec->kind;
+    command.kind = info->kind;
     command.line = number;
     command.text = line;
-    switch (spec->kind) {
+    switch (info->kind) {
       case ScriptCommandKind::Wait: {
         auto seconds = Number(words[1]);
         if (!seconds || *seconds < 0) return fail("'wait' needs a non-negative number of seconds, not '" + words[1] + "'");
@@ -124,7 +124,7 @@ ScriptParseResult ParseScript(const std::string& text) {
         command.argument = words[1];
         break;
       default:
-        if (spec->arguments == 1) command.argument = words[1];
+        if (info->arguments == 1) command.argument = words[1];
         break;
     }
     result.commands.push_back(std::move(command));

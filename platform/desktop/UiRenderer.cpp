@@ -48,8 +48,8 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteResolver sprites, FontResol
 }
 
 UiRenderer::~UiRenderer() {
-  for (auto& [file, texture] : _textures) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+  for (auto& [file, loaded] : _textures) {
+    if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
   }
   for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
   for (auto& [key, font] : _fontCache) {
@@ -93,6 +93,7 @@ std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elemen
   auto mixFloat = [&mix](float value) { mix(static_cast<std::uint64_t>(std::lround(value * 64.0f))); };
   auto mixColor = [&mix](engine::Color color) { mix(Pack(color)); };
   for (const auto& element : elements) {
+    if (element.alpha <= 0.001f) continue;  // not drawn, so its changes change nothing on screen
     mix(reinterpret_cast<std::uintptr_t>(element.object));
     mixFloat(element.canvasRect.x);
     mixFloat(element.canvasRect.y);
@@ -148,7 +149,8 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   } else if (!image.sprite.empty() && _sprites) {
     source = _sprites(image.sprite);
   }
-  SDL_Texture* texture = source ? Texture(source->file) : nullptr;
+  LoadedTexture loaded = source ? Texture(source->file) : LoadedTexture{};
+  SDL_Texture* texture = loaded.texture;
   if (texture == nullptr) {
     // No sprite: a plain rectangle in the image's colour, as a sprite-less image is drawn.
     if (!image.sprite.empty() || image.spriteAsset) color.a *= 0.35f;  // a missing picture: a faint box, not a hole
@@ -170,7 +172,14 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   int textureWidth = 0;
   int textureHeight = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-  SDL_Rect sourceRect = source->rect.value_or(SDL_Rect{0, 0, textureWidth, textureHeight});
+  SDL_Rect sourceRect{0, 0, textureWidth, textureHeight};
+  if (source->rect) {
+    // A rectangle of a sheet is given in the file's pixels; the texture may be smaller than the file.
+    const SDL_Rect& rect = *source->rect;
+    sourceRect = {static_cast<int>(std::lround(rect.x * loaded.scale)), static_cast<int>(std::lround(rect.y * loaded.scale)),
+                  std::max(1, static_cast<int>(std::lround(rect.w * loaded.scale))),
+                  std::max(1, static_cast<int>(std::lround(rect.h * loaded.scale)))};
+  }
   if (image.preserveAspect && sourceRect.w > 0 && sourceRect.h > 0) {
     float aspect = static_cast<float>(sourceRect.w) / static_cast<float>(sourceRect.h);
     float fitWidth = std::min(target.w, target.h * aspect);
@@ -338,17 +347,44 @@ void UiRenderer::EvictOldTexts() {
   }
 }
 
-SDL_Texture* UiRenderer::Texture(const std::string& file) {
+UiRenderer::LoadedTexture UiRenderer::Texture(const std::string& file) {
   auto it = _textures.find(file);
   if (it != _textures.end()) return it->second;
-  SDL_Texture* texture = IMG_LoadTexture(_renderer, file.c_str());
-  if (texture == nullptr) {
+  LoadedTexture loaded;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface == nullptr) {
     engine::EngineLog::Warning("Cannot load the picture " + file + ": " + IMG_GetError());
-  } else {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _textures.emplace(file, loaded);
+    return loaded;
   }
-  _textures.emplace(file, texture);
-  return texture;
+  // Pictures drawn on a screen smaller than the canvas are kept at that screen's size: a full-screen
+  // background then takes a fifth of the memory, and looks the same.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
+  float screenScale = logicalHeight > 0 ? static_cast<float>(outputHeight) / static_cast<float>(logicalHeight) : 1.0f;
+  if (screenScale < 0.95f && surface->w * surface->h > 256 * 256) {
+    int width = std::max(1, static_cast<int>(std::ceil(surface->w * screenScale)));
+    int height = std::max(1, static_cast<int>(std::ceil(surface->h * screenScale)));
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (source != nullptr && smaller != nullptr && SDL_SoftStretchLinear(source, nullptr, smaller, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = smaller;
+      smaller = nullptr;
+      loaded.scale = static_cast<float>(width) / static_cast<float>(source->w);
+    }
+    if (source != nullptr) SDL_FreeSurface(source);
+    if (smaller != nullptr) SDL_FreeSurface(smaller);
+  }
+  loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  SDL_FreeSurface(surface);
+  if (loaded.texture != nullptr) SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+  _textures.emplace(file, loaded);
+  return loaded;
 }
 
 TTF_Font* UiRenderer::Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script,

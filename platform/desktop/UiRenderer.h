@@ -63,6 +63,10 @@ class UiRenderer {
   std::size_t CachedTextureCount() const { return _textures.size() + _texts.size(); }
 
  private:
+  struct LoadedTexture {
+    SDL_Texture* texture = nullptr;
+    float scale = 1.0f;  // texture pixels per file pixel (big pictures are kept at the screen's size)
+  };
   struct TextKey {
     std::string text;
     std::string material;
@@ -84,7 +88,7 @@ class UiRenderer {
 
   void DrawElement(const engine::UIElement& element);
   void DrawImage(const engine::UIElement& element, const engine::Image& image);
-  SDL_Texture* Texture(const std::string& file);
+  LoadedTexture Texture(const std::string& file);
   TTF_Font* Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script, int alignment);
   SDL_FRect ToScreen(const engine::Rect& rect) const;
   void EvictOldTexts();
@@ -95,7 +99,7 @@ class UiRenderer {
   float _canvasHeight = 2340.0f;
   float _scale = 1.0f;
   std::uint64_t _frame = 0;
-  std::map<std::string, SDL_Texture*> _textures;
+  std::map<std::string, LoadedTexture> _textures;
   std::map<std::tuple<std::string, int, int, std::string, int>, TTF_Font*> _fontCache;
   std::map<TextKey, TextTexture> _texts;
   std::map<std::string, bool> _reportedMissing;
