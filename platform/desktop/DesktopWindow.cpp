@@ -54,10 +54,9 @@ bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains
 bool DesktopWindow::DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // Only the environment is asked: starting SDL's video here and again for the window would cost the
+  // launch tens of milliseconds. A display that is named but unreachable fails the window with SDL's reason.
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
 int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
@@ -119,7 +118,9 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   while (running) {
     // Sleep in the event wait until the next frame is due: an idle window costs almost nothing.
     auto now = Clock::now();
-    int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count());
+    // Rounded up: a wait cut to 0 ms would spin until the frame is due.
+    auto remainingUs = std::chrono::duration_cast<std::chrono::microseconds>(nextFrame - now).count();
+    int waitMs = remainingUs > 0 ? static_cast<int>((remainingUs + 999) / 1000) : 0;
     SDL_Event event;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (got) {

@@ -15,7 +15,7 @@ class DesktopWindow {
   // 0 when the user closed the window; 1 when the window could not be opened.
   // `runForSeconds` closes the window by itself after that much real time (benchmarks, smoke tests).
   static int Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
-  // Whether a display can be reached at all (DISPLAY / WAYLAND_DISPLAY, or SDL's own answer).
+  // Whether the environment names a display (DISPLAY / WAYLAND_DISPLAY).
   static bool DisplayAvailable();
 };
 
