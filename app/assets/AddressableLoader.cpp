@@ -69,65 +69,60 @@ engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(en
   return AwaitNewLoad(std::move(key), std::move(load), std::move(cancellationToken));
 }
 
+engine::Task<AddressableLoader::WaitOutcome> AddressableLoader::WaitForLoad(engine::AssetKey key,
+                                                                         engine::AssetLoadHandle load,
+                                                                         engine::CancellationToken cancellationToken) {
+  WaitOutcome outcome;
+  try {
+    outcome.asset = co_await load.WaitAsync(cancellationToken);
+  } catch (const engine::OperationCanceledError&) {
+    outcome.failure = std::current_exception();
+    outcome.onlyThisCaller = cancellationToken.IsCancellationRequested();
+  } catch (...) {
+    outcome.failure = std::current_exception();
+  }
+  if (!outcome.failure && !outcome.asset) outcome.failure = NoResultFailure(key);
+  co_return outcome;
+}
+
 engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::AwaitNewLoad(engine::AssetKey key,
                                                                              engine::AssetLoadHandle load,
                                                                              engine::CancellationToken cancellationToken) {
-  std::shared_ptr<engine::Asset> asset;
-  std::exception_ptr failure;
-  bool onlyThisCaller = false;  // the load stands; this caller's reference alone goes back
-  try {
-    asset = co_await load.WaitAsync(cancellationToken);
-  } catch (const engine::OperationCanceledError&) {
-    failure = std::current_exception();
-    onlyThisCaller = cancellationToken.IsCancellationRequested();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure && !asset) failure = NoResultFailure(key);
-  if (failure) {
-    LogLoadFailure(key, failure);
+  WaitOutcome outcome = co_await WaitForLoad(key, load, cancellationToken);
+  if (outcome.failure) {
+    LogLoadFailure(key, outcome.failure);
     // A cancelled caller gives back its own reference only: callers that joined meanwhile keep the load.
-    if (onlyThisCaller) {
+    if (outcome.onlyThisCaller) {
       GiveBackReference(key, load);
     } else {
       UndoFailedLoad(key, load);
     }
-    std::rethrow_exception(failure);
+    std::rethrow_exception(outcome.failure);
   }
-  co_return asset;
+  co_return outcome.asset;
 }
 
 engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::AwaitJoinedLoad(
     engine::AssetKey key, engine::AssetLoadHandle joined, engine::CancellationToken cancellationToken,
     std::optional<engine::AssetType> type) {
-  std::shared_ptr<engine::Asset> asset;
-  std::exception_ptr failure;
-  bool onlyThisCaller = false;
-  try {
-    asset = co_await joined.WaitAsync(cancellationToken);
-  } catch (const engine::OperationCanceledError&) {
-    failure = std::current_exception();
-    onlyThisCaller = cancellationToken.IsCancellationRequested();
-  } catch (...) {
-    failure = std::current_exception();
+  WaitOutcome outcome = co_await WaitForLoad(key, joined, cancellationToken);
+  if (!outcome.failure && type && outcome.asset->Type() != *type) {
+    outcome.failure = std::make_exception_ptr(engine::AssetTypeError(
+        "The asset at '" + key.ToString() + "' is of type " +
+        std::string(engine::AssetTypeName(outcome.asset->Type())) + ", not " +
+        std::string(engine::AssetTypeName(*type)) + "."));
+    outcome.onlyThisCaller = true;
   }
-  if (!failure && !asset) failure = NoResultFailure(key);
-  if (!failure && type && asset->Type() != *type) {
-    failure = std::make_exception_ptr(engine::AssetTypeError(
-        "The asset at '" + key.ToString() + "' is of type " + std::string(engine::AssetTypeName(asset->Type())) +
-        ", not " + std::string(engine::AssetTypeName(*type)) + "."));
-    onlyThisCaller = true;
-  }
-  if (failure) {
-    if (onlyThisCaller) {
+  if (outcome.failure) {
+    if (outcome.onlyThisCaller) {
       GiveBackReference(key, joined);
     } else if (UndoFailedLoad(key, joined)) {
       // The caller that started the load has gone; the failure is logged by whoever undoes it.
-      LogLoadFailure(key, failure);
+      LogLoadFailure(key, outcome.failure);
     }
-    std::rethrow_exception(failure);
+    std::rethrow_exception(outcome.failure);
   }
-  co_return asset;
+  co_return outcome.asset;
 }
 
 void AddressableLoader::ReleaseAsset(const engine::AssetKey& key) {

@@ -53,6 +53,15 @@ class AddressableLoader {
   static void ResetForTests();
 
  private:
+  // How one caller's wait on a load ended.
+  struct WaitOutcome {
+    std::shared_ptr<engine::Asset> asset;
+    std::exception_ptr failure;
+    bool onlyThisCaller = false;  // the caller itself cancelled: the load stands, its reference goes back
+  };
+
+  static engine::Task<WaitOutcome> WaitForLoad(engine::AssetKey key, engine::AssetLoadHandle load,
+                                               engine::CancellationToken cancellationToken);
   static engine::Task<std::shared_ptr<engine::Asset>> LoadAssetCore(engine::AssetKey key, AssetGroup group,
                                                                     engine::CancellationToken cancellationToken,
                                                                     std::optional<engine::AssetType> type);
