@@ -130,6 +130,7 @@ void GameViewController::OnShowView() {
 }
 
 void GameViewController::ActionOnShow() {
+  if (!_compositeDisposable) _compositeDisposable.emplace();
   GameSingleton& root = Root();
   root.InGameView = true;
   std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();

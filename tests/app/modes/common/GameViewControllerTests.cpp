@@ -18,6 +18,8 @@
 #include "app/views/BombGameUIView.h"
 #include "app/views/CustomUIPopup.h"
 #include "app/views/GunGameUIView.h"
+#include "engine/assets/SoundClip.h"
+#include "engine/media/SoundManager.h"
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/messaging/EventRouter.h"
 #include "tests/app/home/HomeFixture.h"
@@ -293,10 +295,14 @@ TEST_F(GameViewTest, AReopenedViewShowsTheBannerAgainWhenAFullScreenAdCloses) {
   EXPECT_EQ(Calls("ShowBanner"), banners + 1);
 }
 
-TEST_F(GameViewTest, HidingReleasesTheVisualHidesTheBannerAndLeavesTheGame) {
+TEST_F(GameViewTest, HidingReleasesTheVisualHidesTheBannerStopsTheEffectsAndLeavesTheGame) {
   OpenAndSettle(0);
   std::weak_ptr<engine::SceneObject> visual = Toy()->Object().Weak();
+  auto clip = std::make_shared<engine::SoundClip>("Test/Shot.wav", "Shot", "shot.wav", 5.0);
+  const auto shot = engine::SoundManager::Instance().PlayLoop(clip);
+  ASSERT_TRUE(engine::SoundManager::Instance().IsPlaying(shot));
   view->Hide();
+  EXPECT_FALSE(engine::SoundManager::Instance().IsPlaying(shot));
   EXPECT_FALSE(root->InGameView);
   EXPECT_EQ(controller->ToyController.lock(), nullptr);
   EXPECT_EQ(Calls("HideAllBannerAds"), 1u);
