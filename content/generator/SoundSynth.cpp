@@ -124,7 +124,8 @@ std::vector<float> StartAtQuietestJoin(std::vector<float> loop) {
   std::size_t best = 0;
   float bestScore = 1e9f;
   for (std::size_t i = 0; i < n; ++i) {
-    float score = std::abs(at(i, 0)) * 0.5f + 8.0f * (std::abs(at(i, 0) - at(i, -1)) + std::abs(at(i, 1) - 2.0f * at(i, 0) + at(i, -1)));
+    float score = std::abs(at(i, 0)) * 0.5f + 8.0f * (std::abs(at(i, 0) - at(i, -1)) + std::abs(at(i, 1) - 2.0f * at(i, 0) + at(i, -1)) +
+                                                             std::abs(at(i, 0) - 2.0f * at(i, -1) + at(i, -2)));
     for (int k = -8; k <= 8; ++k) score += std::abs(at(i, k) - at(i, k - 1)) + std::abs(at(i, k + 1) - 2.0f * at(i, k) + at(i, k - 1));
     if (score < bestScore) {
       bestScore = score;
@@ -539,7 +540,7 @@ std::vector<float> Explosion(const SoundRecipe& r) {
   const int pieces = static_cast<int>(std::lround(r.Number("debris", 70.0f)));
   for (int k = 0; k < pieces; ++k) {
     const float at = 0.12f + std::pow(random.Unit(), 1.8f) * (length - 0.45f);
-    const float level = random.Range(0.04f, 0.22f) * std::exp(-at / 1.2f);
+    const float level = random.Range(0.06f, 0.3f) * std::exp(-at / 1.6f);
     const float hz = random.Range(700.0f, 4200.0f);
     if (random.Unit() < 0.3f) {
       AddStrike(dry, at, SteelModes(hz * 1.4f), level * 0.7f, random);
