@@ -533,8 +533,8 @@ std::vector<float> Explosion(const SoundRecipe& r) {
     const float rolling = 0.6f + std::abs(roll1.Step(random.Signed())) * 25.0f + std::abs(roll2.Step(random.Signed())) * 12.0f;
     const float rumble = rumbleLow.Step(noise) * 5.0f * rolling * std::exp(-t / rumbleDecay) * Attack(t, 0.006f);
     const float roar = roarBand.Step(noise) * 3.0f * std::exp(-t / (rumbleDecay * 0.45f)) * Attack(t, 0.003f);
-    const float crack = crackBand.Step(noise) * std::exp(-t / 0.035f) * Attack(t, 0.0002f);
-    dry[i] = pressure * 1.4f + boom * 1.2f + rumble + roar + crack * 0.9f;
+    const float crack = crackBand.Step(noise) * std::exp(-t / 0.025f) * Attack(t, 0.0002f);
+    dry[i] = pressure * 1.4f + boom * 1.2f + rumble + roar + crack * 0.5f;
   }
   // Debris: stones, metal and grit falling back, most of it early.
   const int pieces = static_cast<int>(std::lround(r.Number("debris", 70.0f)));
