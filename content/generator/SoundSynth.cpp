@@ -237,7 +237,7 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
       float metal = 0.0f;
       if (ring > 0.0f) {
         metal = (std::sin(TWO_PI * ring * tb) * 0.6f + std::sin(TWO_PI * ring * 1.47f * tb) * 0.35f + std::sin(TWO_PI * ring * 2.09f * tb) * 0.2f) *
-                std::exp(-tb / 0.12f) * 0.12f * Attack(tb, 0.001f);
+                std::exp(-tb / 0.05f) * 0.1f * Attack(tb, 0.001f);
       }
       s += pressure * (suppressed ? 0.5f : 1.0f) + blast * (suppressed ? 0.45f : 1.0f) + gasNoise + body + metal;
     }
@@ -257,10 +257,16 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
       for (std::size_t i = offset; i < out.size(); ++i) out[i] += wall.Step(dry[i - offset]) * slap * gain;
     }
   }
+  // Far echoes come back with their own reverberation, so they carry it along.
+  std::vector<float> reverberant = dry;
   const float wet = r.Number("wet", 0.0f);
   if (wet > 0.0f) {
     Room room(r.Number("roomSize", 1.0f), r.Number("roomDecay", 0.8f), r.Number("roomDamp", 2500.0f));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] += room.Step(dry[i]) * wet * 3.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const float tail = room.Step(dry[i]) * wet * 3.0f;
+      out[i] += tail;
+      reverberant[i] += tail;
+    }
   }
   const float echo = r.Number("echo", 0.0f);
   if (echo > 0.0f) {
@@ -268,14 +274,15 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
     constexpr std::array<std::pair<float, float>, 3> ECHOES = {{{1.0f, 1.0f}, {1.9f, 0.5f}, {2.7f, 0.25f}}};
     for (const auto& [delay, gain] : ECHOES) {
       const auto offset = static_cast<std::size_t>(Frames(echoDelay * delay));
+      if (offset + static_cast<std::size_t>(Frames(0.3f)) > out.size()) break;  // no echo cut off by the end
       Biquad far = Biquad::LowPass(1400.0f / delay, 0.6f);
       LowPass smear(900.0f / delay);
-      for (std::size_t i = offset; i < out.size(); ++i) out[i] += smear.Step(far.Step(dry[i - offset])) * echo * gain;
+      for (std::size_t i = offset; i < out.size(); ++i) out[i] += smear.Step(far.Step(reverberant[i - offset])) * echo * gain;
     }
   }
   SoftClip(out, r.Number("drive", 2.5f));
   Normalize(out, 0.93f);
-  FadeOut(out, 0.04f);
+  FadeOut(out, 0.1f);
   return out;
 }
 
