@@ -322,8 +322,9 @@ std::vector<float> EmptyClick(const SoundRecipe& r) {
 // Taser zaps: a high-voltage buzz (a rich harmonic tone from the pulse transformer, with or without a
 // whine above it) and the arc itself: irregular sharp discharges, each a spike and a short ring of
 // noise, with a sizzle of plasma between them. A "ratchet" gates the whole arc at a few pulses a
-// second. Every periodic part repeats a whole number of times in the loop, the random parts are
-// blended across the seam, and no discharge falls on the seam, so the end runs on into the start.
+// second. Every periodic part repeats a whole number of times in the loop and the random parts are
+// blended across the seam, so the end runs on into the start; the loop then starts at its smoothest
+// moment, so the join is as quiet as the quietest point of the arc.
 //
 // Numbers: buzzHz, harmonics (how many), harsh (0..1, waveshaping of the buzz), buzz (gain), whineHz
 // (0 = none), whine (gain), crackle (discharges a second), snap (their gain), snapHz (their ring),
@@ -374,11 +375,10 @@ std::vector<float> ZapLoop(const SoundRecipe& r) {
   LowPass flicker(40.0f);
   Biquad hissBand = Biquad::BandPass(r.Number("snapHz", 4500.0f) * 0.8f, 0.8f);
   float gateLevel = ratchetHz > 0.0f ? 0.0f : 1.0f;
-  const float phase0 = 0.13f;  // so the seam falls on a gentle part of the wave
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const float t = static_cast<float>(i) / RATE;
     // A slight wobble of the buzz's pitch, periodic in the loop.
-    const float phase = buzzHz * t + phase0 + 0.004f * buzzHz / (TWO_PI * wobbleHz) * std::sin(TWO_PI * wobbleHz * t);
+    const float phase = buzzHz * t + 0.004f * buzzHz / (TWO_PI * wobbleHz) * std::sin(TWO_PI * wobbleHz * t);
     float tone = 0.0f;
     for (int k = 1; k <= harmonics && static_cast<float>(k) * buzzHz < 14000.0f; ++k) {
       // Odd harmonics stronger, as from a transformer driven near saturation.
