@@ -42,6 +42,13 @@ void Normalize(std::vector<float>& samples, float peak) {
   for (float& s : samples) s *= peak / loudest;
 }
 
+// Takes out the slow offset a lopsided wave or a pressure pulse leaves, which would only waste headroom
+// and thump in a speaker.
+void RemoveOffset(std::vector<float>& samples) {
+  Biquad blocker = Biquad::HighPass(20.0f, 0.7f);
+  for (float& s : samples) s = blocker.Step(s);
+}
+
 // Saturates the loudest parts so the whole clip can sit close to full scale, as a recorded shot does.
 void SoftClip(std::vector<float>& samples, float drive) {
   const float loudest = std::max(Peak(samples), 1e-6f);
@@ -280,6 +287,7 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
       for (std::size_t i = offset; i < out.size(); ++i) out[i] += smear.Step(far.Step(reverberant[i - offset])) * echo * gain;
     }
   }
+  RemoveOffset(out);
   SoftClip(out, r.Number("drive", 2.5f));
   Normalize(out, 0.93f);
   FadeOut(out, 0.1f);
@@ -478,6 +486,7 @@ std::vector<float> ClipperLoop(const SoundRecipe& r) {
     const float level = SmoothRamp(t, rampUp) * SmoothRamp(tail, rampDown) * (1.0f + 0.5f * wobble * 10.0f * std::sin(TWO_PI * wobbleHz * t + 1.0f));
     samples[i] = (wave * (1.0f - 0.5f * nasal) + colour * nasal + knock + teeth) * level;
   }
+  RemoveOffset(samples);
   SoftClip(samples, 1.3f);
   Normalize(samples, 0.88f);
   samples.front() = 0.0f;
@@ -561,6 +570,7 @@ std::vector<float> Explosion(const SoundRecipe& r) {
   const auto echo = static_cast<std::size_t>(Frames(0.42f));
   Biquad far = Biquad::LowPass(700.0f, 0.6f);
   for (std::size_t i = echo; i < out.size(); ++i) out[i] += far.Step(dry[i - echo]) * 0.35f;
+  RemoveOffset(out);
   SoftClip(out, 2.4f);
   Normalize(out, 0.93f);
   FadeOut(out, 0.4f);

@@ -228,8 +228,13 @@ TEST(AssetGenSoundSynthTest, AnUnknownRecipeIsRefused) {
   EXPECT_THROW(SynthesizeSound(Recipe("kazoo")), std::invalid_argument);
 }
 
-TEST(AssetGenSoundSynthTest, EveryCataloguedSoundStaysBelowHalfADecibelUnderFullScale) {
-  for (const SoundRecipe& sound : Data().sounds) EXPECT_LE(Peak(Clip(sound.address)), MINUS_HALF_DB) << sound.address;
+TEST(AssetGenSoundSynthTest, EveryCataloguedSoundStaysBelowHalfADecibelUnderFullScaleAndCentredOnZero) {
+  for (const SoundRecipe& sound : Data().sounds) {
+    const std::vector<float>& samples = Clip(sound.address);
+    EXPECT_LE(Peak(samples), MINUS_HALF_DB) << sound.address;
+    const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    EXPECT_LT(std::abs(mean), 0.02) << sound.address << " sits off zero";
+  }
 }
 
 TEST(AssetGenSoundSynthTest, ZapLoopsLastExactlyTheirLengthAndJoinSmoothly) {
