@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Engine engine;
   engine::AppStorage::Configure(directory);
   auto& services = quelmar::ServiceLocator::Instance();
-  services.ClearForTests();
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   services.Register<quelmar::AnalyticHelper>(std::make_shared<quelmar::AnalyticHelper>(bridge));
   auto controller = std::make_shared<quelmar::AnalyticDataController>(
@@ -82,6 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(saved.has_value(), "the saved record does not read back");
   Check(*saved == *controller->Data(), "the saved record differs from the one in memory");
 
-  services.ClearForTests();
   return 0;
 }

@@ -61,21 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t state = size > 0 ? data[0] : 0;
   std::string payload = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
 
-  auto& services = quelmar::ServiceLocator::Instance();
-  services.ClearForTests();
-  engine::BroadcastChannel::ResetForTests();
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   bridge->remoteInts[std::string(quelmar::PelkoSdkHelper::RK_TIME_RELOAD_COLLAPSE_NATIVE)] = (state >> 1) & 0x3;
-  quelmar::GameSingleton::SetBridgeFactory([bridge] { return bridge; });
 
   {
     engine::Engine engine;
+    quelmar::GameSingleton::SetBridgeFactory([bridge] { return bridge; });
     engine.Scenes().RegisterScene("Launch", [] {
       engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
       engine::SceneObject::Create("Receiver").AddComponent<quelmar::PelkoSdkHelper>();
     });
     engine.Scenes().LoadScene("Launch");
-    services.Register<quelmar::AdsHelper>(std::make_shared<quelmar::AdsHelper>(bridge));
+    quelmar::ServiceLocator::Instance().Register<quelmar::AdsHelper>(std::make_shared<quelmar::AdsHelper>(bridge));
     quelmar::GameSingleton::Instance().PendingShowNativeAfterInter = (state & 0x1) != 0;
 
     const std::string receiver(quelmar::PelkoConstants::SDK_OBJECT_NAME);
@@ -93,7 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "fuzz_sdk_callbacks: unobserved failure: %s\n", failures.front().message.c_str());
     std::abort();
   }
-  quelmar::GameSingleton::SetBridgeFactory(nullptr);
-  services.ClearForTests();
   return 0;
 }

@@ -9,13 +9,20 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/loop/Engine.h"
 #include "engine/tasks/Task.h"
 
 namespace quelmar {
 
-std::map<engine::AssetKey, engine::AssetLoadHandle> AddressableLoader::s_LoadedAssets;
-std::map<engine::AssetKey, std::int32_t> AddressableLoader::s_AssetReferenceCounts;
-std::map<AssetGroup, std::vector<engine::AssetKey>> AddressableLoader::s_AssetGroups;
+struct AddressableLoader::LoaderTables {
+  std::map<engine::AssetKey, engine::AssetLoadHandle> s_LoadedAssets;
+  std::map<engine::AssetKey, std::int32_t> s_AssetReferenceCounts;
+  std::map<AssetGroup, std::vector<engine::AssetKey>> s_AssetGroups;
+};
+
+AddressableLoader::LoaderTables& AddressableLoader::Tables() {
+  return engine::Engine::Current().Subsystem<LoaderTables>();
+}
 
 namespace {
 
@@ -50,11 +57,11 @@ engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(en
   if (key.IsEmpty()) throw engine::ArgumentError("Value cannot be null. (Parameter 'key')", "key");
   if (cancellationToken.IsCancellationRequested()) return engine::FromResult<std::shared_ptr<engine::Asset>>(nullptr);
 
-  auto found = s_LoadedAssets.find(key);
-  if (found != s_LoadedAssets.end()) {
+  auto found = Tables().s_LoadedAssets.find(key);
+  if (found != Tables().s_LoadedAssets.end()) {
     // Join the load started earlier, finished or not.
     engine::AssetLoadHandle joined = found->second;
-    s_AssetReferenceCounts[key] += 1;
+    Tables().s_AssetReferenceCounts[key] += 1;
     AssignToGroup(key, group);
     return AwaitJoinedLoad(std::move(key), std::move(joined), std::move(cancellationToken), type);
   }
@@ -63,8 +70,8 @@ engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(en
   // joins this load instead of starting another.
   engine::AssetLoadHandle load = key.Reference() != nullptr ? key.Reference()->LoadAsync(type)
                                                             : engine::AssetCatalogue::Current().LoadAsync(key, type);
-  s_LoadedAssets[key] = load;
-  s_AssetReferenceCounts[key] = 1;
+  Tables().s_LoadedAssets[key] = load;
+  Tables().s_AssetReferenceCounts[key] = 1;
   AssignToGroup(key, group);
   return AwaitNewLoad(std::move(key), std::move(load), std::move(cancellationToken));
 }
@@ -130,8 +137,8 @@ void AddressableLoader::ReleaseAsset(const engine::AssetKey& key) {
     engine::EngineLog::Warning("ReleaseAsset: Key không được null.");
     return;
   }
-  auto count = s_AssetReferenceCounts.find(key);
-  if (s_LoadedAssets.count(key) == 0 || count == s_AssetReferenceCounts.end()) return;
+  auto count = Tables().s_AssetReferenceCounts.find(key);
+  if (Tables().s_LoadedAssets.count(key) == 0 || count == Tables().s_AssetReferenceCounts.end()) return;
   count->second -= 1;
   if (count->second <= 0) ReleaseAssetInternal(key);
 }
@@ -141,7 +148,7 @@ void AddressableLoader::ForceReleaseAsset(const engine::AssetKey& key) {
     engine::EngineLog::Warning("ForceReleaseAsset: Key không được null.");
     return;
   }
-  if (s_LoadedAssets.count(key) == 0) {
+  if (Tables().s_LoadedAssets.count(key) == 0) {
     engine::EngineLog::Warning("ForceReleaseAsset: Asset với key '" + key.ToString() +
                                "' không có trong danh sách load.");
     return;
@@ -159,8 +166,8 @@ void AddressableLoader::ForceReleaseGroup(AssetGroup group) {
     engine::EngineLog::Warning("ForceReleaseGroup: Không thể force release nhóm None.");
     return;
   }
-  auto found = s_AssetGroups.find(group);
-  if (found == s_AssetGroups.end() || found->second.empty()) {
+  auto found = Tables().s_AssetGroups.find(group);
+  if (found == Tables().s_AssetGroups.end() || found->second.empty()) {
     engine::EngineLog::Warning("ForceReleaseGroup: Nhóm '" + AssetGroupName(group) + "' không tồn tại hoặc đã rỗng.");
     return;
   }
@@ -172,27 +179,27 @@ void AddressableLoader::ForceReleaseGroup(AssetGroup group) {
 }
 
 void AddressableLoader::ReleaseAssetInternal(const engine::AssetKey& key) {
-  if (auto found = s_LoadedAssets.find(key); found != s_LoadedAssets.end()) {
+  if (auto found = Tables().s_LoadedAssets.find(key); found != Tables().s_LoadedAssets.end()) {
     if (found->second.IsValid()) engine::AssetCatalogue::Current().Release(found->second);
-    s_LoadedAssets.erase(found);
+    Tables().s_LoadedAssets.erase(found);
   }
-  s_AssetReferenceCounts.erase(key);
+  Tables().s_AssetReferenceCounts.erase(key);
   RemoveFromGroup(key);
 }
 
 void AddressableLoader::AssignToGroup(const engine::AssetKey& key, AssetGroup group) {
   if (group == AssetGroup::None) return;
-  auto& keys = s_AssetGroups[group];
+  auto& keys = Tables().s_AssetGroups[group];
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
 void AddressableLoader::RemoveFromGroup(const engine::AssetKey& key) {
-  for (auto it = s_AssetGroups.begin(); it != s_AssetGroups.end();) {
+  for (auto it = Tables().s_AssetGroups.begin(); it != Tables().s_AssetGroups.end();) {
     auto& keys = it->second;
     const auto before = keys.size();
     std::erase(keys, key);
     if (keys.empty() && before != 0) {
-      it = s_AssetGroups.erase(it);
+      it = Tables().s_AssetGroups.erase(it);
     } else {
       ++it;
     }
@@ -200,14 +207,14 @@ void AddressableLoader::RemoveFromGroup(const engine::AssetKey& key) {
 }
 
 void AddressableLoader::GiveBackReference(const engine::AssetKey& key, const engine::AssetLoadHandle& load) {
-  auto found = s_LoadedAssets.find(key);
-  if (found == s_LoadedAssets.end() || !(found->second == load)) return;
+  auto found = Tables().s_LoadedAssets.find(key);
+  if (found == Tables().s_LoadedAssets.end() || !(found->second == load)) return;
   ReleaseAsset(key);
 }
 
 bool AddressableLoader::UndoFailedLoad(const engine::AssetKey& key, const engine::AssetLoadHandle& load) {
-  auto found = s_LoadedAssets.find(key);
-  if (found == s_LoadedAssets.end() || !(found->second == load)) return false;
+  auto found = Tables().s_LoadedAssets.find(key);
+  if (found == Tables().s_LoadedAssets.end() || !(found->second == load)) return false;
   ReleaseAssetInternal(key);
   return true;
 }
@@ -218,26 +225,20 @@ void AddressableLoader::LogLoadFailure(const engine::AssetKey& key, std::excepti
                            text.trace);
 }
 
-bool AddressableLoader::IsLoaded(const engine::AssetKey& key) { return s_LoadedAssets.count(key) != 0; }
+bool AddressableLoader::IsLoaded(const engine::AssetKey& key) { return Tables().s_LoadedAssets.count(key) != 0; }
 
 std::int32_t AddressableLoader::ReferenceCount(const engine::AssetKey& key) {
-  auto found = s_AssetReferenceCounts.find(key);
-  return found == s_AssetReferenceCounts.end() ? 0 : found->second;
+  auto found = Tables().s_AssetReferenceCounts.find(key);
+  return found == Tables().s_AssetReferenceCounts.end() ? 0 : found->second;
 }
 
 std::vector<engine::AssetKey> AddressableLoader::KeysInGroup(AssetGroup group) {
-  auto found = s_AssetGroups.find(group);
-  return found == s_AssetGroups.end() ? std::vector<engine::AssetKey>{} : found->second;
+  auto found = Tables().s_AssetGroups.find(group);
+  return found == Tables().s_AssetGroups.end() ? std::vector<engine::AssetKey>{} : found->second;
 }
 
-bool AddressableLoader::HasGroup(AssetGroup group) { return s_AssetGroups.count(group) != 0; }
+bool AddressableLoader::HasGroup(AssetGroup group) { return Tables().s_AssetGroups.count(group) != 0; }
 
-std::size_t AddressableLoader::LoadedCount() { return s_LoadedAssets.size(); }
-
-void AddressableLoader::ResetForTests() {
-  s_LoadedAssets.clear();
-  s_AssetReferenceCounts.clear();
-  s_AssetGroups.clear();
-}
+std::size_t AddressableLoader::LoadedCount() { return Tables().s_LoadedAssets.size(); }
 
 }  // namespace quelmar

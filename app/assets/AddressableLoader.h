@@ -2,7 +2,7 @@
 // The one door through which the app loads catalogue assets. One load per key is shared by every caller,
 // references are counted per key, the asset is released when the count falls to zero, and each key is
 // filed under the groups it was loaded with, so a screen can release its whole group when it is left.
-// A static class: its tables live for the whole process, and everything runs on the main thread.
+// A static class whose tables belong to the current engine; everything runs on the main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +49,6 @@ class AddressableLoader {
   static std::vector<engine::AssetKey> KeysInGroup(AssetGroup group);
   static bool HasGroup(AssetGroup group);
   static std::size_t LoadedCount();
-  // Forgets every table without releasing anything: a test's catalogue and engine go with the test.
-  static void ResetForTests();
 
  private:
   // How one caller's wait on a load ended.
@@ -81,9 +79,9 @@ class AddressableLoader {
   static bool UndoFailedLoad(const engine::AssetKey& key, const engine::AssetLoadHandle& load);
   static void LogLoadFailure(const engine::AssetKey& key, std::exception_ptr failure);
 
-  static std::map<engine::AssetKey, engine::AssetLoadHandle> s_LoadedAssets;
-  static std::map<engine::AssetKey, std::int32_t> s_AssetReferenceCounts;
-  static std::map<AssetGroup, std::vector<engine::AssetKey>> s_AssetGroups;
+  // The current engine's tables.
+  struct LoaderTables;
+  static LoaderTables& Tables();
 };
 
 }  // namespace quelmar

@@ -14,6 +14,11 @@ constexpr double EXPIRY_EPSILON = 1e-6;
 
 bool StillLocked(double now, double expiry) { return now + EXPIRY_EPSILON < expiry; }
 
+// The engine's one handler.
+struct InstanceSlot {
+  std::weak_ptr<ButtonGuardClickHandler> instance;
+};
+
 }  // namespace
 
 ButtonGuardClickHandler::ButtonGuardClickHandler() {
@@ -22,7 +27,8 @@ ButtonGuardClickHandler::ButtonGuardClickHandler() {
 }
 
 ButtonGuardClickHandler& ButtonGuardClickHandler::Instance() {
-  if (auto live = _instance.lock(); live && !live->IsDestroyed()) return *live;
+  auto& slot = engine::Engine::Current().Subsystem<InstanceSlot>();
+  if (auto live = slot.instance.lock(); live && !live->IsDestroyed()) return *live;
   auto& object = engine::SceneObject::Create("ButtonGuardClickHandler");
   auto& handler = object.AddComponent<ButtonGuardClickHandler>();
   object.MarkSurviveSceneLoads();
@@ -30,12 +36,13 @@ ButtonGuardClickHandler& ButtonGuardClickHandler::Instance() {
 }
 
 void ButtonGuardClickHandler::OnCreated() {
-  auto live = _instance.lock();
+  auto& slot = GetEngine().Subsystem<InstanceSlot>();
+  auto live = slot.instance.lock();
   if (live && !live->IsDestroyed() && live.get() != this) {
     Object().Destroy();
     return;
   }
-  _instance = WeakSelf<ButtonGuardClickHandler>();
+  slot.instance = WeakSelf<ButtonGuardClickHandler>();
   GetEngine().Routines().Run(SweepExpired(), WeakSelf<const void>());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stops double taps: a tap locks its group of buttons ("System" for screen buttons, "Popup" for buttons in
-// popups) for a short time, and taps on a locked group are refused. Created on first use; lives for the
-// rest of the process.
+// popups) for a short time, and taps on a locked group are refused. Created on first use; lives as long as
+// its engine.
 
 #include <map>
 #include <memory>
@@ -39,7 +39,6 @@ class ButtonGuardClickHandler : public engine::Component {
   static double Now();
   engine::Routine SweepExpired();
 
-  static inline std::weak_ptr<ButtonGuardClickHandler> _instance;
   std::map<std::string, double> _groupLockExpiry;
   std::map<std::string, double> _groupLockDuration;
 };

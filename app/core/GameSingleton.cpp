@@ -14,14 +14,26 @@
 
 namespace quelmar {
 
-void GameSingleton::SetBridgeFactory(BridgeFactory factory) { _bridgeFactory = std::move(factory); }
+namespace {
+
+// The current engine's factory.
+struct BridgeFactorySlot {
+  GameSingleton::BridgeFactory factory;
+};
+
+}  // namespace
+
+void GameSingleton::SetBridgeFactory(BridgeFactory factory) {
+  engine::Engine::Current().Subsystem<BridgeFactorySlot>().factory = std::move(factory);
+}
 
 std::shared_ptr<IPelkoBridge> GameSingleton::CreateBridge() {
-  if (!_bridgeFactory) {
+  const BridgeFactory& factory = engine::Engine::Current().Subsystem<BridgeFactorySlot>().factory;
+  if (!factory) {
     engine::EngineLog::Error("No native bridge factory is set; the app runs without a native library.");
     return nullptr;
   }
-  return _bridgeFactory();
+  return factory();
 }
 
 engine::RoutineScheduler& GameSingleton::GameTiming() const {

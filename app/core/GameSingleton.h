@@ -27,8 +27,8 @@ class GameSingleton : public PersistentSingleton<GameSingleton> {
   bool PendingShowNativeAfterInter = false;
   engine::ObservableValue<bool> IsShowingFullScreen{false};
 
-  // How InitServices makes the native bridge: the platform sets this before the launch scene loads (the
-  // JNI bridge on a phone, the simulated library on the desktop and in tests).
+  // How InitServices makes the native bridge: the platform sets this on the engine before the launch scene
+  // loads (the JNI bridge on a phone, the simulated library on the desktop and in tests).
   using BridgeFactory = std::function<std::shared_ptr<IPelkoBridge>()>;
   static void SetBridgeFactory(BridgeFactory factory);
   static std::shared_ptr<IPelkoBridge> CreateBridge();
@@ -53,7 +53,6 @@ class GameSingleton : public PersistentSingleton<GameSingleton> {
  private:
   std::shared_ptr<IPelkoBridge> _nativeBridge;
   float _screenRatioCache = 0.0f;
-  static inline BridgeFactory _bridgeFactory;
 };
 
 }  // namespace quelmar

@@ -1,5 +1,5 @@
 #pragma once
-// Base of the components that must exist once and survive scene loads. The first one created becomes the
+// Base of the components that must exist once per engine and survive scene loads. The first one created becomes the
 // instance and is kept across loads; any later copy destroys its own scene object (at the end of the
 // frame) — but its creation step still runs to the end, as the derived class wrote it.
 
@@ -29,7 +29,10 @@ class PersistentSingleton : public engine::Component {
 
   // The adopted instance if there is a live one, without creating anything.
   static T* TryInstance() {
-    auto instance = _instance.lock();
+    engine::Engine* current = engine::Engine::TryCurrent();
+    const InstanceSlot* slot = current != nullptr ? current->TrySubsystem<InstanceSlot>() : nullptr;
+    if (slot == nullptr) return nullptr;
+    auto instance = slot->instance.lock();
     return (instance && !instance->IsDestroyed()) ? instance.get() : nullptr;
   }
 
@@ -50,12 +53,15 @@ class PersistentSingleton : public engine::Component {
   }
 
  private:
+  // Each engine adopts its own instance: a second engine never sees the first one's.
+  struct InstanceSlot {
+    std::weak_ptr<T> instance;
+  };
+
   static void Adopt(T& instance) {
-    _instance = instance.template WeakSelf<T>();
+    instance.GetEngine().template Subsystem<InstanceSlot>().instance = instance.template WeakSelf<T>();
     instance.Object().MarkSurviveSceneLoads();
   }
-
-  static inline std::weak_ptr<T> _instance;
 };
 
 }  // namespace quelmar

@@ -1,6 +1,8 @@
 #pragma once
-// The process-wide registry of long-lived services, keyed by the type argument given at registration
-// (never by the object's run-time type): a service registered under an interface is resolved by it.
+// The registry of the app's long-lived services, keyed by the type argument given at registration (never
+// by the object's run-time type): a service registered under an interface is resolved by it. There is one
+// per running app, never cleared: Instance() is the current engine's, so a new engine (each test makes
+// one) starts with an empty registry.
 
 #include <any>
 #include <memory>
@@ -9,15 +11,17 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/TypeName.h"
+#include "engine/loop/Engine.h"
 
 namespace quelmar {
 
 class ServiceLocator {
  public:
-  static ServiceLocator& Instance() {
-    static ServiceLocator instance;
-    return instance;
-  }
+  static ServiceLocator& Instance() { return engine::Engine::Current().Subsystem<ServiceLocator>(); }
+
+  ServiceLocator() = default;
+  ServiceLocator(const ServiceLocator&) = delete;
+  ServiceLocator& operator=(const ServiceLocator&) = delete;
 
   // Stores `service` under T, replacing any earlier entry of T without a word.
   template <typename T>
@@ -45,11 +49,7 @@ class ServiceLocator {
     return _serviceCache.count(std::type_index(typeid(T))) != 0;
   }
 
-  // Empties the registry. The app never does; tests start each case from an empty registry.
-  void ClearForTests() { _serviceCache.clear(); }
-
  private:
-  ServiceLocator() = default;
   std::unordered_map<std::type_index, std::any> _serviceCache;
 };
 

@@ -3,12 +3,17 @@
 #include <map>
 #include <utility>
 
+#include "engine/loop/Engine.h"
+
 namespace quelmar {
 namespace {
 
+struct StepTable {
+  std::map<ModeType, GameViewInitializers::Initializer> steps;
+};
+
 std::map<ModeType, GameViewInitializers::Initializer>& Steps() {
-  static std::map<ModeType, GameViewInitializers::Initializer> steps;
-  return steps;
+  return engine::Engine::Current().Subsystem<StepTable>().steps;
 }
 
 }  // namespace
@@ -25,7 +30,5 @@ const GameViewInitializers::Initializer* GameViewInitializers::Find(ModeType mod
   auto found = Steps().find(mode);
   return found == Steps().end() ? nullptr : &found->second;
 }
-
-void GameViewInitializers::ResetForTests() { Steps().clear(); }
 
 }  // namespace quelmar

@@ -26,9 +26,6 @@ class GameViewInitializers {
   static void Register(ModeType mode, Initializer initializer);
   // The mode's step, or null.
   static const Initializer* Find(ModeType mode);
-
-  // For tests only: no steps.
-  static void ResetForTests();
 };
 
 }  // namespace quelmar

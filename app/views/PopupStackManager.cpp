@@ -5,6 +5,7 @@
 #include "app/views/CustomUIPopup.h"
 #include "app/views/IBehaviourOnShow.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/messaging/Subscription.h"
 
 namespace quelmar {
@@ -31,11 +32,28 @@ bool IsInAnyStack(const CustomUIPopup& popup) {
 
 }  // namespace
 
+struct PopupStackManager::State {
+  std::map<std::string, PopupStack, std::less<>> nameCategoryToStack;
+  std::vector<std::string> categoryStacks;
+  std::int32_t currentActive = 0;
+};
+
+PopupStackManager::State& PopupStackManager::GetState() { return engine::Engine::Current().Subsystem<State>(); }
+
+std::int32_t PopupStackManager::NumPopupBeingShown() { return GetState().currentActive; }
+
+const std::map<std::string, PopupStack, std::less<>>& PopupStackManager::stacks() {
+  return GetState().nameCategoryToStack;
+}
+
+const std::vector<std::string>& PopupStackManager::allCategory() { return GetState().categoryStacks; }
+
 PopupStack& PopupStackManager::GetStack(const std::string& categoryName) {
-  auto found = _nameCategoryToStack.find(categoryName);
-  if (found != _nameCategoryToStack.end()) return found->second;
-  _categoryStacks.push_back(categoryName);
-  return _nameCategoryToStack[categoryName];
+  State& state = GetState();
+  auto found = state.nameCategoryToStack.find(categoryName);
+  if (found != state.nameCategoryToStack.end()) return found->second;
+  state.categoryStacks.push_back(categoryName);
+  return state.nameCategoryToStack[categoryName];
 }
 
 bool PopupStackManager::AddPopupToStack(CustomUIPopup* popup, const IBehaviourOnShow& behaviourOnShow,
@@ -79,14 +97,15 @@ bool PopupStackManager::AddPopupToStack(CustomUIPopup* popup, const IBehaviourOn
   });
 
   GetStack(categoryName).ShowPopup(*popup, behaviourOnShow, baseSortingOrder);
-  ++_currentActive;
-  engine::Log::Info("[Popup Stack] Increase active popup: " + std::to_string(_currentActive));
+  ++GetState().currentActive;
+  engine::Log::Info("[Popup Stack] Increase active popup: " + std::to_string(GetState().currentActive));
   return true;
 }
 
 void PopupStackManager::DecreaseActive() {
-  if (_currentActive > 0) --_currentActive;
-  engine::Log::Info("[Popup Stack] AddPopupToStack Decrease active popup: " + std::to_string(_currentActive));
+  std::int32_t& active = GetState().currentActive;
+  if (active > 0) --active;
+  engine::Log::Info("[Popup Stack] AddPopupToStack Decrease active popup: " + std::to_string(active));
 }
 
 void PopupStackManager::HideTopPopupOfStack(const std::string& categoryName) {
@@ -105,16 +124,10 @@ void PopupStackManager::RemovePopupFromStack(const CustomUIPopup& popup, const s
 
 void PopupStackManager::OnBackPressed() {
   // By index: a popup hidden here may open another category.
-  for (std::size_t index = 0; index < _categoryStacks.size(); ++index) {
-    const std::string category = _categoryStacks[index];
+  for (std::size_t index = 0; index < GetState().categoryStacks.size(); ++index) {
+    const std::string category = GetState().categoryStacks[index];
     GetStack(category).HidePopupOnTop(true);
   }
-}
-
-void PopupStackManager::ResetForTests() {
-  _nameCategoryToStack.clear();
-  _categoryStacks.clear();
-  _currentActive = 0;
 }
 
 }  // namespace quelmar

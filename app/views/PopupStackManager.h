@@ -1,5 +1,5 @@
 #pragma once
-// The popup stack layer: a stack of open popups per named category, the count of popups on screen over
+// The popup stack layer (one per engine): a stack of open popups per named category, the count of popups on screen over
 // all categories, and the back-key rule. Every popup of the app is opened through AddPopupToStack.
 //
 // A pushed popup leaves its stack when its hide begins (however it is hidden) and stops being counted
@@ -38,25 +38,21 @@ class PopupStackManager {
   static void HideAllPopupOfStack(const std::string& categoryName);
   static void RemovePopupFromStack(const CustomUIPopup& popup, const std::string& categoryName);
 
-  static bool HasPopupBeingShown() { return _currentActive > 0; }
-  static std::int32_t NumPopupBeingShown() { return _currentActive; }
+  static bool HasPopupBeingShown() { return NumPopupBeingShown() > 0; }
+  static std::int32_t NumPopupBeingShown();
 
   // The back key: the top popup of every category, in the order the categories were made, hides if its
   // hide-on-back-button setting is on.
   static void OnBackPressed();
 
-  static const std::map<std::string, PopupStack, std::less<>>& stacks() { return _nameCategoryToStack; }
-  static const std::vector<std::string>& allCategory() { return _categoryStacks; }
-
-  // For tests only: forgets every category and the count.
-  static void ResetForTests();
+  static const std::map<std::string, PopupStack, std::less<>>& stacks();
+  static const std::vector<std::string>& allCategory();
 
  private:
+  // The stacks and the count of the current engine's app.
+  struct State;
+  static State& GetState();
   static void DecreaseActive();
-
-  static inline std::map<std::string, PopupStack, std::less<>> _nameCategoryToStack;
-  static inline std::vector<std::string> _categoryStacks;
-  static inline std::int32_t _currentActive = 0;
 };
 
 }  // namespace quelmar

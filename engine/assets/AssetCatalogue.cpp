@@ -10,6 +10,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/VideoClip.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Tasks.h"
 
@@ -25,10 +26,12 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 6> TYPE_NAMES{{
     {AssetType::Template, "template"},
 }};
 
-std::shared_ptr<AssetCatalogue>& CurrentSlot() {
-  static std::shared_ptr<AssetCatalogue> current;
-  return current;
-}
+// The current engine's catalogue.
+struct CatalogueSlot {
+  std::shared_ptr<AssetCatalogue> current;
+};
+
+std::shared_ptr<AssetCatalogue>& CurrentSlot() { return Engine::Current().Subsystem<CatalogueSlot>().current; }
 
 // The last part of an address without its extension: "Assets/Sounds/Gun1.wav" -> "Gun1".
 std::string NameFromAddress(const std::string& address) {

@@ -43,7 +43,7 @@ class AssetCatalogue {
   AssetCatalogue& operator=(const AssetCatalogue&) = delete;
   ~AssetCatalogue();
 
-  // The process-wide catalogue (an empty one until the app or a test sets one).
+  // The current engine's catalogue (an empty one until the app or a test sets one).
   static AssetCatalogue& Current();
   static std::shared_ptr<AssetCatalogue> CurrentShared();
   // Replaces the current catalogue; null puts a fresh empty one in its place. Loads already running keep

@@ -23,6 +23,13 @@ class InvalidOperationError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// A task used in a way its state does not allow: its result read before it finished, or a task that holds
+// no work (moved from, or never made by a coroutine) awaited or read.
+class TaskStateError : public InvalidOperationError {
+ public:
+  using InvalidOperationError::InvalidOperationError;
+};
+
 // The awaited work was cancelled through its cancellation token.
 class OperationCanceledError : public std::runtime_error {
  public:

@@ -8,6 +8,7 @@
 #include "engine/device/RecordingClipboard.h"
 #include "engine/device/RecordingShareSheet.h"
 #include "engine/device/WebAddress.h"
+#include "engine/loop/Engine.h"
 
 namespace engine {
 namespace {
@@ -19,10 +20,7 @@ struct DeviceState {
   std::function<void(const DeviceRecord&)> recorder;
 };
 
-DeviceState& State() {
-  static DeviceState state;
-  return state;
-}
+DeviceState& State() { return Engine::Current().Subsystem<DeviceState>(); }
 
 IShareSheet& ShareSheet() {
   auto& slot = State().shareSheet;
@@ -89,7 +87,5 @@ std::string Device::GetClipboardText() { return Clipboard().GetText(); }
 void Device::SetRecorder(std::function<void(const DeviceRecord&)> recorder) {
   State().recorder = std::move(recorder);
 }
-
-void Device::ResetForTests() { State() = DeviceState{}; }
 
 }  // namespace engine

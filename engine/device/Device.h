@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide door to the device's share sheet, browser and clipboard. The platform installs its
-// own implementations at start-up; until it does (headless runs, tests) the recording ones of this folder
-// stand in, with a share sheet that is unavailable, as on a device that has none.
+// The app's door to the device's share sheet, browser and clipboard, kept by the current engine. The
+// platform installs its own implementations at start-up; until it does (headless runs, tests) the
+// recording ones of this folder stand in, with a share sheet that is unavailable, as on a device that has none.
 //
 // Every request made through here is told to the recorder (the headless trace), with its outcome, before
 // a failure is passed on to the caller. Main thread only.
@@ -49,9 +49,6 @@ class Device {
 
   // Receives every request; an empty function stops recording.
   static void SetRecorder(std::function<void(const DeviceRecord&)> recorder);
-
-  // For tests only: the defaults again, and no recorder.
-  static void ResetForTests();
 };
 
 }  // namespace engine

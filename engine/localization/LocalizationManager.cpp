@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/messaging/Signal.h"
 #include "engine/storage/AppStorage.h"
 
@@ -18,10 +19,7 @@ struct State {
   Signal<> onLocalize;
 };
 
-State& GetState() {
-  static State state;
-  return state;
-}
+State& GetState() { return Engine::Current().Subsystem<State>(); }
 
 }  // namespace
 
@@ -117,14 +115,6 @@ LanguageMemory LocalizationManager::AppPreferencesMemory() {
         preferences.Save();
       },
   };
-}
-
-void LocalizationManager::ResetForTests() {
-  auto& state = GetState();
-  state.onLocalize.Clear();
-  state.table = TranslationTable();
-  state.currentCode.clear();
-  state.memory = LanguageMemory();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide localization service: the translation table, the current language, term
+// The app's localization service (kept by the current engine): the translation table, the current language, term
 // translation and the on-localize event that every translated label follows. Main thread only.
 //
 // Translation rule: a term is looked up in the current language; if that language has no text for it
@@ -66,9 +66,6 @@ class LocalizationManager {
   // A memory in the app's preferences store (engine/storage AppStorage), saved at every change. The
   // store is looked up at each use, so configuring the storage later is safe.
   static LanguageMemory AppPreferencesMemory();
-
-  // For tests only: no table, no current language, no memory, no subscribers.
-  static void ResetForTests();
 };
 
 }  // namespace engine

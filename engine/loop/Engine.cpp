@@ -50,6 +50,8 @@ Engine::~Engine() {
   _routines->Shutdown();
   _tasks->Shutdown();
   _scenes.reset();
+  // Then the services, newest first, while this engine is still the current one.
+  _subsystems.DestroyAll();
   g_current = _previous;
 }
 

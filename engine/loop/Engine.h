@@ -1,7 +1,10 @@
 #pragma once
-// The engine instance: clock, frame time, scenes, the schedulers of routines and tasks, and the frame loop
-// in the order of FramePhase. One engine is current at a time (the app's, or a test's); facilities that
-// are called as free functions (delays, routines, scene object creation) reach it through Current().
+// The engine instance: clock, frame time, scenes, the schedulers of routines and tasks, the frame loop in
+// the order of FramePhase, and the services of its world (sound, popups, localization, the broadcast
+// channel, the app's service registry...), each made on first use and destroyed with the engine. One
+// engine is current at a time (the app's, or a test's); facilities that are called as free functions or
+// through static faces (delays, routines, SoundManager::Instance()) reach it through Current(). A new
+// engine is a fresh world: nothing of an earlier one's services is seen through it.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +14,7 @@
 
 #include "engine/loop/FramePhase.h"
 #include "engine/loop/NativeCallbackQueue.h"
+#include "engine/loop/SubsystemRegistry.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
@@ -52,6 +56,17 @@ class Engine {
   // Callbacks of the native library, drained in the native-callbacks phase of every frame.
   NativeCallbackQueue& NativeCallbacks() { return _nativeCallbacks; }
   bool UsesManualClock() const { return _manualClock != nullptr; }
+
+  // This engine's service of type T, made on first use (see SubsystemRegistry).
+  template <typename T>
+  T& Subsystem() {
+    return _subsystems.Get<T>();
+  }
+  template <typename T>
+  T* TrySubsystem() const noexcept {
+    return _subsystems.TryGet<T>();
+  }
+  SubsystemRegistry& Subsystems() { return _subsystems; }
 
   // Runs one frame. On the manual clock the clock first advances by the frame time.
   void RunFrame();
@@ -108,6 +123,9 @@ class Engine {
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<TaskScheduler> _tasks;
   NativeCallbackQueue _nativeCallbacks;
+  // Emptied by the destructor once the scenes are gone and the schedulers shut down, while this engine is
+  // still current: a service's destructor may still reach the engine and the services made before it.
+  SubsystemRegistry _subsystems{*this};
 
   std::vector<Component*> _enabled;
   std::size_t _enabledHoles = 0;

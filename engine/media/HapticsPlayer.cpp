@@ -12,15 +12,13 @@ float Clamp01(float value) { return std::isfinite(value) ? std::clamp(value, 0.0
 
 }  // namespace
 
-HapticsPlayer& HapticsPlayer::Instance() {
-  static HapticsPlayer instance;
-  return instance;
+HapticsPlayer& HapticsPlayer::Instance() { return Engine::Current().Subsystem<HapticsPlayer>(); }
+
+HapticsPlayer::~HapticsPlayer() {
+  if (_playing && _backend) _backend->Stop();
 }
 
-double HapticsPlayer::Now() {
-  Engine* engine = Engine::TryCurrent();
-  return engine != nullptr ? engine->GetTime().TimeSinceStart() : 0.0;
-}
+double HapticsPlayer::Now() const { return _engine.GetTime().TimeSinceStart(); }
 
 void HapticsPlayer::SetBackend(std::shared_ptr<IHapticsBackend> backend) {
   if (_backend) _backend->Stop();
@@ -61,13 +59,5 @@ int HapticsPlayer::AddListener(Listener listener) {
 }
 
 void HapticsPlayer::RemoveListener(int id) { _listeners.erase(id); }
-
-void HapticsPlayer::ResetForTests() {
-  Stop();
-  _backend.reset();
-  _listeners.clear();
-  _last = {};
-  _endTime = 0;
-}
 
 }  // namespace engine

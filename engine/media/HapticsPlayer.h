@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct HapticPattern {
   float amplitude = 0;
   float frequency = 0;
@@ -21,7 +23,13 @@ struct HapticPattern {
 
 class HapticsPlayer {
  public:
+  // The current engine's player.
   static HapticsPlayer& Instance();
+
+  explicit HapticsPlayer(Engine& engine) : _engine(engine) {}
+  ~HapticsPlayer();
+  HapticsPlayer(const HapticsPlayer&) = delete;
+  HapticsPlayer& operator=(const HapticsPlayer&) = delete;
 
   void SetBackend(std::shared_ptr<IHapticsBackend> backend);
 
@@ -38,11 +46,10 @@ class HapticsPlayer {
   int AddListener(Listener listener);
   void RemoveListener(int id);
 
-  void ResetForTests();
-
  private:
-  static double Now();
+  double Now() const;
 
+  Engine& _engine;
   std::shared_ptr<IHapticsBackend> _backend;
   std::map<int, Listener> _listeners;
   int _nextListener = 1;

@@ -19,9 +19,15 @@ float Clamp01(float value) { return std::isfinite(value) ? std::clamp(value, 0.0
 
 }  // namespace
 
-SoundManager& SoundManager::Instance() {
-  static SoundManager instance;
-  return instance;
+SoundManager& SoundManager::Instance() { return Engine::Current().Subsystem<SoundManager>(); }
+
+SoundManager::SoundManager(Engine& engine) : _engine(engine) {
+  _phaseHandler = _engine.AddPhaseHandler(FramePhase::Routines, [this] { Update(_engine.GetTime().TimeSinceStart()); });
+}
+
+SoundManager::~SoundManager() {
+  _engine.RemovePhaseHandler(_phaseHandler);
+  if (_backend) _backend->StopAll();
 }
 
 void SoundManager::SetBackend(std::shared_ptr<ISoundBackend> backend) {
@@ -32,14 +38,6 @@ void SoundManager::SetBackend(std::shared_ptr<ISoundBackend> backend) {
   for (SoundGroup group : {SoundGroup::Effects, SoundGroup::Music, SoundGroup::UI}) {
     _backend->SetGroupVolume(group, GroupVolume(group));
   }
-}
-
-void SoundManager::EnsureAttached() {
-  Engine* engine = Engine::TryCurrent();
-  if (engine == nullptr || engine->Id() == _attachedEngine) return;
-  _attachedEngine = engine->Id();
-  _phaseHandler = engine->AddPhaseHandler(FramePhase::Routines,
-                                          [this, engine] { Update(engine->GetTime().TimeSinceStart()); });
 }
 
 std::int64_t SoundManager::PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volume,
@@ -57,9 +55,7 @@ std::int64_t SoundManager::Start(const std::shared_ptr<const SoundClip>& clip, b
     EngineLog::Warning("SoundManager: no clip to play");
     return 0;
   }
-  EnsureAttached();
-  Engine* engine = Engine::TryCurrent();
-  double now = engine != nullptr ? engine->GetTime().TimeSinceStart() : 0.0;
+  double now = _engine.GetTime().TimeSinceStart();
   volume = Clamp01(volume);
   std::int64_t handle = _nextHandle++;
   Playing playing;
@@ -144,16 +140,6 @@ void SoundManager::Update(double now) {
   }
   // Callbacks run after the walk: one may start or stop sounds.
   for (auto& callback : ended) callback();
-}
-
-void SoundManager::ResetForTests() {
-  StopAll();
-  _history.clear();
-  _listeners.clear();
-  _backend.reset();
-  _attachedEngine = 0;
-  _volume = 1.0f;
-  for (float& groupVolume : _groupVolumes) groupVolume = 1.0f;
 }
 
 }  // namespace engine

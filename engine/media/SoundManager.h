@@ -2,7 +2,8 @@
 // Plays sound clips: once or looping, with an end callback for one-shots, stop by handle, ask whether a
 // handle plays, stop every effect, master and group volumes. Without a backend (headless, tests) it keeps
 // the same bookkeeping on game time: a one-shot "plays" for its clip's length and then ends, calling
-// back. Every start reaches the listeners (traces, tests) and a short recent history.
+// back. Every start reaches the listeners (traces, tests) and a short recent history. One per engine
+// (Instance() is the current engine's), ending one-shots in that engine's routines phase.
 
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class Engine;
 class SoundClip;
 
 struct PlayedSound {
@@ -32,7 +34,13 @@ class SoundManager {
   // How many recent starts History() keeps; older ones are dropped.
   static constexpr std::size_t HISTORY_LIMIT = 256;
 
+  // The current engine's sound manager.
   static SoundManager& Instance();
+
+  explicit SoundManager(Engine& engine);
+  ~SoundManager();
+  SoundManager(const SoundManager&) = delete;
+  SoundManager& operator=(const SoundManager&) = delete;
 
   void SetBackend(std::shared_ptr<ISoundBackend> backend);
 
@@ -72,7 +80,6 @@ class SoundManager {
   const std::deque<PlayedSound>& History() const { return _history; }
   // How many sounds are playing now (their bookkeeping is freed when they end).
   std::size_t PlayingCount() const { return _playing.size(); }
-  void ResetForTests();
 
  private:
   struct Playing {
@@ -86,8 +93,8 @@ class SoundManager {
 
   std::int64_t Start(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume,
                      std::function<void()> onEnd, SoundGroup group);
-  void EnsureAttached();
 
+  Engine& _engine;
   std::shared_ptr<ISoundBackend> _backend;
   std::map<std::int64_t, Playing> _playing;
   std::deque<PlayedSound> _history;
@@ -96,7 +103,6 @@ class SoundManager {
   std::int64_t _nextHandle = 1;
   float _volume = 1.0f;
   float _groupVolumes[3] = {1.0f, 1.0f, 1.0f};
-  std::uint64_t _attachedEngine = 0;
   int _phaseHandler = 0;
 };
 

@@ -1,13 +1,13 @@
 #include "engine/messaging/BroadcastChannel.h"
 
+#include "engine/loop/Engine.h"
+
 namespace engine {
 
 MessageChannels& BroadcastChannel::Channels() {
-  // Never destroyed, so publishing or disposing during static destruction stays safe.
-  static MessageChannels* const channels = new MessageChannels();
-  return *channels;
+  // A type of its own, so the engine's other channel sets (routers, hubs) are not this one.
+  struct Broadcast : MessageChannels {};
+  return Engine::Current().Subsystem<Broadcast>();
 }
-
-void BroadcastChannel::ResetForTests() noexcept { Channels().Clear(); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide typed messages for parts that share no owner or service registry.
+// Typed messages for parts that share no owner or service registry: one channel set for the whole
+// running app, kept by the current engine (a new engine, as each test makes, starts with no subscribers).
 
 #include <functional>
 #include <type_traits>
@@ -23,10 +24,6 @@ class BroadcastChannel {
   static void Publish(const T& message) {
     Channels().Publish<T>(message);
   }
-
-  // For tests only: drops every subscriber so one test's handlers cannot see another's messages.
-  // Existing subscriptions become inert.
-  static void ResetForTests() noexcept;
 
  private:
   static MessageChannels& Channels();

@@ -1,10 +1,9 @@
 #include "engine/messaging/EventRouter.h"
 
+#include "engine/loop/Engine.h"
+
 namespace engine {
 
-EventRouter& EventRouter::Default() {
-  static EventRouter* const instance = new EventRouter();
-  return *instance;
-}
+EventRouter& EventRouter::Default() { return Engine::Current().Subsystem<EventRouter>(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Typed events between loosely coupled parts: the app-wide Default() router, or a private one owned by
-// a widget for its own parts (a dropdown and its items, say).
+// Typed events between loosely coupled parts: the app-wide Default() router (the current engine's), or a
+// private one owned by a widget for its own parts (a dropdown and its items, say).
 
 #include <functional>
 #include <type_traits>
@@ -19,7 +19,7 @@ class EventRouter {
   EventRouter(const EventRouter&) = delete;
   EventRouter& operator=(const EventRouter&) = delete;
 
-  // The app-wide router. Never destroyed, so it is safe to use during static destruction.
+  // The app-wide router: the current engine's, made on first use.
   static EventRouter& Default();
 
   template <class T>

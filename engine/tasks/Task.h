@@ -6,6 +6,8 @@
 //   it was suspended on are dropped, and nothing after its current wait runs.
 // - A task that failed and is destroyed without anyone having looked at the failure reports it as
 //   unobserved.
+// - Reading the result of a task that has not finished, or awaiting or reading one that holds no work
+//   (moved from, default-made), throws TaskStateError.
 
 #include <coroutine>
 #include <exception>
@@ -104,8 +106,11 @@ class [[nodiscard]] Task {
     }
   }
 
-  // The result of a finished task; rethrows its failure.
+  // The result of a finished task; rethrows its failure. Throws TaskStateError if the task holds no work
+  // or has not finished.
   decltype(auto) Result() {
+    if (!_handle) throw TaskStateError("Task::Result: the task holds no work (it was moved from or never started)");
+    if (!_handle.done()) throw TaskStateError("Task::Result: the task has not completed yet; await it instead");
     auto& promise = _handle.promise();
     if (promise.error) {
       promise.errorObserved = true;
@@ -128,7 +133,10 @@ class [[nodiscard]] Task {
   }
 
   // Used by the combinators: resumes `continuation` when this task finishes.
-  void SetContinuation(std::coroutine_handle<> continuation) { _handle.promise().continuation = continuation; }
+  void SetContinuation(std::coroutine_handle<> continuation) {
+    if (!_handle) throw TaskStateError("Task: a task that holds no work cannot be waited for");
+    _handle.promise().continuation = continuation;
+  }
 
   struct Awaiter {
     Handle handle;
@@ -146,6 +154,9 @@ class [[nodiscard]] Task {
     }
     decltype(auto) await_resume() {
       suspended = false;
+      if (!handle) {
+        throw TaskStateError("co_await: the awaited task holds no work (it was moved from or never started)");
+      }
       auto& promise = handle.promise();
       promise.continuation = nullptr;
       if (promise.error) {

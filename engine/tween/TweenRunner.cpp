@@ -9,35 +9,14 @@
 #include "engine/loop/Engine.h"
 
 namespace engine {
-namespace {
 
-struct RunnerSlot {
-  Engine* engine;
-  std::weak_ptr<TweenRunner> runner;
-};
-
-// Only the phase handler owns a runner, so a slot expires when its engine (and with it the handler) is
-// gone; a later engine at the same address then gets a runner of its own.
-std::vector<RunnerSlot>& Slots() {
-  static std::vector<RunnerSlot> slots;
-  return slots;
+TweenRunner::TweenRunner(Engine& engine) : _engine(engine) {
+  _phaseHandler = _engine.AddPhaseHandler(FramePhase::Tweens, [this] { Step(); });
 }
 
-}  // namespace
+TweenRunner::~TweenRunner() { _engine.RemovePhaseHandler(_phaseHandler); }
 
-TweenRunner& TweenRunner::Current() {
-  Engine& engine = Engine::Current();
-  auto& slots = Slots();
-  for (const auto& slot : slots) {
-    if (slot.engine != &engine) continue;
-    if (auto runner = slot.runner.lock()) return *runner;
-  }
-  std::erase_if(slots, [](const RunnerSlot& slot) { return slot.runner.expired(); });
-  auto runner = std::make_shared<TweenRunner>(engine);
-  engine.AddPhaseHandler(FramePhase::Tweens, [runner] { runner->Step(); });
-  slots.push_back({&engine, runner});
-  return *runner;
-}
+TweenRunner& TweenRunner::Current() { return Engine::Current().Subsystem<TweenRunner>(); }
 
 void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
   tween->createdFrame = _engine.GetTime().FrameCount();

@@ -1,7 +1,7 @@
 #pragma once
 // Steps the tweens of one engine in its Tweens phase, each by the frame's scaled or unscaled delta, and
-// wakes the tasks waiting for tweens that ended. One runner per engine, made on first use; it lives as long
-// as the phase handler that drives it, so it goes away with its engine.
+// wakes the tasks waiting for tweens that ended. One runner per engine, made on first use and destroyed
+// with the engine.
 
 #include <cstddef>
 #include <memory>
@@ -15,7 +15,8 @@ class Engine;
 
 class TweenRunner {
  public:
-  explicit TweenRunner(Engine& engine) : _engine(engine) {}
+  explicit TweenRunner(Engine& engine);
+  ~TweenRunner();
   TweenRunner(const TweenRunner&) = delete;
   TweenRunner& operator=(const TweenRunner&) = delete;
 
@@ -35,6 +36,7 @@ class TweenRunner {
 
  private:
   Engine& _engine;
+  int _phaseHandler = 0;
   std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
 };
 

@@ -12,21 +12,16 @@ struct BackButtonState {
   int disableLevel = 0;
 };
 
-BackButtonState& State() {
-  // Never destroyed: subscriptions held by static objects may be disposed during static destruction.
-  static auto* state = new BackButtonState();
-  return *state;
-}
+BackButtonState& State() { return Engine::Current().Subsystem<BackButtonState>(); }
 
 }  // namespace
 
 void BackButton::Fire() {
   BackButtonState& state = State();
   BackButtonSignal signal;
-  if (const Engine* engine = Engine::TryCurrent()) {
-    signal.frame = engine->GetTime().FrameCount();
-    signal.realtimeSeconds = engine->GetTime().RealtimeSinceStartup();
-  }
+  const Time& time = Engine::Current().GetTime();
+  signal.frame = time.FrameCount();
+  signal.realtimeSeconds = time.RealtimeSinceStartup();
   signal.whileDisabled = state.disableLevel > 0;
   state.ignoreDisabled.Publish(signal);
   // A handler of the first stream may have changed the level (by hiding a blocking popup at once); the
@@ -46,12 +41,5 @@ void BackButton::Enable() {
 }
 
 int BackButton::DisableLevel() { return State().disableLevel; }
-
-void BackButton::ResetForTests() {
-  BackButtonState& state = State();
-  state.normal.Clear();
-  state.ignoreDisabled.Clear();
-  state.disableLevel = 0;
-}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The device back key as a process-wide stream of signals, in two forms: the normal stream, which is
+// The device back key as the app's stream of signals (kept by the current engine), in two forms: the normal stream, which is
 // silent while the back button is disabled (a popup that blocks the back key disables it while shown),
 // and the stream that delivers every signal, disabled or not. Each press reaches the second stream first,
 // then the normal one.
@@ -37,9 +37,6 @@ class BackButton {
   static void Enable();
   static bool IsDisabled() { return DisableLevel() > 0; }
   static int DisableLevel();
-
-  // For tests only: drops every subscriber and enables the button.
-  static void ResetForTests();
 };
 
 }  // namespace engine

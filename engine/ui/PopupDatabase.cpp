@@ -4,14 +4,12 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-PopupDatabase& PopupDatabase::Instance() {
-  static PopupDatabase database;
-  return database;
-}
+PopupDatabase& PopupDatabase::Instance() { return Engine::Current().Subsystem<PopupDatabase>(); }
 
 void PopupDatabase::Register(const std::string& name, Builder builder) {
   if (name.empty()) throw ArgumentError("PopupDatabase::Register: the popup name is empty", "name");
@@ -70,11 +68,6 @@ void PopupDatabase::DiscardWrongKind(Popup& popup, const std::string& name) {
   SceneObject* root = &popup.Object();
   while (root->Parent() != nullptr && root->Parent() != container) root = root->Parent();
   root->Destroy();
-}
-
-void PopupDatabase::ClearForTests() {
-  _templates.clear();
-  _container.reset();
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // The popups the app can open, by name: each name has a template builder that fills a fresh root object
 // with the popup's content and its Popup component (or a class derived from it). Every GetPopup makes a
 // new instance, hidden, under the popup container; the instance destroys itself once it has finished
-// hiding. Process-wide: content registers the app's popups at start-up.
+// hiding. One per engine (Instance() is the current engine's): content registers the app's popups at
+// start-up.
 
 #include <functional>
 #include <map>
@@ -21,6 +22,10 @@ class PopupDatabase {
   using Builder = std::function<void(SceneObject& root)>;
 
   static PopupDatabase& Instance();
+
+  PopupDatabase() = default;
+  PopupDatabase(const PopupDatabase&) = delete;
+  PopupDatabase& operator=(const PopupDatabase&) = delete;
 
   // Replaces an earlier template of the same name. Throws ArgumentError for an empty name or builder.
   void Register(const std::string& name, Builder builder);
@@ -43,10 +48,7 @@ class PopupDatabase {
   void SetContainer(SceneObject* container);
   SceneObject* Container() const;
 
-  void ClearForTests();
-
  private:
-  PopupDatabase() = default;
   static void DiscardWrongKind(Popup& popup, const std::string& name);
 
   std::map<std::string, Builder> _templates;

@@ -47,7 +47,6 @@ AppHost::AppHost(const AppHostOptions& options) {
 }
 
 AppHost::~AppHost() {
-  quelmar::GameSingleton::SetBridgeFactory(nullptr);
   if (!_engine) return;
   // The scene goes first, while the library and the input layer it talks to still exist; then those,
   // which detach from the engine; the engine last.

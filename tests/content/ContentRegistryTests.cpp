@@ -15,16 +15,6 @@ namespace {
 
 class ContentRegistryTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    engine::LocalizationManager::ResetForTests();
-    engine::PopupDatabase::Instance().ClearForTests();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::PopupDatabase::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
-  }
-
   content::ContentOptions Options() const {
     content::ContentOptions options;
     options.rememberLanguage = false;

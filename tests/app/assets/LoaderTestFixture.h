@@ -1,6 +1,6 @@
 #pragma once
 // An engine on the manual clock with a catalogue of its own in a temporary asset folder, made current for
-// the test, and the loader's tables empty before and after.
+// the test; the loader's tables are the engine's, so each test starts with them empty.
 
 #include <memory>
 
@@ -13,19 +13,13 @@ namespace testsupport {
 
 class LoaderTest : public EngineTest {
  protected:
-  LoaderTest() : folder(engine::CatalogueFolder::Temporary()) { quelmar::AddressableLoader::ResetForTests(); }
+  LoaderTest() : folder(engine::CatalogueFolder::Temporary()) {}
 
   // Writes the manifest of `folder` and makes its catalogue the current one.
   engine::AssetCatalogue& OpenCatalogue() {
     catalogue = folder.Open();
     engine::AssetCatalogue::SetCurrent(catalogue);
     return *catalogue;
-  }
-
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::AddressableLoader::ResetForTests();
-    engine::AssetCatalogue::SetCurrent(nullptr);
   }
 
   engine::CatalogueFolder folder;

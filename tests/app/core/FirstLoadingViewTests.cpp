@@ -77,14 +77,8 @@ class FirstLoadingViewTest : public testsupport::EngineTest {
   FirstLoadingViewTest() : folder(engine::CatalogueFolder::Temporary()) {}
 
   void SetUp() override {
-    ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    quelmar::AddressableLoader::ResetForTests();
     engine::AppStorage::Configure(dataDir.Path());
-    engine::LocalizationManager::ResetForTests();
     engine::LocalizationManager::SetTable(localizationtest::SixLanguages());
-    engine::PopupDatabase::Instance().ClearForTests();
     engine::PopupDatabase::Instance().Register(std::string(GameConstants::LANGUAGE_POPUP),
                                               localizationtest::BuildTestLanguagePopup);
 
@@ -109,19 +103,6 @@ class FirstLoadingViewTest : public testsupport::EngineTest {
       folder.WritePngHeader("background.png", 108, 234);
       folder.AddImage(quelmar::AtlasSpriteHelper::GunBackgroundAddress(n), "background.png");
     }
-  }
-
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    quelmar::AddressableLoader::ResetForTests();
-    engine::AssetCatalogue::SetCurrent(nullptr);
-    engine::PopupDatabase::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
-    engine::BackButton::ResetForTests();
   }
 
   // The analytics record a previous launch left.

@@ -16,13 +16,8 @@ using quelmar::ServiceLocator;
 class GameSingletonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    ServiceLocator::Instance().ClearForTests();
     content::RegisterLaunchScene(Eng().Scenes());
     Eng().Scenes().LoadScene(std::string(content::LAUNCH_SCENE_NAME));
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    ServiceLocator::Instance().ClearForTests();
   }
 };
 

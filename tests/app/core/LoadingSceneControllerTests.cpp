@@ -18,7 +18,6 @@ namespace {
 class LoadingSceneControllerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    quelmar::ServiceLocator::Instance().ClearForTests();
     engine::AppStorage::Configure(data.Path());
     quelmar::GameSingleton::SetBridgeFactory([bridge = bridge] { return bridge; });
     engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
@@ -36,11 +35,6 @@ class LoadingSceneControllerTest : public testsupport::EngineTest {
     controller->selectModeView = selectMode->WeakSelf<engine::View>();
     controller->loadingProgressor = progress->WeakSelf<engine::ProgressTarget>();
     object.SetActive(true);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    quelmar::ServiceLocator::Instance().ClearForTests();
   }
 
   engine::TempDirectory data;

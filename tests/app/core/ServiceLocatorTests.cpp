@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/ServiceLocator.h"
+#include "engine/loop/Engine.h"
 #include "engine/messaging/MessageHub.h"
 
 namespace {
@@ -15,8 +16,8 @@ struct Counter {
 
 class ServiceLocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceLocator::Instance().ClearForTests(); }
-  void TearDown() override { ServiceLocator::Instance().ClearForTests(); }
+  // The registry is the current engine's: a fresh engine, a fresh registry.
+  engine::Engine world;
 };
 
 TEST_F(ServiceLocatorTest, ResolveOfAnUnregisteredTypeNamesTheType) {

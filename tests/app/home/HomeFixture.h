@@ -81,7 +81,6 @@ class HomeTest : public testsupport::EngineTest {
   HomeTest() : assets(engine::CatalogueFolder::Temporary("quelmar-home")) {}
 
   void SetUp() override {
-    ResetProcessState();
     engine::AppStorage::Configure(dataDir.Path());
     ASSERT_TRUE(content::Translations::Load());
 
@@ -110,26 +109,6 @@ class HomeTest : public testsupport::EngineTest {
     RunFrames(1);
     sim->ClearRecords();
     log.Clear();
-  }
-
-  void TearDown() override {
-    EngineTest::TearDown();
-    ResetProcessState();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-  }
-
-  static void ResetProcessState() {
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    engine::PopupDatabase::Instance().ClearForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    engine::BackButton::ResetForTests();
-    quelmar::GameViewInitializers::ResetForTests();
-    quelmar::AddressableLoader::ResetForTests();
-    engine::AssetCatalogue::SetCurrent(nullptr);
-    engine::LocalizationManager::ResetForTests();
-    engine::SoundManager::Instance().ResetForTests();
-    engine::Device::ResetForTests();
   }
 
   // A view made the way the loading sequence makes it: built asleep, registered under its id, then woken.

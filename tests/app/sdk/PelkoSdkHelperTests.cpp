@@ -461,8 +461,12 @@ TEST_F(PelkoSdkHelperTest, LibraryAskingForTheLastAdsPutsTheNativeKindBack) {
   EXPECT_TRUE(sim->Screen().nativeMedium);
 }
 
-TEST_F(PelkoSdkHelperTest, LibraryAskingForTheLastAdsBeforeTheAdsHelperExistsIsHarmless) {
-  quelmar::ServiceLocator::Instance().ClearForTests();
+class PelkoSdkHelperBeforeAdsTest : public PelkoSdkHelperTest {
+ protected:
+  PelkoSdkHelperBeforeAdsTest() { withAdsHelper = false; }
+};
+
+TEST_F(PelkoSdkHelperBeforeAdsTest, LibraryAskingForTheLastAdsBeforeTheAdsHelperExistsIsHarmless) {
   Deliver("ShowLastNativeAd", "0");
   EXPECT_TRUE(log.ContainsSubstring("the ads helper is not created yet"));
 }

@@ -73,8 +73,6 @@ inline std::vector<std::string> CallbackNames(const quelmar::SimulatedNativeLibr
 class SdkTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
     sim = quelmar::SimulatedNativeLibrary::Create(Eng());
     ASSERT_EQ(sim->LoadRemoteConfigDefaults(content::RemoteConfigDefaultsPath()), "");
     quelmar::GameSingleton::SetBridgeFactory([library = sim] { return library; });
@@ -89,16 +87,9 @@ class SdkTest : public testsupport::EngineTest {
     ASSERT_NE(receiver, nullptr);
     hub = &quelmar::ServiceLocator::Instance().Resolve<engine::IMessageHub>();
     ads = std::make_shared<quelmar::AdsHelper>(root->NativeBridgeShared());
-    quelmar::ServiceLocator::Instance().Register<quelmar::AdsHelper>(ads);
+    if (withAdsHelper) quelmar::ServiceLocator::Instance().Register<quelmar::AdsHelper>(ads);
     sim->ClearRecords();
     log.Clear();
-  }
-
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
   }
 
   // Posts a callback as the native library would; it is delivered in the next frame.
@@ -112,6 +103,8 @@ class SdkTest : public testsupport::EngineTest {
   quelmar::PelkoSdkHelper* receiver = nullptr;
   engine::IMessageHub* hub = nullptr;
   std::shared_ptr<quelmar::AdsHelper> ads;
+  // Cleared by a fixture whose world is before the loading flow registered the ads helper.
+  bool withAdsHelper = true;
 };
 
 }  // namespace sdktest

@@ -1,6 +1,6 @@
 #pragma once
-// Popup templates for the view-layer tests and a fixture that starts every test with an empty popup
-// database, empty stacks and an enabled back key.
+// Popup templates for the view-layer tests and a fixture that registers them in each test's fresh engine
+// (its own popup database, empty stacks and an enabled back key).
 //
 // Every template's popup shows in 0.2 s (12 frames) and hides in 0.1 s (6 frames).
 
@@ -37,23 +37,13 @@ inline void RegisterTestPopup(const std::string& name, bool hideOnBackButton = t
   });
 }
 
-inline void ResetPopupLayer() {
-  engine::PopupDatabase::Instance().ClearForTests();
-  quelmar::PopupStackManager::ResetForTests();
-  engine::BackButton::ResetForTests();
-}
-
 class PopupLayerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    ResetPopupLayer();
+    if (!withTemplates) return;
     RegisterTestPopup("SettingPopup");
     RegisterTestPopup("LostInternetPopup");
     RegisterTestPopup("MiniLoadingPopup");
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    ResetPopupLayer();
   }
 
   // A fresh popup pushed on the "None" stack with the keep-current behaviour.
@@ -65,6 +55,9 @@ class PopupLayerTest : public testsupport::EngineTest {
   }
 
   static quelmar::PopupStack& NoneStack() { return quelmar::PopupStackManager::GetStack("None"); }
+
+  // Cleared by a fixture whose world has no popup templates.
+  bool withTemplates = true;
 };
 
 }  // namespace viewstest

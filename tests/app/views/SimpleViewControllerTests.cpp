@@ -104,8 +104,12 @@ TEST_F(SimpleViewControllerTest, MiniLoadingShownTwiceAndHiddenOnceComesAndGoes)
   controller->HideMiniLoading();  // nothing left to hide
 }
 
-TEST_F(SimpleViewControllerTest, AMissingPopupTemplateIsLoggedAndShowsNothing) {
-  engine::PopupDatabase::Instance().ClearForTests();
+class SimpleViewControllerWithoutTemplatesTest : public SimpleViewControllerTest {
+ protected:
+  SimpleViewControllerWithoutTemplatesTest() { withTemplates = false; }
+};
+
+TEST_F(SimpleViewControllerWithoutTemplatesTest, AMissingPopupTemplateIsLoggedAndShowsNothing) {
   EXPECT_NO_THROW(controller->ShowMiniLoading());
   EXPECT_NO_THROW(SetOnline(false));
   EXPECT_TRUE(log.Contains("[PopupDatabase] No popup named 'MiniLoadingPopup' in the database"));

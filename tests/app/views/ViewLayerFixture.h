@@ -23,20 +23,12 @@ class ViewLayerTest : public PopupLayerTest {
  protected:
   void SetUp() override {
     PopupLayerTest::SetUp();
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
     engine::AppStorage::Configure(dataDir.Path());
     quelmar::GameSingleton::SetBridgeFactory([shared = bridge] { return shared; });
     engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
     controller = &quelmar::ServiceLocator::Instance().Resolve<quelmar::SimpleViewController>();
     hub = &quelmar::ServiceLocator::Instance().Resolve<engine::IMessageHub>();
     bridge->Clear();
-  }
-  void TearDown() override {
-    PopupLayerTest::TearDown();
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
   }
 
   void SetOnline(bool online) { hub->Publish(quelmar::NetworkStateEvent{this, online}); }

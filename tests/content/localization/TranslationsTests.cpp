@@ -210,14 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceholderTests,
                                            PlaceholderCase{"open {0", {}}, PlaceholderCase{"{12}", {12}},
                                            PlaceholderCase{"", {}}));
 
-class TranslationsLoadTests : public testsupport::EngineTest {
- protected:
-  void SetUp() override { LocalizationManager::ResetForTests(); }
-  void TearDown() override {
-    EngineTest::TearDown();
-    LocalizationManager::ResetForTests();
-  }
-};
+class TranslationsLoadTests : public testsupport::EngineTest {};
 
 TEST_F(TranslationsLoadTests, TheShippedFileLoadsAndSwitchesTheAppsTexts) {
   ASSERT_TRUE(Translations::Load());

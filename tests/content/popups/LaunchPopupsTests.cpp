@@ -28,21 +28,8 @@ namespace {
 class LaunchPopupsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    engine::LocalizationManager::ResetForTests();
     ASSERT_TRUE(content::Translations::Load());
-    engine::PopupDatabase::Instance().ClearForTests();
     content::RegisterLaunchPopups(engine::PopupDatabase::Instance());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    engine::PopupDatabase::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
-    engine::BackButton::ResetForTests();
   }
 
   static quelmar::CustomUIPopup& Get(const std::string& name) {

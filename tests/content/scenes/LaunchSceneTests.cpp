@@ -43,12 +43,6 @@ class LaunchSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     if (content::DefaultAssetFolder().empty()) GTEST_SKIP() << "no generated asset folder";
-    ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    quelmar::AddressableLoader::ResetForTests();
-    engine::LocalizationManager::ResetForTests();
-    engine::PopupDatabase::Instance().ClearForTests();
     engine::AppStorage::Configure(dataDir.Path());
     engine::AssetCatalogue::SetCurrent(std::make_shared<engine::AssetCatalogue>());
 
@@ -58,19 +52,6 @@ class LaunchSceneTest : public testsupport::EngineTest {
     content::ContentOptions options;
     options.rememberLanguage = false;
     report = content::RegisterAll(Eng(), options);
-  }
-
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    ServiceLocator::Instance().ClearForTests();
-    engine::BroadcastChannel::ResetForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    quelmar::AddressableLoader::ResetForTests();
-    engine::AssetCatalogue::SetCurrent(nullptr);
-    engine::PopupDatabase::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
-    engine::BackButton::ResetForTests();
   }
 
   void RecordPreviousLaunch(bool languageSetupCompleted) {

@@ -28,17 +28,10 @@ namespace {
 class LaunchViewsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
     ASSERT_TRUE(content::Translations::Load());
     auto& ui = engine::SceneObject::Create("Main");
     ui.AddComponent<engine::RectTransform>().FillParent();
     main = &ui;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::ServiceLocator::Instance().ClearForTests();
-    engine::LocalizationManager::ResetForTests();
   }
 
   // A loading view whose launch sequence is kept from starting: there is no app around it here.

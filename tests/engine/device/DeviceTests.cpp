@@ -14,6 +14,7 @@
 #include "engine/device/RecordingBrowser.h"
 #include "engine/device/RecordingClipboard.h"
 #include "engine/device/RecordingShareSheet.h"
+#include "engine/loop/Engine.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ using engine::DeviceRecord;
 
 class DeviceTest : public ::testing::Test {
  protected:
+  // The device door is the current engine's: each test's own.
+  engine::Engine world;
+
   void SetUp() override {
-    Device::ResetForTests();
     Device::SetRecorder([this](const DeviceRecord& record) { records.push_back(record); });
   }
-  void TearDown() override { Device::ResetForTests(); }
 
   std::vector<DeviceRecord> records;
 };

@@ -37,11 +37,9 @@ struct ButtonProbe {
 
 class InputSystemTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { engine::BackButton::ResetForTests(); }
   void TearDown() override {
     owned.reset();  // before its engine
     EngineTest::TearDown();
-    engine::BackButton::ResetForTests();
   }
 
   // Window pixels (y down) of a canvas point; the screen is the 1080 x 2340 reference.

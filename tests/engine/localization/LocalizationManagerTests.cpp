@@ -34,12 +34,6 @@ TranslationTable SampleTable() {
 
 class LocalizationManagerTests : public testsupport::EngineTest {
  protected:
-  void SetUp() override { LocalizationManager::ResetForTests(); }
-  void TearDown() override {
-    LocalizationManager::ResetForTests();
-    EngineTest::TearDown();
-  }
-
   // Counts on-localize events from the moment it is called.
   void CountEvents() {
     _events = 0;
@@ -186,6 +180,8 @@ TEST_F(LocalizationFileTests, LoadingAFileRetranslatesOnce) {
 TEST_F(LocalizationFileTests, TheChoiceSurvivesARelaunchThroughThePreferencesStore) {
   const auto preferencesFile = _directory / "preferences.json";
   {
+    // The first launch is an engine of its own; the test's engine is the relaunch.
+    engine::Engine firstLaunch;
     PreferencesStore store(preferencesFile);
     LocalizationManager::SetTable(SampleTable());
     LocalizationManager::SetLanguageMemory(
@@ -195,8 +191,6 @@ TEST_F(LocalizationFileTests, TheChoiceSurvivesARelaunchThroughThePreferencesSto
            store.Save();
          }});
     LocalizationManager::SetCurrentLanguageCode("vi");
-    // The memory refers to this store, so it goes first.
-    LocalizationManager::ResetForTests();
   }
 
   PreferencesStore relaunched(preferencesFile);

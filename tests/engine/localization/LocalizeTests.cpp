@@ -45,12 +45,7 @@ struct RecordedLabel {
 class LocalizeTests : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    LocalizationManager::ResetForTests();
     LocalizationManager::SetTable(SampleTable());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    LocalizationManager::ResetForTests();
   }
 
   Localize& AddBinding(SceneObject& object, std::string term, std::string secondary, RecordedLabel& label) {

@@ -23,14 +23,7 @@ class FakeHaptics : public engine::IHapticsBackend {
   void Stop() override { calls.push_back("stop"); }
 };
 
-class HapticsPlayerTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override { HapticsPlayer::Instance().ResetForTests(); }
-  void TearDown() override {
-    HapticsPlayer::Instance().ResetForTests();
-    EngineTest::TearDown();
-  }
-};
+class HapticsPlayerTest : public testsupport::EngineTest {};
 
 TEST_F(HapticsPlayerTest, PatternPlaysForItsDurationOnGameTime) {
   auto& haptics = HapticsPlayer::Instance();

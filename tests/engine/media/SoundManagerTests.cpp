@@ -40,11 +40,6 @@ class FakeBackend : public engine::ISoundBackend {
 
 class SoundManagerTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { SoundManager::Instance().ResetForTests(); }
-  void TearDown() override {
-    SoundManager::Instance().ResetForTests();
-    EngineTest::TearDown();
-  }
   static std::shared_ptr<SoundClip> Clip(const std::string& name, double seconds) {
     return std::make_shared<SoundClip>("Sounds/" + name, name, name + ".wav", seconds);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/loop/Engine.h"
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/messaging/EventRouter.h"
 #include "engine/messaging/IMessageHub.h"
@@ -69,8 +70,6 @@ struct ThroughDefaultRouterAsync {
 };
 
 struct ThroughBroadcastChannel {
-  ThroughBroadcastChannel() { BroadcastChannel::ResetForTests(); }
-  ~ThroughBroadcastChannel() { BroadcastChannel::ResetForTests(); }
   template <class T>
   Subscription Subscribe(std::function<void(const T&)> handler) {
     return BroadcastChannel::Subscribe<T>(std::move(handler));
@@ -84,6 +83,8 @@ struct ThroughBroadcastChannel {
 template <class Facility>
 class MessageRoutingTest : public testing::Test {
  protected:
+  // The default router and the broadcast channel are the current engine's.
+  Engine world;
   Facility facility;
 };
 
@@ -175,6 +176,7 @@ TEST(MessageHubTest, HandlerMayDestroyTheHubMidDelivery) {
 }
 
 TEST(EventRouterTest, DefaultIsOneRouterAndPrivateRoutersAreSeparateFromItAndEachOther) {
+  Engine world;
   EXPECT_EQ(&EventRouter::Default(), &EventRouter::Default());
   EventRouter dropdownA;
   EventRouter dropdownB;
@@ -199,34 +201,34 @@ TEST(EventRouterTest, PublishAsyncHasDeliveredWhenItReturns) {
   EXPECT_EQ(received, 4);
 }
 
-class BroadcastChannelTest : public testing::Test {
- protected:
-  void SetUp() override { BroadcastChannel::ResetForTests(); }
-  void TearDown() override { BroadcastChannel::ResetForTests(); }
-};
-
-TEST_F(BroadcastChannelTest, ResetForTestsDropsSubscribersAndLeavesTheirSubscriptionsInert) {
+TEST(BroadcastChannelTest, EachEngineHasChannelsOfItsOwnAndAGoneEnginesSubscriptionsAreInert) {
   std::vector<std::string> calls;
+  Engine first;
   auto old = BroadcastChannel::Subscribe<Ping>([&](const Ping&) { calls.push_back("old"); });
-
-  BroadcastChannel::ResetForTests();
+  Subscription late;
+  {
+    Engine second;
+    BroadcastChannel::Publish(Ping{0});
+    auto fresh = BroadcastChannel::Subscribe<Ping>([&](const Ping&) { calls.push_back("fresh"); });
+    late = BroadcastChannel::Subscribe<Ping>([&](const Ping&) { calls.push_back("late"); });
+    BroadcastChannel::Publish(Ping{0});
+  }
+  // The first engine is current again, with its own subscriber.
   BroadcastChannel::Publish(Ping{0});
-  auto fresh = BroadcastChannel::Subscribe<Ping>([&](const Ping&) { calls.push_back("fresh"); });
-  old.Dispose();
-  BroadcastChannel::Publish(Ping{0});
+  late.Dispose();
 
-  EXPECT_EQ(calls, (std::vector<std::string>{"fresh"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"fresh", "late", "old"}));
 }
 
-TEST_F(BroadcastChannelTest, ResetForTestsDuringDeliveryStopsIt) {
+TEST(BroadcastChannelTest, AnEngineDestroyedDuringDeliveryEndsItWithoutTouchingFreedState) {
   std::vector<std::string> calls;
+  auto world = std::make_unique<Engine>();
   auto first = BroadcastChannel::Subscribe<Ping>([&](const Ping&) {
     calls.push_back("first");
-    BroadcastChannel::ResetForTests();
+    world.reset();
   });
   auto second = BroadcastChannel::Subscribe<Ping>([&](const Ping&) { calls.push_back("second"); });
 
-  BroadcastChannel::Publish(Ping{0});
   BroadcastChannel::Publish(Ping{0});
 
   EXPECT_EQ(calls, (std::vector<std::string>{"first"}));

@@ -249,4 +249,63 @@ TEST_F(TaskTest, ForgottenTasksStillWaitingAreFreedWhenTheEngineStops) {
   EXPECT_EQ(journal, (std::vector<std::string>{"forever:begin"}));
 }
 
+// A task in a state that does not allow the use: each case names the use and the words of its error.
+struct MisuseCase {
+  const char* name;
+  void (*use)();
+  const char* message;
+};
+
+Task<int> AwaitMovedFrom() {
+  Task<int> original = AddAfterFrames(1, 1, 2);
+  Task<int> taken = std::move(original);
+  co_return co_await original;  // NOLINT(bugprone-use-after-move): the misuse under test
+}
+
+const MisuseCase MISUSE_CASES[] = {
+    {"ResultBeforeCompletion",
+     [] {
+       Task<int> pending = AddAfterFrames(5, 1, 2);
+       pending.Result();
+     },
+     "Task::Result: the task has not completed yet; await it instead"},
+    {"ResultOfAMovedFromTask",
+     [] {
+       Task<int> original = AddAfterFrames(5, 1, 2);
+       Task<int> taken = std::move(original);
+       original.Result();  // NOLINT(bugprone-use-after-move)
+     },
+     "Task::Result: the task holds no work (it was moved from or never started)"},
+    {"ResultOfADefaultTask", [] { Task<void>().Result(); },
+     "Task::Result: the task holds no work (it was moved from or never started)"},
+    {"AwaitingAMovedFromTask",
+     [] {
+       Task<int> awaiting = AwaitMovedFrom();
+       awaiting.Result();
+     },
+     "co_await: the awaited task holds no work (it was moved from or never started)"},
+};
+
+class TaskMisuseTest : public testsupport::EngineTest, public ::testing::WithParamInterface<MisuseCase> {};
+
+TEST_P(TaskMisuseTest, IsATaskStateErrorThatSaysWhatWasWrong) {
+  try {
+    GetParam().use();
+    FAIL() << "expected a TaskStateError";
+  } catch (const engine::TaskStateError& error) {
+    EXPECT_STREQ(error.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaskMisuseTest, ::testing::ValuesIn(MISUSE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskTest, ATaskReadTooEarlyCanStillBeAwaitedToItsResult) {
+  Task<int> pending = AddAfterFrames(2, 20, 22);
+  EXPECT_THROW(pending.Result(), engine::TaskStateError);
+  RunFrames(2);
+  ASSERT_TRUE(pending.IsCompleted());
+  EXPECT_EQ(pending.Result(), 42);
+}
+
 }  // namespace

@@ -14,14 +14,7 @@ using engine::BackButtonReceiver;
 using engine::BackButtonSignal;
 using engine::BackButtonStream;
 
-class BackButtonTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override { BackButton::ResetForTests(); }
-  void TearDown() override {
-    EngineTest::TearDown();
-    BackButton::ResetForTests();
-  }
-};
+class BackButtonTest : public testsupport::EngineTest {};
 
 TEST_F(BackButtonTest, BothStreamsDeliverWhileEnabledTheAlwaysStreamFirst) {
   std::vector<const char*> order;

@@ -34,8 +34,6 @@ class Marker : public engine::Component {
 class PopupTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    PopupDatabase::Instance().ClearForTests();
-    BackButton::ResetForTests();
     PopupDatabase::Instance().Register("Quick", [](SceneObject& root) {
       auto& popup = root.AddComponent<Popup>();
       popup.showAnimation.durationSeconds = 0;
@@ -44,11 +42,6 @@ class PopupTest : public testsupport::EngineTest {
       popup.SetOverlay(overlay);
       root.AddComponent<Marker>().label = "set by the builder";
     });
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    PopupDatabase::Instance().ClearForTests();
-    BackButton::ResetForTests();
   }
 
   Popup& ShownQuickPopup() {

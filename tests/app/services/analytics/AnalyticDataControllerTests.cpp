@@ -258,10 +258,12 @@ TEST_F(AnalyticDataControllerTest, RetentionDayIsZeroWithoutAnInstallTime) {
   EXPECT_EQ(controller->RetentionDay(), 0);
 }
 
-TEST_F(AnalyticDataControllerTest, AFailingAnalyticsStepStillCountsAndSavesTheLaunch) {
-  quelmar::ServiceLocator::Instance().ClearForTests();
-  quelmar::ServiceLocator::Instance().Register<AnalyticDataController>(controller);
+class AnalyticDataControllerWithoutHelperTest : public AnalyticDataControllerTest {
+ protected:
+  AnalyticDataControllerWithoutHelperTest() { withAnalyticHelper = false; }
+};
 
+TEST_F(AnalyticDataControllerWithoutHelperTest, AFailingAnalyticsStepStillCountsAndSavesTheLaunch) {
   LoadRecord();
 
   EXPECT_EQ(controller->OpenCount(), 1);

@@ -109,7 +109,6 @@ TEST_F(AnalyticHelperTest, EventsBeforeTheRecordIsLoadedCarryZeroCommonParameter
 }
 
 TEST_F(AnalyticHelperTest, WithoutAnyRecordControllerTheCommonParametersAreZero) {
-  quelmar::ServiceLocator::Instance().ClearForTests();
   EXPECT_EQ(helper->GetCommonParams(), Common("0", "0", "0"));
 }
 
@@ -291,23 +290,18 @@ TEST_F(AnalyticHelperTest, EachInterstitialAndNativeImpressionIsCountedThenSynce
 // object composing the services as the launch scene does.
 class AnalyticLaunchesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetConsoleOutput(false);
-    quelmar::GameSingleton::SetBridgeFactory([this] { return bridge; });
-  }
+  void SetUp() override { engine::Log::SetConsoleOutput(false); }
   void TearDown() override {
     _engine.reset();
-    quelmar::GameSingleton::SetBridgeFactory(nullptr);
-    quelmar::ServiceLocator::Instance().ClearForTests();
     engine::Log::SetConsoleOutput(true);
   }
 
   void Launch() {
     _engine.reset();
-    quelmar::ServiceLocator::Instance().ClearForTests();
     bridge->Clear();
     engine::AppStorage::Configure(dataDir.Path());
     _engine = std::make_unique<engine::Engine>();
+    quelmar::GameSingleton::SetBridgeFactory([this] { return bridge; });
     _engine->Scenes().RegisterScene("Launch", [] {
       engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
     });

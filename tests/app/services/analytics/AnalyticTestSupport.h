@@ -43,13 +43,8 @@ struct ManualCalendar {
 class AnalyticsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    quelmar::ServiceLocator::Instance().ClearForTests();
     engine::AppStorage::Configure(dataDir.Path());
     Compose();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    quelmar::ServiceLocator::Instance().ClearForTests();
   }
 
   // A new helper and controller over the same data directory, as the next launch would have them.
@@ -57,7 +52,7 @@ class AnalyticsTest : public testsupport::EngineTest {
     auto& services = quelmar::ServiceLocator::Instance();
     helper = std::make_shared<quelmar::AnalyticHelper>(bridge);
     controller = std::make_shared<quelmar::AnalyticDataController>(calendar.Clock());
-    services.Register<quelmar::AnalyticHelper>(helper);
+    if (withAnalyticHelper) services.Register<quelmar::AnalyticHelper>(helper);
     services.Register<quelmar::AnalyticDataController>(controller);
   }
 
@@ -77,6 +72,8 @@ class AnalyticsTest : public testsupport::EngineTest {
   std::shared_ptr<testsupport::RecordingBridge> bridge = std::make_shared<testsupport::RecordingBridge>();
   std::shared_ptr<quelmar::AnalyticHelper> helper;
   std::shared_ptr<quelmar::AnalyticDataController> controller;
+  // Cleared by a fixture whose world has no analytics helper.
+  bool withAnalyticHelper = true;
 };
 
 }  // namespace analyticstest

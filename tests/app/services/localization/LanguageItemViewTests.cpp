@@ -17,12 +17,7 @@ namespace {
 class LanguageItemViewTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    engine::LocalizationManager::ResetForTests();
     engine::LocalizationManager::SetTable(localizationtest::SixLanguages());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::LocalizationManager::ResetForTests();
   }
 
   quelmar::LanguageItemView& MakeItem(const std::string& code) {

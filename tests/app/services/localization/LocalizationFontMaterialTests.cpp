@@ -22,17 +22,12 @@ constexpr const char* START_MATERIAL = "Assets/Fonts/Start.mat";
 class LocalizationFontMaterialTest : public testsupport::LoaderTest {
  protected:
   void SetUp() override {
-    engine::LocalizationManager::ResetForTests();
     engine::TranslationTable table;
     for (const char* code : {"en-US", "pt", "es", "vi", "ru", "hi", "fr"}) table.AddLanguage(code, code);
     engine::LocalizationManager::SetTable(std::move(table));
     for (const char* address : {LATIN, VIETNAMESE, CYRILLIC, DEVANAGARI}) folder.AddFont(address, "font.ttf", 64);
     folder.WriteFile("font.ttf");
     OpenCatalogue();
-  }
-  void TearDown() override {
-    LoaderTest::TearDown();
-    engine::LocalizationManager::ResetForTests();
   }
 
   quelmar::LocalizationFontMaterial& MakeLabel(int materialType = 0) {

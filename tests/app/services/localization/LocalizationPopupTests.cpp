@@ -8,6 +8,7 @@
 #include "app/views/SimpleViewController.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/messaging/IMessageHub.h"
+#include "support/RecordingBridge.h"
 
 namespace {
 
@@ -154,18 +155,19 @@ TEST_F(LocalizationPopupTest, ShowingOfflineBringsUpTheLostConnectionPopup) {
   EXPECT_EQ(network.seen[0].Sender, popup.lock().get());
 }
 
+// A bridge whose analytics report fails.
+class FailingAnalyticsBridge : public testsupport::RecordingBridge {
+ public:
+  void LogEvent(const std::optional<std::string>&, const std::optional<quelmar::EventData>&) override {
+    throw std::runtime_error("the analytics service is down");
+  }
+};
+
 TEST_F(LocalizationPopupTest, AnAnalyticsFailureDoesNotKeepThePopupOpen) {
   auto popup = Open();
-  // The analytics helper is gone: reporting the change fails.
-  auto& services = ServiceLocator::Instance();
-  auto hubService = services.ResolveShared<engine::IMessageHub>();
-  auto views = services.ResolveShared<quelmar::SimpleViewController>();
-  auto record = services.ResolveShared<quelmar::AnalyticDataController>();
-  services.ClearForTests();
-  services.Register<engine::IMessageHub>(hubService);
-  services.Register<quelmar::SimpleViewController>(views);
-  services.Register<quelmar::AnalyticDataController>(record);
-  services.Register<quelmar::AdsHelper>(ads);
+  // Reporting the change fails.
+  ServiceLocator::Instance().Register<quelmar::AnalyticHelper>(
+      std::make_shared<quelmar::AnalyticHelper>(std::make_shared<FailingAnalyticsBridge>()));
 
   TapItem(popup, "es");
   Press(popup, "nextButton");

@@ -70,21 +70,11 @@ class LocalizationTest : public sdktest::SdkTest {
  protected:
   void SetUp() override {
     engine::AppStorage::Configure(dataDir.Path());
-    engine::LocalizationManager::ResetForTests();
     engine::LocalizationManager::SetTable(SixLanguages());
-    engine::PopupDatabase::Instance().ClearForTests();
     engine::PopupDatabase::Instance().Register("LanguagePopup", BuildTestLanguagePopup);
-    quelmar::PopupStackManager::ResetForTests();
     sdktest::SdkTest::SetUp();
   }
 
-  void TearDown() override {
-    sdktest::SdkTest::TearDown();
-    engine::PopupDatabase::Instance().ClearForTests();
-    quelmar::PopupStackManager::ResetForTests();
-    engine::LocalizationManager::ResetForTests();
-    engine::BackButton::ResetForTests();
-  }
 
   // Opens the popup as the loading sequence (mandatory) or the settings popup does, and lets it show.
   std::weak_ptr<quelmar::LocalizationPopup> Open(bool mandatory = false) {

@@ -13,17 +13,12 @@ namespace {
 class ProgressTargetLocalizeTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    engine::LocalizationManager::ResetForTests();
     engine::TranslationTable table;
     table.AddLanguage("en-US", "English");
     table.AddLanguage("vi", "Tiếng Việt");
     table.SetTranslation("key_loading", "en-US", "Loading");
     table.SetTranslation("key_loading", "vi", "Đang tải");
     engine::LocalizationManager::SetTable(std::move(table));
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::LocalizationManager::ResetForTests();
   }
 };
 
