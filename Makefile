@@ -1,5 +1,5 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps build release test test-asan run demo bench format clean
+.PHONY: deps build release test test-asan run demo bench format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -29,8 +29,23 @@ demo: release
 bench: release
 	./build/release/bench/quelmar_bench
 
+# The house style is .clang-format, applied by Debian's clang-format (version 14).
+CLANG_FORMAT ?= clang-format
+# format-check looks at the C++ files changed since FORMAT_BASE (a commit or branch), or at every tracked
+# C++ file when FORMAT_BASE is empty; it changes nothing and fails on the first file out of style.
+FORMAT_BASE ?=
+
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+format-check:
+	@if [ -n "$(FORMAT_BASE)" ]; then \
+	  files=$$(git diff --name-only --diff-filter=ACMR $(FORMAT_BASE) -- '*.cpp' '*.h'); \
+	else \
+	  files=$$(git ls-files '*.cpp' '*.h'); \
+	fi; \
+	if [ -z "$$files" ]; then echo "format-check: no C++ files to check"; exit 0; fi; \
+	echo "$$files" | xargs $(CLANG_FORMAT) --dry-run --Werror && echo "format-check: every file is in the house style"
 
 clean:
 	rm -rf build
