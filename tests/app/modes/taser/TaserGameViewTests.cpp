@@ -325,6 +325,24 @@ TEST_F(TaserTest, SwitchingWithTheStripChangesTheZapTheTaserAndTheWideTileAndRef
   EXPECT_TRUE(EffectsOn());
 }
 
+TEST_F(TaserTest, AnEmptyTaserSwappedForAnotherComesBackFullWithoutTheRechargeButton) {
+  OpenWithoutAds(0);
+  ASSERT_EQ(sim->SetRemoteValue("inter_taser", 0), "");
+  Press();
+  RunFor(15.1);
+  Release();
+  ASSERT_TRUE(Active(taser->rechargePanel));
+  // The strip and the back button stay above the panel's dim.
+  EXPECT_TRUE(ChromeShown());
+  TapStripTile(1);
+  RunFor(0.3);
+  EXPECT_FALSE(Active(taser->rechargePanel));
+  EXPECT_FLOAT_EQ(taser->PowerValue(), 15.0f);
+  ASSERT_NE(taser->TaserInstance(), nullptr);
+  EXPECT_TRUE(taser->TaserInstance()->ActiveSelf());
+  EXPECT_EQ(taser->TaserInstance()->Name(), "Taser 2");
+}
+
 TEST_F(TaserTest, TappingTheCurrentItemNeitherCountsNorSwitches) {
   OpenWithoutAds(4);
   TapStripTile(4);
