@@ -430,6 +430,24 @@ TEST_F(TaserTest, TheBackButtonReturnsToTheStunGunListAndTheTaserGoes) {
   EXPECT_EQ(taser->GameplayContentSwitchCount(), 0);
 }
 
+TEST_F(TaserTest, WithTheCategoryInterstitialOnTheBackButtonLeavesOnlyOnceItIsClosed) {
+  ASSERT_EQ(sim->SetRemoteValue("inter_ingame_category", true), "");
+  Open(0);
+  RunFor(0.4);
+  taser->backButton.lock()->Tap();
+  RunFrames(2);
+  EXPECT_EQ(Interstitials(), 1u);
+  EXPECT_FALSE(view->IsHiding() || view->IsHidden());
+  // A second tap inside the click lock asks for nothing more.
+  taser->backButton.lock()->Tap();
+  RunFrames(2);
+  EXPECT_EQ(Interstitials(), 1u);
+  ASSERT_TRUE(sim->CloseAd());
+  RunFor(0.2);
+  EXPECT_TRUE(view->IsHiding() || view->IsHidden());
+  EXPECT_TRUE(preview->IsShowing() || preview->IsVisible());
+}
+
 TEST_F(TaserTest, LeavingWhileTheTriggerIsHeldStopsTheZap) {
   OpenWithoutAds(0);
   Press();
