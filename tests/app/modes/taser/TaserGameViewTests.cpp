@@ -357,6 +357,7 @@ struct SwitchCase {
   bool interIngame;
   bool interReady;
   std::vector<int> switchesWithInterstitial;  // 1-based
+  bool preloadingInterstitial = false;
 };
 
 class TaserSwitchAdTest : public TaserTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -367,6 +368,7 @@ TEST_P(TaserSwitchAdTest, EveryNthSwitchWaitsForTheInterstitial) {
   ASSERT_EQ(sim->SetRemoteValue("inter_ingame", c.interIngame), "");
   sim->SetInterAvailable(c.interReady);
   OpenWithoutAds(0);
+  root->IsPreloadInterAds = c.preloadingInterstitial;
 
   std::vector<int> withInterstitial;
   // Items 1, 0, 1, 0, ... so every tap is a switch.
@@ -393,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TaserSwitchAdTest,
     ::testing::Values(SwitchCase{"EveryThird", 3, true, true, {3, 6}}, SwitchCase{"EverySecond", 2, true, true, {2, 4, 6}},
                       SwitchCase{"Off", 0, true, true, {}}, SwitchCase{"Negative", -2, true, true, {}},
-                      SwitchCase{"IngameOff", 3, false, true, {}}, SwitchCase{"NotReady", 3, true, false, {}}),
+                      SwitchCase{"IngameOff", 3, false, true, {}}, SwitchCase{"NotReady", 3, true, false, {}},
+                      SwitchCase{"WhileOneIsPreloading", 3, true, true, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaserTest, TheSwitchCountStartsAgainEachTimeTheViewShows) {
