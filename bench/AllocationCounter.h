@@ -1,11 +1,12 @@
 #pragma once
-// Heap allocations made by this process so far, counted by the replacement operator new that
-// MediaBench.cpp defines for the whole bench program (there must be only one).
+// Counts heap allocations made through operator new in this program, so a benchmark can say how many an
+// operation makes (a warm pool get should make none).
 
 #include <cstdint>
 
-namespace benchsupport {
+namespace bench {
 
+// Allocations since the program started.
 std::uint64_t AllocationCount();
 
-}  // namespace benchsupport
+}  // namespace bench

@@ -4,14 +4,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 
 #include <unistd.h>
 
@@ -22,20 +19,6 @@
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
 #include "platform/desktop/MixerSoundBackend.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-
-std::uint64_t benchsupport::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -89,14 +72,14 @@ void RunShots(benchmark::State& state, bool withMixer) {
     sounds.PlayOneShot(clip);
     engine.RunFrame();
   }
-  std::uint64_t before = benchsupport::AllocationCount();
+  std::uint64_t before = bench::AllocationCount();
   std::uint64_t shots = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sounds.PlayOneShot(clip));
     engine.RunFrame();
     ++shots;
   }
-  state.counters["allocs_per_shot"] = static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(shots);
+  state.counters["allocs_per_shot"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(shots);
   if (release) release();
   sounds.ResetForTests();
   std::filesystem::remove(file);
@@ -109,14 +92,14 @@ void BM_HapticPattern(benchmark::State& state) {
   engine::Engine engine;
   auto& haptics = engine::HapticsPlayer::Instance();
   haptics.ResetForTests();
-  std::uint64_t before = benchsupport::AllocationCount();
+  std::uint64_t before = bench::AllocationCount();
   std::uint64_t patterns = 0;
   for (auto _ : state) {
     haptics.Play(1.0f, 0.5f, 0.05);
     ++patterns;
   }
   state.counters["allocs_per_pattern"] =
-      static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(patterns);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(patterns);
   haptics.ResetForTests();
 }
 
