@@ -105,6 +105,28 @@ Scene* SceneObject::GetScene() const {
   return node->_scene;
 }
 
+void SceneObject::AddLinkedObject(const std::shared_ptr<SceneObject>& object) {
+  if (!object || object.get() == this) return;
+  // Drop the dead ones here, so a controller that links an object per round does not grow the list.
+  std::erase_if(_linked, [](const std::weak_ptr<SceneObject>& linked) {
+    auto alive = linked.lock();
+    return !alive || alive->IsDestroyed();
+  });
+  for (const auto& linked : _linked) {
+    if (linked.lock() == object) return;
+  }
+  _linked.push_back(object);
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneObject::LinkedObjects() const {
+  std::vector<std::shared_ptr<SceneObject>> live;
+  for (const auto& linked : _linked) {
+    auto object = linked.lock();
+    if (object && !object->IsDestroyed()) live.push_back(std::move(object));
+  }
+  return live;
+}
+
 void SceneObject::AddTag(std::string category, std::string name) {
   if (!HasTag(category, name)) _tags.emplace_back(std::move(category), std::move(name));
 }
