@@ -23,7 +23,7 @@ void ButtonClickSound::OnCreated() {
 void ButtonClickSound::OnDestroyed() { _pointerUp.Dispose(); }
 
 void ButtonClickSound::Play() const {
-  if (_clip->clip) engine::SoundManager::Instance().PlayOneShot(_clip->clip);
+  if (_clip->clip) engine::SoundManager::Instance().PlayOneShot(_clip->clip, 1.0f, nullptr, engine::SoundGroup::UI);
 }
 
 engine::Task<void> ButtonClickSound::LoadInto(engine::AssetReference clip, std::weak_ptr<Slot> slot) {

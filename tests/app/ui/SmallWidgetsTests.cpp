@@ -71,6 +71,7 @@ TEST_F(ButtonClickSoundTest, EveryPointerUpPlaysTheSoundOnce) {
   button.Tap();
   ASSERT_EQ(Plays(), 2u);
   EXPECT_EQ(engine::SoundManager::Instance().History().back().address, CLICK);
+  EXPECT_EQ(engine::SoundManager::Instance().History().back().group, engine::SoundGroup::UI);
 }
 
 struct SilentCase {
