@@ -6,16 +6,22 @@
 #include "app/assets/AddressableLoader.h"
 #include "engine/media/SoundManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace quelmar {
 
 void ButtonClickSound::OnCreated() {
   if (!playClickSound || !sound.IsSet()) return;
-  auto* button = GetComponent<engine::Button>();
-  if (button == nullptr) return;
+  engine::Signal<>* pointerUp = nullptr;
+  if (auto* button = GetComponent<engine::Button>()) {
+    pointerUp = &button->onPointerUp;
+  } else if (auto* toggle = GetComponent<engine::Toggle>()) {
+    pointerUp = &toggle->onPointerUp;
+  }
+  if (pointerUp == nullptr) return;
   LoadInto(sound, _clip).Forget();
   std::weak_ptr<ButtonClickSound> self = WeakSelf<ButtonClickSound>();
-  _pointerUp = button->onPointerUp.Subscribe([self] {
+  _pointerUp = pointerUp->Subscribe([self] {
     if (auto owner = self.lock()) owner->Play();
   });
 }

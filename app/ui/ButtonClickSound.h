@@ -1,7 +1,7 @@
 #pragma once
-// Gives a button its click sound: when the component first wakes, and only if playClickSound is on and a
-// sound is set, every pointer-up of the button on the same object plays the sound once in the UI group.
-// Without a button there nothing is registered. The clip loads with the UI's shared group; a pointer-up
+// Gives a control its click sound: when the component first wakes, and only if playClickSound is on and a
+// sound is set, every pointer-up of the button or toggle on the same object plays the sound once in the
+// UI group. Without such a control there nothing is registered. The clip loads with the UI's shared group; a pointer-up
 // before it has arrived is silent.
 
 #include <memory>
