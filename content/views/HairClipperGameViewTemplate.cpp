@@ -21,6 +21,7 @@
 #include "engine/localization/LocalizationManager.h"
 #include "engine/messaging/Subscription.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 
 namespace content {
@@ -29,12 +30,14 @@ namespace {
 constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
 
 constexpr float HEADER_HEIGHT = 220.0f;
-// Above the small banner at the bottom of the screen.
-constexpr float STRIP_CENTRE_Y = 200.0f + 150.0f;
-constexpr float CONTROLS_Y = 720.0f;
-constexpr float PLAY_BUTTON_Y = 560.0f;
-constexpr float ITEM_SIZE = 1100.0f;
-constexpr float ITEM_CENTRE_Y = 1440.0f;
+// Above the in-game native ad and the banner, which take about 340 units at the bottom of the screen.
+constexpr float STRIP_CENTRE_Y = 350.0f + 150.0f;
+constexpr float PLAY_BUTTON_Y = 770.0f;
+constexpr float CONTROLS_Y = 975.0f;
+constexpr float ITEM_SIZE = 1040.0f;
+constexpr float ITEM_CENTRE_Y = 1620.0f;
+constexpr float COUNTDOWN_Y = 1560.0f;
+constexpr float CANCEL_Y = 1340.0f;
 constexpr float ROW_HEIGHT = 96.0f;
 constexpr float PICKER_WIDTH = 420.0f;
 
@@ -85,6 +88,48 @@ class DelayOptionTexts : public engine::Component {
   engine::Subscription _language;
 };
 
+// Makes the clipper buzz on screen while it plays: its holder shivers a few units side to side and tilts
+// by a degree, a new offset every frame, and rests at its place when the play ends. The scale pulse of
+// the picture inside goes on undisturbed.
+class ClipperBuzz : public engine::Component {
+ public:
+  static constexpr float SHIFT_UNITS = 7.0f;
+  static constexpr float TILT_DEGREES = 1.2f;
+
+  std::weak_ptr<quelmar::HairClipperGameController> controller;
+
+ protected:
+  void OnCreated() override {
+    if (auto* rect = engine::RectTransform::Of(Object())) _rest = rect->anchoredPosition;
+  }
+  void OnFrame() override {
+    auto owner = controller.lock();
+    auto* rect = engine::RectTransform::Of(Object());
+    if (!owner || rect == nullptr) return;
+    const bool buzzing = owner->IsPlaying();
+    if (!buzzing) {
+      if (_buzzing) {
+        rect->anchoredPosition = _rest;
+        Object().GetTransform().localEulerAngles = {};
+      }
+      _buzzing = false;
+      return;
+    }
+    _buzzing = true;
+    // A short fixed cycle of offsets reads as a motor's shiver without looking random.
+    static constexpr float SHIFTS[] = {1.0f, -0.6f, 0.8f, -1.0f, 0.4f, -0.8f};
+    static constexpr float LIFTS[] = {0.3f, -0.5f, 0.0f, 0.5f, -0.3f, 0.1f};
+    _step = (_step + 1) % 6;
+    rect->anchoredPosition = {_rest.x + SHIFTS[_step] * SHIFT_UNITS, _rest.y + LIFTS[_step] * SHIFT_UNITS};
+    Object().GetTransform().localEulerAngles = {0.0f, 0.0f, SHIFTS[(_step + 3) % 6] * TILT_DEGREES};
+  }
+
+ private:
+  engine::Vec2 _rest{};
+  bool _buzzing = false;
+  int _step = 0;
+};
+
 quelmar::CustomDropdownDO& BuildTimePicker(engine::SceneObject& parent) {
   auto& root = kit::Placed(parent, "timePickerDropdown", {0.5f, 0.0f}, {PICKER_WIDTH, 130.0f}, {-250.0f, CONTROLS_Y});
   root.SetActive(false);
@@ -99,16 +144,17 @@ quelmar::CustomDropdownDO& BuildTimePicker(engine::SceneObject& parent) {
   auto& triggerTextObject = kit::Placed(triggerObject, "triggerText", {0.5f, 0.5f}, {PICKER_WIDTH - 120.0f, 100.0f},
                                         {-30.0f, 0.0f});
   engine::Label& triggerText = kit::AddLocalizedText(triggerTextObject, "", 46.0f, kit::WHITE);
+  // The dropdown turns the arrow by 180 degrees while open; its picture inside is turned to point up at
+  // rest, the way the list opens.
   auto& arrow = kit::Placed(triggerObject, "arrowIcon", {1.0f, 0.5f}, {64.0f, 64.0f}, {-70.0f, 0.0f});
-  auto& arrowImage = kit::AddImage(arrow, sprites::ICON_NEXT, kit::WHITE, true);
-  arrowImage.raycastTarget = false;
-  // The arrow points up while closed (the list opens upwards) and turns down while open.
-  arrow.GetTransform().localEulerAngles = {0.0f, 0.0f, 0.0f};
+  auto& arrowPicture = kit::Stretched(arrow, "picture");
+  kit::AddImage(arrowPicture, sprites::ICON_NEXT, kit::WHITE, true).raycastTarget = false;
+  arrowPicture.GetTransform().localEulerAngles = {0.0f, 0.0f, 90.0f};
 
   const float panelHeight = ROW_HEIGHT * static_cast<float>(CLIPPER_DELAY_OPTIONS.size()) + 24.0f;
   auto& panel = kit::Placed(root, "dropdownPanel", {0.5f, 1.0f}, {PICKER_WIDTH, panelHeight}, {0.0f, 10.0f},
                             {0.5f, 0.0f});
-  kit::AddImage(panel, "", kit::Rgb(0xF4, 0xEE, 0xFF, 0.98f));
+  kit::AddImage(panel, "", kit::Rgb(0xF4, 0xEE, 0xFF));
 
   auto& dropdown = root.AddComponent<quelmar::CustomDropdownDO>();
   dropdown.triggerBtn = trigger.WeakSelf<engine::Button>();
@@ -177,15 +223,16 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
   kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 70.0f, kit::WHITE);
 
-  auto& itemObject = kit::Placed(root, "itemImage", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
+  auto& buzzObject = kit::Placed(root, "clipperBuzz", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
+  auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
   item.raycastTarget = false;
   itemObject.GetTransform().localScale = {quelmar::HairClipperGameController::REST_SCALE,
                                           quelmar::HairClipperGameController::REST_SCALE,
                                           quelmar::HairClipperGameController::REST_SCALE};
 
-  // The countdown sits over the lower part of the clipper, where the eye already is.
-  auto& countdown = kit::Placed(root, "countdownGroup", {0.5f, 0.0f}, {640.0f, 260.0f}, {0.0f, 1060.0f});
+  // The countdown sits over the clipper, where the eye already is.
+  auto& countdown = kit::Placed(root, "countdownGroup", {0.5f, 0.0f}, {640.0f, 260.0f}, {0.0f, COUNTDOWN_Y});
   kit::AddImage(countdown, sprites::PANEL_SMALL, kit::WHITE);
   auto& countdownTextObject = kit::Stretched(countdown, "countdownText", 20.0f);
   engine::Label& countdownText = kit::AddText(countdownTextObject, "00:00", 150.0f, kit::INK);
@@ -202,7 +249,7 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   AddClickSound(stop);
   stop.Object().SetActive(false);
   engine::Button& cancel = kit::CaptionButton(root, "cancelButton", TermKeys::CANCEL, {0.5f, 0.0f}, {380.0f, 110.0f},
-                                              {0.0f, 900.0f}, kit::GOLD);
+                                              {0.0f, CANCEL_Y}, kit::GOLD);
   AddClickSound(cancel);
   cancel.Object().SetActive(false);
 
@@ -221,6 +268,7 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   controller.loopModeToggle = loop.WeakSelf<engine::Toggle>();
   controller.timePickerDropdown = picker.WeakSelf<quelmar::CustomDropdownDO>();
   controller.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
+  buzzObject.AddComponent<ClipperBuzz>().controller = controller.WeakSelf<quelmar::HairClipperGameController>();
 }
 
 std::vector<std::string> RegisterHairClipperGameView(engine::AssetCatalogue& catalogue) {
