@@ -11,6 +11,7 @@
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
+#include "content/views/TaserTemplates.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -47,6 +48,7 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
     report.refusedTemplates.push_back(std::move(address));
   }
   for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
   RegisterSettingPopup(popups);
 
