@@ -116,12 +116,13 @@ void SoundManager::SetGroupVolume(SoundGroup group, float volume) {
 
 float SoundManager::GroupVolume(SoundGroup group) const { return _groupVolumes[GroupIndex(group)]; }
 
-void SoundManager::Preload(const SoundClip& clip) {
-  if (_backend) _backend->Preload(clip.FilePath().string());
-}
-
-void SoundManager::Release(const SoundClip& clip) {
-  if (_backend) _backend->Release(clip.FilePath().string());
+std::function<void()> SoundManager::Preload(const SoundClip& clip) {
+  if (!_backend) return nullptr;
+  std::string file = clip.FilePath().string();
+  _backend->Preload(file);
+  return [backend = std::weak_ptr<ISoundBackend>(_backend), file] {
+    if (auto alive = backend.lock()) alive->Release(file);
+  };
 }
 
 int SoundManager::AddListener(Listener listener) {

@@ -56,9 +56,10 @@ class SoundManager {
   void SetGroupVolume(SoundGroup group, float volume);
   float GroupVolume(SoundGroup group) const;
 
-  // Asks the backend to decode the clip now (its asset has loaded) or to free it (released).
-  void Preload(const SoundClip& clip);
-  void Release(const SoundClip& clip);
+  // Asks the backend to decode the clip now (its asset has loaded). Returns what frees it again (when
+  // the asset is released); that holds the backend weakly, so it is safe to call after the backend, or
+  // this manager, has gone. Empty without a backend.
+  std::function<void()> Preload(const SoundClip& clip);
 
   // Ends one-shots whose time is up; the engine calls it every frame (the manager adds itself).
   void Update(double now);
