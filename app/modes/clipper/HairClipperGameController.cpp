@@ -143,6 +143,8 @@ engine::Task<void> HairClipperGameController::RunLoadItem(std::weak_ptr<HairClip
     // A missing picture clears the image rather than leaving the previous item's.
     image->SetSprite(picture, true);
   }
+  // A sequence started while the item was loading keeps its stop and cancel buttons.
+  if (controller->_sequenceInProgress) co_return;
   controller->SetButtonVisible(controller->stopButton, false);
   controller->SetButtonVisible(controller->startButton, true);
   controller->SetCancelVisible(false);

@@ -234,6 +234,23 @@ TEST_F(ClipperTest, CancelStopsTheCountdownResetsTheDelayToOffAndTheNextStartPla
   EXPECT_TRUE(controller->IsPlaying());
 }
 
+TEST_F(ClipperTest, AnItemArrivingDuringTheCountdownLeavesTheCountdownsControlsAndThenPlays) {
+  Open(0);
+  ChooseDelayOption(1);
+  // A switch starts the next item's load; the start comes before it has arrived.
+  engine::EventRouter::Default().Publish(quelmar::ClickToItemEvent{{3, ModeType::HairClipper, 3}});
+  Start();
+  EXPECT_EQ(controller->ActiveAudioClip(), nullptr);
+  RunFor(0.5);
+  ASSERT_NE(controller->ActiveAudioClip(), nullptr);
+  EXPECT_TRUE(Active("stopButton"));
+  EXPECT_TRUE(Active("cancelButton"));
+  EXPECT_FALSE(Active("startButton"));
+  RunFor(5.0);
+  EXPECT_EQ(ClipperPlays(), (std::vector<std::string>{"Assets/SFX/Hair Clipper/Hair Clipper_4.wav"}));
+  EXPECT_TRUE(Active("stopButton"));
+}
+
 TEST_F(ClipperTest, StopDuringTheCountdownKeepsTheChosenDelay) {
   Open(0);
   ChooseDelayOption(1);
