@@ -27,6 +27,8 @@ Canvas DrawHairClipper(const ItemStyle& style);
 // prongs along different paths, which the screen swaps while the taser zaps.
 inline constexpr int TASER_GAME_PICTURE_SIZE = 600;
 inline constexpr int TASER_ARC_FRAME_COUNT = 4;
+// The arc pictures are drawn at this many times the frame's size, to stay sharp when shown large.
+inline constexpr int TASER_ARC_RESOLUTION = 2;
 Canvas DrawTaserGameBody(const ItemStyle& style);
 Canvas DrawTaserGameGlow(const ItemStyle& style);
 Canvas DrawTaserGameArc(const ItemStyle& style, int frame);

@@ -2,6 +2,7 @@
 // baton, each with metal prongs and a live arc between them.
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -194,29 +195,66 @@ ArcPlan PlanOf(const ItemStyle& style) {
   return DrawTaserFigure(figure, style, ColorsOf(style));
 }
 
-// One discharge between two prong tips: a hot white channel along a jagged path with a second, thinner
-// filament beside it, a coloured halo, white-hot contact points and a few stray sparks off the tips.
-void DrawZap(Canvas& canvas, Vec from, Vec to, std::uint64_t seed, Rgba color) {
-  Random random(seed);
+Shape ArcPathShape(const std::vector<Vec>& points, float radius) {
+  std::vector<Shape> pieces;
+  for (std::size_t i = 1; i < points.size(); ++i) pieces.push_back(Shape::Capsule(points[i - 1], points[i], radius));
+  return UnionOf(pieces);
+}
+
+// A discharge path from `from` to `to`: bowed away from the taser (hot air rises off the prongs) and
+// kinked at every step, sharper in the middle than at the ends where it clings to the metal.
+std::vector<Vec> ArcPath(Vec from, Vec to, Vec away, float bow, float jitter, int segments, Random& random) {
+  std::vector<Vec> points{from};
   const Vec along = to - from;
-  const float length = Length(along);
-  canvas.Fill(Shape::Capsule(from, to, 10.0f), color, FillOptions{0.45f, 34.0f, Blend::Add});
-  DrawLightning(canvas, from, to, seed * 7 + 1, color, 5.5f, 2);
-  DrawLightning(canvas, from, to, seed * 7 + 2, Mix(color, WHITE, 0.35f), 2.4f, 1);
   const Vec normal = Normalized({-along.y, along.x});
+  for (int i = 1; i < segments; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(segments);
+    const float hump = std::sin(t * 3.14159265f);
+    points.push_back(Lerp(from, to, t) + away * (bow * hump) + normal * (random.Signed() * jitter * (0.35f + hump)));
+  }
+  points.push_back(to);
+  return points;
+}
+
+void DrawChannel(Canvas& canvas, const std::vector<Vec>& path, Rgba color, float width) {
+  const Shape core = ArcPathShape(path, width * 0.5f);
+  canvas.Fill(core.Grown(width * 3.5f), color, FillOptions{0.5f, width * 7.0f, Blend::Add});
+  canvas.Fill(core.Grown(width * 1.1f), Mix(color, WHITE, 0.25f), FillOptions{0.95f, 2.5f, Blend::Add});
+  canvas.Fill(core, WHITE, FillOptions{1.0f, 1.5f});
+}
+
+// One discharge between two prong tips: a white-hot channel along a bowed, kinked path, a thinner
+// filament beside it and a few short forks, all in the arc's coloured halo, with white contact points
+// on the metal and the odd stray spark off a tip. `k` is the picture's pixels per unit of the figure.
+void DrawZap(Canvas& canvas, Vec from, Vec to, Vec away, std::uint64_t seed, Rgba color, float k) {
+  Random random(seed);
+  const float length = Length(to - from);
+  const int segments = std::max(8, static_cast<int>(length / (7.0f * k)));
+  const float bow = length * random.Range(0.12f, 0.32f);
+  const std::vector<Vec> main = ArcPath(from, to, away, bow, length * 0.14f, segments, random);
+  // The light of the discharge on the air around it.
+  canvas.Fill(ArcPathShape(main, 6.0f * k), color, FillOptions{0.45f, 46.0f * k, Blend::Add});
+  DrawChannel(canvas, main, color, 3.4f * k);
+  const std::vector<Vec> filament =
+      ArcPath(from, to, away, bow * random.Range(0.4f, 1.3f), length * 0.16f, segments + 3, random);
+  DrawChannel(canvas, filament, color, 1.4f * k);
+  const int forks = 2 + static_cast<int>(random.Unit() * 3.0f);
+  for (int i = 0; i < forks; ++i) {
+    const Vec start = main[1 + random.Next() % (main.size() - 2)];
+    const Vec end = start + away * (random.Range(5.0f, 15.0f) * k) +
+                    Normalized(to - from) * (random.Range(-14.0f, 14.0f) * k);
+    Random forkRandom(seed * 31 + static_cast<std::uint64_t>(i));
+    DrawChannel(canvas, ArcPath(start, end, away, 3.0f * k, 4.0f * k, 4, forkRandom), color, 1.1f * k);
+  }
   for (int end = 0; end < 2; ++end) {
     const Vec tip = end == 0 ? from : to;
-    canvas.Fill(Shape::Circle(tip, 26.0f), color, FillOptions{0.7f, 22.0f, Blend::Add});
-    canvas.Fill(Shape::Circle(tip, 9.0f), WHITE, FillOptions{1.0f, 5.0f});
-    const int strays = 1 + static_cast<int>(random.Unit() * 2.0f);
-    for (int i = 0; i < strays; ++i) {
-      const Vec away = Normalized(tip - Lerp(from, to, 0.5f));
-      const Vec reach = tip + away * random.Range(18.0f, 40.0f) + normal * random.Range(-34.0f, 34.0f);
-      DrawLightning(canvas, tip, reach, seed * 13 + static_cast<std::uint64_t>(i + end * 50), color, 1.6f, 0);
-    }
+    canvas.Fill(Shape::Circle(tip, 22.0f * k), color, FillOptions{0.75f, 22.0f * k, Blend::Add});
+    canvas.Fill(Shape::Circle(tip, 7.0f * k), WHITE, FillOptions{1.0f, 4.0f * k});
+    if (random.Unit() < 0.5f) continue;
+    const Vec outward = Normalized(tip - Lerp(from, to, 0.5f));
+    const Vec reach = tip + (outward * 0.5f + away) * (random.Range(6.0f, 12.0f) * k);
+    DrawChannel(canvas, ArcPath(tip, reach, away, 1.5f * k, 3.0f * k, 3, random), color, 0.9f * k);
   }
-  // A faint ghost of the previous path: the eye keeps a trace of the last discharge.
-  if (length > 0.0f) DrawLightning(canvas, from, to, seed * 7 + 3, color.Shade(-0.2f), 1.2f, 0);
 }
 
 }  // namespace
@@ -242,12 +280,19 @@ Canvas DrawTaserGameBody(const ItemStyle& style) {
 }
 
 Canvas DrawTaserGameArc(const ItemStyle& style, int frame) {
+  // Drawn at twice the frame's resolution: the arcs are thin and bright and must stay sharp when the
+  // screen shows the taser large.
+  constexpr float K = TASER_ARC_RESOLUTION;
   const ArcPlan plan = PlanOf(style);
   const std::vector<Vec> tips = GameTips(plan);
   const Rgba color = ColorsOf(style).arc;
-  Canvas canvas(TASER_GAME_PICTURE_SIZE, TASER_GAME_PICTURE_SIZE);
+  Canvas canvas(TASER_GAME_PICTURE_SIZE * static_cast<int>(K), TASER_GAME_PICTURE_SIZE * static_cast<int>(K));
+  // Arcs rise away from the taser's middle: upwards off a box's head, forwards off a pistol's cartridge.
+  const Vec middle{TASER_GAME_PICTURE_SIZE * 0.5f, TASER_GAME_PICTURE_SIZE * 0.55f};
   for (std::size_t i = 0; i + 1 < tips.size(); ++i) {
-    DrawZap(canvas, tips[i], tips[i + 1], plan.seed * 101 + static_cast<std::uint64_t>(frame) * 17 + i * 5, color);
+    const Vec away = Normalized(Lerp(tips[i], tips[i + 1], 0.5f) - middle);
+    DrawZap(canvas, tips[i] * K, tips[i + 1] * K, away,
+            plan.seed * 101 + static_cast<std::uint64_t>(frame) * 17 + i * 5, color, K);
   }
   return canvas;
 }

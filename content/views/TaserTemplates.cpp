@@ -72,6 +72,13 @@ void BuildTaserGameView(engine::SceneObject& root) {
   view.flashEffectRenderer = flash.WeakSelf<engine::Image>();
 
   auto& controls = Layer(root, "controls", TASER_CONTROLS_SORTING_ORDER);
+  engine::Button& trigger = kit::CaptionButton(controls, "triggerButton", TermKeys::HOLD_TO_ZAP, {0.5f, 0.0f},
+                                               {640.0f, 210.0f}, {0.0f, 880.0f}, kit::GOLD);
+  view.triggerButton = trigger.WeakSelf<engine::Button>();
+
+  // Over the trigger but under the way out: an empty taser can still be left or swapped for another.
+  BuildRechargePanel(controls, view);
+
   engine::Button& back = kit::IconButton(controls, "backButton", sprites::ICON_BACK, {0.0f, 1.0f}, 130.0f,
                                          {100.0f, -110.0f}, kit::CORAL);
   view.backButton = back.WeakSelf<engine::Button>();
@@ -82,14 +89,8 @@ void BuildTaserGameView(engine::SceneObject& root) {
   itemImage.raycastTarget = false;
   view.itemImages.push_back(itemImage.WeakSelf<engine::Image>());
 
-  engine::Button& trigger = kit::CaptionButton(controls, "triggerButton", TermKeys::HOLD_TO_ZAP, {0.5f, 0.0f},
-                                               {640.0f, 210.0f}, {0.0f, 880.0f}, kit::GOLD);
-  view.triggerButton = trigger.WeakSelf<engine::Button>();
-
   quelmar::GameplaySelectItemScroller& strip = BuildGameplaySelectItemScroller(controls, {0.5f, 0.0f}, {0.0f, 530.0f});
   view.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
-
-  BuildRechargePanel(controls, view);
 
   root.AddComponent<quelmar::TaserGameUIView>();
 }

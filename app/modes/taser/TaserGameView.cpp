@@ -230,7 +230,7 @@ void TaserGameView::HideAds() {
 
 void TaserGameView::OnShowView() {
   if (_disposable) {
-    _disposable->Dispose();
+    _disposable->Clear();
   } else {
     _disposable.emplace();
   }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/assets/SoundClip.h"
 #include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
@@ -46,7 +48,8 @@ class MixerSoundBackendTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder = std::filesystem::temp_directory_path() / ("quelmar-mixer-" + std::to_string(SDL_GetTicks64()));
+    // ctest runs each test in a process of its own, in parallel: one folder per process.
+    folder = std::filesystem::temp_directory_path() / ("quelmar-mixer-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     tone = (folder / "tone.wav").string();
     WriteTone(tone, 30.0);
