@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "app/assets/AddressableLoader.h"
@@ -15,6 +13,7 @@
 #include "app/core/ServiceLocator.h"
 #include "app/home/GameViewInitializers.h"
 #include "app/modes/taser/TaserGameView.h"
+#include "bench/AllocationCounter.h"
 #include "content/views/TaserTemplates.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/CatalogueFolder.h"
@@ -25,22 +24,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/UnobservedFailures.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts the allocations made while g_counting is set; otherwise the usual heap.
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -120,11 +103,9 @@ void BM_TaserTick(benchmark::State& state) {
   HeldTaser taser;
   long allocations = 0;
   for (auto _ : state) {
-    g_allocations.store(0);
-    g_counting.store(true);
+    const std::uint64_t before = bench::AllocationCount();
     taser.view->OnTick();
-    g_counting.store(false);
-    allocations += g_allocations.load();
+    allocations += static_cast<long>(bench::AllocationCount() - before);
   }
   state.counters["allocations_per_tick"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

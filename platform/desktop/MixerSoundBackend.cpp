@@ -65,35 +65,44 @@ void MixerSoundBackend::FreeChunk(std::map<std::string, Chunk>::iterator it) {
   Mix_Chunk* chunk = it->second.chunk;
   if (chunk != nullptr) {
     // The mixer reads a chunk while it plays: stop its sounds before freeing it.
-    for (auto sound = _sounds.begin(); sound != _sounds.end();) {
-      if (sound->second.chunk == chunk) {
-        if (Plays(sound->second)) Mix_HaltChannel(sound->second.channel);
-        sound = _sounds.erase(sound);
-      } else {
-        ++sound;
-      }
+    for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+      if (_slots[channel].chunk == chunk) Halt(channel);
     }
     Mix_FreeChunk(chunk);
   }
   _chunks.erase(it);
 }
 
-bool MixerSoundBackend::Plays(const Sound& sound) const {
+bool MixerSoundBackend::Plays(int channel) const {
   // A channel is reused by later sounds; it is ours only while it still plays our chunk.
-  return Mix_Playing(sound.channel) != 0 && Mix_GetChunk(sound.channel) == sound.chunk;
+  const Sound& sound = _slots[channel];
+  return sound.handle != 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sound.chunk;
+}
+
+const MixerSoundBackend::Sound* MixerSoundBackend::Find(std::int64_t handle) const {
+  if (handle <= 0) return nullptr;
+  int channel = static_cast<int>(handle & 0xFF);
+  if (channel >= MIXER_CHANNELS || _slots[channel].handle != handle || !Plays(channel)) return nullptr;
+  return &_slots[channel];
+}
+
+void MixerSoundBackend::Halt(int channel) {
+  if (Plays(channel)) Mix_HaltChannel(channel);
+  _slots[channel] = {};
 }
 
 void MixerSoundBackend::ForgetFinished() {
-  for (auto it = _sounds.begin(); it != _sounds.end();) {
-    it = Plays(it->second) ? std::next(it) : _sounds.erase(it);
+  for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+    if (_slots[channel].handle != 0 && !Plays(channel)) _slots[channel] = {};
   }
-  // Files decoded for a play alone go once nothing plays them.
+  // Files decoded for a play alone go once nothing plays them; a file that failed stays, so it is not
+  // tried (and logged) again on every play.
   for (auto it = _chunks.begin(); it != _chunks.end();) {
     auto next = std::next(it);
-    if (it->second.loads == 0) {
-      Mix_Chunk* chunk = it->second.chunk;
-      bool playing = std::any_of(_sounds.begin(), _sounds.end(), [&](const auto& sound) { return sound.second.chunk == chunk; });
-      if (!playing) FreeChunk(it);
+    Mix_Chunk* chunk = it->second.chunk;
+    if (it->second.loads == 0 && chunk != nullptr &&
+        std::none_of(_slots.begin(), _slots.end(), [&](const Sound& sound) { return sound.chunk == chunk; })) {
+      FreeChunk(it);
     }
     it = next;
   }
@@ -104,15 +113,16 @@ int MixerSoundBackend::FreeChannel() {
     if (Mix_Playing(channel) == 0) return channel;
   }
   // Every channel busy (a long burst of shots with long tails): the oldest effect gives way.
-  for (auto it = _sounds.begin(); it != _sounds.end(); ++it) {
-    if (it->second.group == engine::SoundGroup::Effects) {
-      int channel = it->second.channel;
-      Mix_HaltChannel(channel);
-      _sounds.erase(it);
-      return channel;
+  int oldest = -1;
+  for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+    const Sound& sound = _slots[channel];
+    if (sound.handle != 0 && sound.group == engine::SoundGroup::Effects &&
+        (oldest < 0 || sound.order < _slots[oldest].order)) {
+      oldest = channel;
     }
   }
-  return -1;
+  if (oldest >= 0) Halt(oldest);
+  return oldest;
 }
 
 int MixerSoundBackend::VolumeOf(const Sound& sound) const {
@@ -132,33 +142,32 @@ std::int64_t MixerSoundBackend::PlayInGroup(const std::string& file, bool loop, 
   if (chunk == nullptr) return 0;
   int channel = FreeChannel();
   if (channel < 0) return 0;
-  Sound sound{channel, chunk, group, volume};
+  Sound& sound = _slots[channel];
+  sound = {};
+  sound.chunk = chunk;
+  sound.group = group;
+  sound.volume = volume;
+  sound.order = ++_started;
   // The volume is set before the start, so the first buffer already plays at it.
   Mix_Volume(channel, VolumeOf(sound));
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     engine::EngineLog::Warning("Cannot play the sound " + file + ": " + Mix_GetError());
+    sound = {};
     return 0;
   }
-  std::int64_t handle = _nextHandle++;
-  _sounds.emplace(handle, sound);
-  return handle;
+  sound.handle = static_cast<std::int64_t>(_started << 8) | channel;
+  return sound.handle;
 }
 
 void MixerSoundBackend::Stop(std::int64_t handle) {
-  auto it = _sounds.find(handle);
-  if (it == _sounds.end()) return;
-  if (Plays(it->second)) Mix_HaltChannel(it->second.channel);
-  _sounds.erase(it);
+  if (const Sound* sound = Find(handle)) Halt(static_cast<int>(sound - _slots.data()));
 }
 
-bool MixerSoundBackend::IsPlaying(std::int64_t handle) const {
-  auto it = _sounds.find(handle);
-  return it != _sounds.end() && Plays(it->second);
-}
+bool MixerSoundBackend::IsPlaying(std::int64_t handle) const { return Find(handle) != nullptr; }
 
 void MixerSoundBackend::StopAll() {
   if (_open) Mix_HaltChannel(-1);
-  _sounds.clear();
+  _slots.fill({});
 }
 
 void MixerSoundBackend::SetMasterVolume(float volume) {
@@ -167,15 +176,20 @@ void MixerSoundBackend::SetMasterVolume(float volume) {
 
 void MixerSoundBackend::SetGroupVolume(engine::SoundGroup group, float volume) {
   _groupVolumes[GroupIndex(group)] = std::clamp(volume, 0.0f, 1.0f);
-  for (const auto& [handle, sound] : _sounds) {
-    if (sound.group == group && Plays(sound)) Mix_Volume(sound.channel, VolumeOf(sound));
+  for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
+    if (_slots[channel].group == group && Plays(channel)) Mix_Volume(channel, VolumeOf(_slots[channel]));
   }
 }
 
+std::size_t MixerSoundBackend::TrackedCount() const {
+  std::size_t count = 0;
+  for (int channel = 0; channel < MIXER_CHANNELS; ++channel) count += _slots[channel].handle != 0 ? 1 : 0;
+  return count;
+}
+
 int MixerSoundBackend::ChannelVolume(std::int64_t handle) const {
-  auto it = _sounds.find(handle);
-  if (it == _sounds.end() || !Plays(it->second)) return -1;
-  return Mix_Volume(it->second.channel, -1);
+  const Sound* sound = Find(handle);
+  return sound != nullptr ? Mix_Volume(static_cast<int>(sound - _slots.data()), -1) : -1;
 }
 
 }  // namespace desktop

@@ -3,11 +3,12 @@
 // a frame is heard within that frame's time. Clips are decoded when their asset loads (Preload) and
 // freed when the last load of the file is released; a clip played without a preload is decoded then and
 // freed once it has finished. Each sound remembers its mixer group; a group's volume applies to its
-// sounds at once. Finished channels are forgotten as new sounds start, so the bookkeeping never outgrows
-// the mixer's channels.
+// sounds at once. The bookkeeping is one slot per mixer channel, reused as sounds start: a play of a
+// decoded clip allocates nothing.
 
 #include <SDL_mixer.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -45,7 +46,7 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   // For tests and benchmarks: decoded files, sounds still tracked, and a sound's channel volume (0..128).
   std::size_t DecodedCount() const { return _chunks.size(); }
   bool IsDecoded(const std::string& file) const { return _chunks.count(file) != 0; }
-  std::size_t TrackedCount() const { return _sounds.size(); }
+  std::size_t TrackedCount() const;
   int ChannelVolume(std::int64_t handle) const;
 
  private:
@@ -53,24 +54,29 @@ class MixerSoundBackend final : public engine::ISoundBackend {
     Mix_Chunk* chunk = nullptr;  // null: the file could not be decoded (logged once)
     int loads = 0;               // preloads not yet released; 0: decoded for a play only
   };
+  // What plays on one channel; handle 0: nothing of ours.
   struct Sound {
-    int channel;
-    Mix_Chunk* chunk;
-    engine::SoundGroup group;
-    float volume;
+    std::int64_t handle = 0;
+    Mix_Chunk* chunk = nullptr;
+    engine::SoundGroup group = engine::SoundGroup::Effects;
+    float volume = 1.0f;
+    std::uint64_t order = 0;  // when it started, to find the oldest
   };
 
   Mix_Chunk* Decoded(const std::string& file);
-  bool Plays(const Sound& sound) const;
+  // The sound's slot while it plays, else null. A handle carries its channel in its low byte.
+  const Sound* Find(std::int64_t handle) const;
+  bool Plays(int channel) const;
   void ForgetFinished();
   void FreeChunk(std::map<std::string, Chunk>::iterator it);
   int VolumeOf(const Sound& sound) const;
   int FreeChannel();
+  void Halt(int channel);
 
   bool _open = false;
   std::map<std::string, Chunk> _chunks;
-  std::map<std::int64_t, Sound> _sounds;
-  std::int64_t _nextHandle = 1;
+  std::array<Sound, MIXER_CHANNELS> _slots{};
+  std::uint64_t _started = 0;
   float _groupVolumes[3] = {1.0f, 1.0f, 1.0f};
 };
 
