@@ -7,7 +7,7 @@ namespace quelmar {
 void AutoPlayAnim::OnEnabled() {
   auto player = skeletonAnimation.lock();
   if (!player) return;
-  player->SetAnimation(TRACK, "idle", false);
+  player->Play("idle", false);
   _pending = PlayAfterIdle();
 }
 
@@ -15,7 +15,7 @@ void AutoPlayAnim::OnDisabled() { _pending = {}; }
 
 engine::Task<void> AutoPlayAnim::PlayAfterIdle() {
   co_await engine::DelayFrames(FRAMES_BEFORE_PLAY);
-  if (auto player = skeletonAnimation.lock()) player->SetAnimation(TRACK, "play", false);
+  if (auto player = skeletonAnimation.lock()) player->Play("play", false);
 }
 
 }  // namespace quelmar

@@ -1,10 +1,11 @@
 #pragma once
 // Starts a skeletal animation from its rest pose each time its object wakes: "idle" at once, then "play"
-// two frames later, both once, on track 0. The two frames let the rig settle into the idle pose first.
+// two frames later, both once. The two frames let the rig settle into the idle pose first. The player
+// has a single track, the one the animations are set on.
 
 #include <memory>
 
-#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletalAnimation.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Task.h"
 
@@ -12,10 +13,9 @@ namespace quelmar {
 
 class AutoPlayAnim : public engine::Component {
  public:
-  static constexpr int TRACK = 0;
   static constexpr int FRAMES_BEFORE_PLAY = 2;
 
-  std::weak_ptr<engine::SkeletonAnimation> skeletonAnimation;
+  std::weak_ptr<engine::SkeletalAnimation> skeletonAnimation;
 
  protected:
   void OnEnabled() override;

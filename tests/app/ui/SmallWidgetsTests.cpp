@@ -14,7 +14,8 @@
 #include "app/ui/FillValue.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/CatalogueFolder.h"
-#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletalAnimation.h"
+#include "engine/media/SkeletonData.h"
 #include "engine/media/SoundManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -156,38 +157,46 @@ TEST_P(FillValueTest, PutsTheSparkAlongTheBarByTheFillAmount) {
 INSTANTIATE_TEST_SUITE_P(Fills, FillValueTest,
                          ::testing::Values(std::pair{0.0f, 0.0f}, std::pair{0.5f, -325.0f}, std::pair{1.0f, -650.0f}));
 
-using AutoPlayAnimTest = testsupport::EngineTest;
+class AutoPlayAnimTest : public testsupport::EngineTest {
+ protected:
+  // A rig with its two animations, each longer than the frames a test looks at.
+  engine::SkeletalAnimation& MakeCharacter() {
+    auto data = std::make_shared<engine::SkeletonData>();
+    data->AddSkin("default", {{"pose", engine::SkinPicture{"Pose", nullptr}}});
+    data->AddAnimation("idle", engine::AnimationClip{{{"pose", 1.0}}});
+    data->AddAnimation("play", engine::AnimationClip{{{"pose", 1.0}}});
+    object = &engine::SceneObject::Create("character");
+    object->SetActive(false);
+    object->AddComponent<engine::RectTransform>();
+    auto& player = object->AddComponent<engine::SkeletalAnimation>();
+    player.skeletonData = data;
+    object->AddComponent<quelmar::AutoPlayAnim>().skeletonAnimation = player.WeakSelf<engine::SkeletalAnimation>();
+    return player;
+  }
+  engine::SceneObject* object = nullptr;
+};
 
 TEST_F(AutoPlayAnimTest, PlaysIdleAtOnceAndPlayTwoFramesLaterEachTimeItWakes) {
-  auto& object = engine::SceneObject::Create("character");
-  object.SetActive(false);
-  auto& player = object.AddComponent<engine::SkeletonAnimation>();
-  object.AddComponent<quelmar::AutoPlayAnim>().skeletonAnimation = player.WeakSelf<engine::SkeletonAnimation>();
-
+  engine::SkeletalAnimation& player = MakeCharacter();
   for (int wake = 0; wake < 2; ++wake) {
-    object.SetActive(true);
-    ASSERT_NE(player.Current(0), nullptr);
-    EXPECT_EQ(player.Current(0)->animation, "idle");
-    EXPECT_FALSE(player.Current(0)->loop);
+    object->SetActive(true);
+    EXPECT_EQ(player.CurrentAnimation(), "idle");
+    EXPECT_TRUE(player.IsPlaying());
     RunFrames(1);
-    EXPECT_EQ(player.Current(0)->animation, "idle");
+    EXPECT_EQ(player.CurrentAnimation(), "idle");
     RunFrames(1);
-    EXPECT_EQ(player.Current(0)->animation, "play");
-    EXPECT_FALSE(player.Current(0)->loop);
-    object.SetActive(false);
+    EXPECT_EQ(player.CurrentAnimation(), "play");
+    object->SetActive(false);
   }
 }
 
 TEST_F(AutoPlayAnimTest, PutToSleepBeforePlayItStaysIdle) {
-  auto& object = engine::SceneObject::Create("character");
-  object.SetActive(false);
-  auto& player = object.AddComponent<engine::SkeletonAnimation>();
-  object.AddComponent<quelmar::AutoPlayAnim>().skeletonAnimation = player.WeakSelf<engine::SkeletonAnimation>();
-  object.SetActive(true);
+  engine::SkeletalAnimation& player = MakeCharacter();
+  object->SetActive(true);
   RunFrames(1);
-  object.SetActive(false);
+  object->SetActive(false);
   RunFrames(3);
-  EXPECT_EQ(player.Current(0)->animation, "idle");
+  EXPECT_EQ(player.CurrentAnimation(), "idle");
 }
 
 using DropdownTimeTest = testsupport::EngineTest;
