@@ -1,7 +1,6 @@
 #pragma once
 // Counts heap allocations made through operator new in this program, so a benchmark can say how many an
-// operation makes (a warm pool get, a shot or a tick should make none). The one replacement operator new
-// of the bench program is in AllocationCounter.cpp.
+// operation makes (a warm pool get should make none).
 
 #include <cstdint>
 
@@ -11,7 +10,3 @@ namespace bench {
 std::uint64_t AllocationCount();
 
 }  // namespace bench
-
-namespace benchsupport {
-using bench::AllocationCount;
-}  // namespace benchsupport
