@@ -101,11 +101,11 @@ BENCHMARK(BM_TaserViewFrameWhileHeld);
 
 void BM_TaserTick(benchmark::State& state) {
   HeldTaser taser;
-  long allocations = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
     taser.view->OnTick();
-    allocations += static_cast<long>(bench::AllocationCount() - before);
+    allocations += bench::AllocationCount() - before;
   }
   state.counters["allocations_per_tick"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

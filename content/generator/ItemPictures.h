@@ -34,7 +34,8 @@ Canvas DrawTaserGameGlow(const ItemStyle& style);
 Canvas DrawTaserGameArc(const ItemStyle& style, int frame);
 // The stun gun screen's backdrop, half the screen's size.
 Canvas DrawTaserBackdrop();
-// "Assets/Sprites/Gameplay/Taser/Taser_Backdrop.png"; "Assets/Sprites/Gameplay/Taser/Taser_{n}_Body.png", "..._Glow.png" and "..._Arc{k}.png" for each taser.
+// "Assets/Sprites/Gameplay/StunGun/StunGun_Backdrop.png", and for each taser
+// "Assets/Sprites/Gameplay/StunGun/StunGun_{n}_Body.png", "..._Glow.png" and "..._Arc{k}.png".
 std::vector<PictureRecipe> TaserGamePictureRecipes(const std::vector<ItemStyle>& tasers);
 
 // A lightning-bolt emblem, used on tasers and on the stun gun tiles.

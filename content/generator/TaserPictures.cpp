@@ -330,19 +330,19 @@ Canvas DrawTaserBackdrop() {
 
 std::vector<PictureRecipe> TaserGamePictureRecipes(const std::vector<ItemStyle>& tasers) {
   std::vector<PictureRecipe> recipes;
-  recipes.push_back({"Assets/Sprites/Gameplay/Taser/Taser_Backdrop.png", "gameplay/taser/Taser_Backdrop.png",
+  recipes.push_back({"Assets/Sprites/Gameplay/StunGun/StunGun_Backdrop.png", "gameplay/stungun/StunGun_Backdrop.png",
                      DrawTaserBackdrop});
   for (std::size_t i = 0; i < tasers.size(); ++i) {
     const ItemStyle style = tasers[i];
     const std::string number = std::to_string(i + 1);
-    const std::string stem = "Gameplay/Taser/Taser_" + number;
-    recipes.push_back({"Assets/Sprites/" + stem + "_Body.png", "gameplay/taser/Taser_" + number + "_Body.png",
+    const std::string stem = "Gameplay/StunGun/StunGun_" + number;
+    recipes.push_back({"Assets/Sprites/" + stem + "_Body.png", "gameplay/stungun/StunGun_" + number + "_Body.png",
                        [style] { return DrawTaserGameBody(style); }});
-    recipes.push_back({"Assets/Sprites/" + stem + "_Glow.png", "gameplay/taser/Taser_" + number + "_Glow.png",
+    recipes.push_back({"Assets/Sprites/" + stem + "_Glow.png", "gameplay/stungun/StunGun_" + number + "_Glow.png",
                        [style] { return DrawTaserGameGlow(style); }});
     for (int frame = 1; frame <= TASER_ARC_FRAME_COUNT; ++frame) {
       const std::string suffix = "_Arc" + std::to_string(frame) + ".png";
-      recipes.push_back({"Assets/Sprites/" + stem + suffix, "gameplay/taser/Taser_" + number + suffix,
+      recipes.push_back({"Assets/Sprites/" + stem + suffix, "gameplay/stungun/StunGun_" + number + suffix,
                          [style, frame] { return DrawTaserGameArc(style, frame); }});
     }
   }

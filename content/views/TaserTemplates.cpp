@@ -23,7 +23,7 @@ constexpr float TASER_PICTURE_SIZE = 1500.0f;
 constexpr float TASER_CENTRE_Y = 1480.0f;
 
 std::string TaserSprite(int number, const std::string& part) {
-  return "Assets/Sprites/Gameplay/Taser/Taser_" + std::to_string(number) + "_" + part + ".png";
+  return "Assets/Sprites/Gameplay/StunGun/StunGun_" + std::to_string(number) + "_" + part + ".png";
 }
 
 engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, const std::string& sprite) {
@@ -61,7 +61,7 @@ void BuildRechargePanel(engine::SceneObject& controls, quelmar::TaserGameView& v
 void BuildTaserGameView(engine::SceneObject& root) {
   kit::StretchRect(root);
   auto& backdrop = kit::Stretched(root, "background");
-  kit::AddImage(backdrop, "Assets/Sprites/Gameplay/Taser/Taser_Backdrop.png");
+  kit::AddImage(backdrop, "Assets/Sprites/Gameplay/StunGun/StunGun_Backdrop.png");
 
   auto& view = root.AddComponent<quelmar::TaserGameView>();
 
