@@ -6,7 +6,6 @@
 
 #include "app/core/GameConstants.h"
 #include "app/core/ModeType.h"
-#include "app/home/GameViewInitializers.h"
 #include "app/modes/clipper/HairClipperGameController.h"
 #include "app/ui/ButtonClickSound.h"
 #include "app/ui/CustomDropdownDO.h"
@@ -272,12 +271,8 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
 }
 
 std::vector<std::string> RegisterHairClipperGameView(engine::AssetCatalogue& catalogue) {
-  quelmar::GameViewInitializers::Register(quelmar::ModeType::HairClipper,
-                                          [](engine::View& view, const quelmar::SelectItemCellData& item) {
-                                            auto* controller =
-                                                view.Object().GetComponent<quelmar::HairClipperGameController>();
-                                            if (controller != nullptr) controller->InitData(item.ItemIndex);
-                                          });
+  // Also registered when a clipper view wakes; here the list can open the mode before that.
+  quelmar::HairClipperGameController::RegisterGameViewStep();
   const std::string address(quelmar::GameConstants::PREFAB_HAIRCLIPPER_GAME_VIEW);
   // Inactive: the loading sequence places and registers the view before its components wake.
   if (catalogue.RegisterTemplate(address, BuildHairClipperGameView, engine::TemplateActivation::Inactive)) return {};

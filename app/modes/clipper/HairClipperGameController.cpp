@@ -11,6 +11,7 @@
 #include "app/core/GameConstants.h"
 #include "app/core/GameSingleton.h"
 #include "app/core/ServiceLocator.h"
+#include "app/home/GameViewInitializers.h"
 #include "app/home/PreviewSelectItemViewController.h"
 #include "app/modes/common/AtlasSpriteHelper.h"
 #include "app/services/analytics/AnalyticHelper.h"
@@ -61,7 +62,16 @@ std::string HairClipperGameController::FormatCountdown(std::int32_t seconds) {
   return text;
 }
 
+void HairClipperGameController::RegisterGameViewStep() {
+  GameViewInitializers::Register(ModeType::HairClipper, [](engine::View& gameView, const SelectItemCellData& item) {
+    if (auto* controller = gameView.Object().GetComponent<HairClipperGameController>()) {
+      controller->InitData(item.ItemIndex);
+    }
+  });
+}
+
 void HairClipperGameController::OnCreated() {
+  RegisterGameViewStep();
   std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
   auto handler = [self](void (HairClipperGameController::*step)()) {
     return [self, step] {

@@ -65,6 +65,9 @@ class HairClipperGameController : public engine::Component {
   std::weak_ptr<CustomDropdownDO> timePickerDropdown;
   std::weak_ptr<GameplaySelectItemScroller> gameplaySelectItemScroller;
 
+  // Gives the item list its step for the mode: the view's controller gets InitData(item index). Done
+  // when a clipper view is composed; a later registration replaces the earlier one.
+  static void RegisterGameViewStep();
   // Called by the item list before it shows this view.
   void InitData(std::int32_t index);
   void ShowBackView();

@@ -373,8 +373,7 @@ TEST_F(ClipperTest, ShowingAsksForTheBannerAndTheNativeAdAndHidingTakesTheBanner
   EXPECT_GE(Calls("HideAllBannerAds"), 1u);
 }
 
-TEST_F(ClipperTest, TheItemListsStepOpensTheTappedItem) {
-  content::RegisterHairClipperGameView(*catalogue);
+TEST_F(ClipperTest, TheViewGivesTheItemListItsStepThatOpensTheTappedItem) {
   const auto* step = quelmar::GameViewInitializers::Find(ModeType::HairClipper);
   ASSERT_NE(step, nullptr);
   (*step)(*view, quelmar::SelectItemCellData{6, ModeType::HairClipper, 6});
