@@ -7,6 +7,7 @@
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
+#include "content/views/HairClipperGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
@@ -46,6 +47,7 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   for (std::string& address : RegisterPreviewSelectItemView(catalogue)) {
     report.refusedTemplates.push_back(std::move(address));
   }
+  for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
   RegisterSettingPopup(popups);
