@@ -12,7 +12,7 @@ namespace quelmar {
 
 void ButtonClickSound::OnCreated() {
   if (!playClickSound || !sound.IsSet()) return;
-  engine::Signal<>* pointerUp = nullptr;
+  engine::SignalSink<>* pointerUp = nullptr;
   if (auto* button = GetComponent<engine::Button>()) {
     pointerUp = &button->onPointerUp;
   } else if (auto* toggle = GetComponent<engine::Toggle>()) {

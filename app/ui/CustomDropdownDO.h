@@ -51,7 +51,7 @@ class CustomDropdownDO : public engine::Component {
   engine::Vec3 closedScale{1.0f, 0.0f, 1.0f};
   engine::Vec3 openScale{1.0f, 1.0f, 1.0f};
   std::function<void(const std::string&)> onItemSelected;  // optional
-  engine::Signal<const OptionData&> OnOptionApplied;
+  engine::OwnedSignal<CustomDropdownDO, const OptionData&> OnOptionApplied;
 
   bool isOpen = false;
   bool isAnimating = false;

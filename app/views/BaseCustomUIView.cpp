@@ -29,8 +29,8 @@ void BaseCustomUIView::OnViewStart() {
 void BaseCustomUIView::OnViewDestroyed() {
   // Dropped first: nothing may call back into a view that is going away.
   backButtonReceiver.reset();
-  onVisible.Clear();
-  onHidden.Clear();
+  DropSubscribers(onVisible);
+  DropSubscribers(onHidden);
 }
 
 void BaseCustomUIView::ExtraActionOnVisible() {

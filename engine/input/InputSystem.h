@@ -42,9 +42,9 @@ class InputSystem {
   // In canvas units.
   float dragThreshold = 20.0f;
 
-  Signal<const Finger&> onFingerDown;
-  Signal<const Finger&> onFingerMove;
-  Signal<const Finger&> onFingerUp;
+  OwnedSignal<InputSystem, const Finger&> onFingerDown;
+  OwnedSignal<InputSystem, const Finger&> onFingerMove;
+  OwnedSignal<InputSystem, const Finger&> onFingerUp;
 
   // Window pixels: origin top-left, y down.
   void Post(const PointerEvent& event);

@@ -2,6 +2,10 @@
 // A list of handlers called in subscription order on every Publish: the building block of the message
 // hub, the routers, observable values and UI events.
 //
+// Three faces of one thing: SignalSink is what a subscriber sees (subscribe, count); Signal is a sink that
+// anyone holding it may publish, for a class's private members; OwnedSignal<Owner> is the public field of
+// a class, which everyone may subscribe to and only Owner may publish.
+//
 // Delivery is re-entrant. During a delivery a handler may unsubscribe itself or others (removed handlers
 // are skipped and destroyed once the outermost delivery ends), subscribe new handlers (first called by
 // the next delivery), publish again, clear the signal or even destroy it. Publishing does not allocate:
@@ -20,22 +24,12 @@
 namespace engine {
 
 template <class... Args>
-class Signal {
+class SignalSink {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Signal() = default;
-  ~Signal() { Release(); }
-  Signal(Signal&& other) noexcept : _state(std::move(other._state)) {}
-  Signal& operator=(Signal&& other) noexcept {
-    if (this != &other) {
-      Release();
-      _state = std::move(other._state);
-    }
-    return *this;
-  }
-  Signal(const Signal&) = delete;
-  Signal& operator=(const Signal&) = delete;
+  SignalSink(const SignalSink&) = delete;
+  SignalSink& operator=(const SignalSink&) = delete;
 
   // Throws ArgumentError for an empty handler, which would otherwise fail only when published to.
   Subscription Subscribe(Handler handler) {
@@ -43,6 +37,20 @@ class Signal {
     if (!_state) _state = std::make_shared<State>();
     const std::uint64_t id = _state->Add(std::move(handler));
     return Subscription(std::weak_ptr<ISubscriptionTarget>(_state), id);
+  }
+
+  std::size_t SubscriberCount() const noexcept { return _state ? _state->liveCount : 0; }
+
+ protected:
+  SignalSink() = default;
+  ~SignalSink() { Release(); }
+  SignalSink(SignalSink&& other) noexcept : _state(std::move(other._state)) {}
+  SignalSink& operator=(SignalSink&& other) noexcept {
+    if (this != &other) {
+      Release();
+      _state = std::move(other._state);
+    }
+    return *this;
   }
 
   // Calls every handler in subscription order. An exception from a handler propagates to the caller
@@ -70,8 +78,6 @@ class Signal {
     slot.handler(args...);
     return subscription;
   }
-
-  std::size_t SubscriberCount() const noexcept { return _state ? _state->liveCount : 0; }
 
   // Removes every handler; their subscriptions become inert.
   void Clear() noexcept {
@@ -192,6 +198,29 @@ class Signal {
   }
 
   std::shared_ptr<State> _state;
+};
+
+// A signal whose holder publishes: keep it private, or hand out its sink.
+template <class... Args>
+class Signal : public SignalSink<Args...> {
+ public:
+  Signal() = default;
+  using SignalSink<Args...>::Publish;
+  using SignalSink<Args...>::SubscribeAndCall;
+  using SignalSink<Args...>::Clear;
+};
+
+// A public signal field of Owner: anyone subscribes, only Owner publishes or clears it.
+template <class Owner, class... Args>
+class OwnedSignal : public SignalSink<Args...> {
+ public:
+  OwnedSignal() = default;
+
+ private:
+  friend Owner;
+  using SignalSink<Args...>::Publish;
+  using SignalSink<Args...>::SubscribeAndCall;
+  using SignalSink<Args...>::Clear;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 namespace engine {
 
 void Button::AddTrigger(TriggerKind kind, std::function<void()> handler) {
-  Signal<>& signal = kind == TriggerKind::PointerDown ? onPointerDown
+  SignalSink<>& signal = kind == TriggerKind::PointerDown ? onPointerDown
                      : kind == TriggerKind::PointerUp ? onPointerUp
                                                       : onClick;
   _triggers.push_back(signal.Subscribe(std::move(handler)));

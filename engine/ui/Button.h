@@ -16,9 +16,9 @@ enum class TriggerKind { PointerDown, PointerUp, PointerClick };
 
 class Button : public Selectable {
  public:
-  Signal<> onPointerDown;
-  Signal<> onPointerUp;
-  Signal<> onClick;
+  OwnedSignal<Button> onPointerDown;
+  OwnedSignal<Button> onPointerUp;
+  OwnedSignal<Button> onClick;
 
   // Attaches `handler` to a trigger for the button's whole life.
   void AddTrigger(TriggerKind kind, std::function<void()> handler);

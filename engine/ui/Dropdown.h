@@ -14,7 +14,7 @@ class Dropdown : public Component {
  public:
   std::vector<std::string> options;
   // Told the new index whenever the choice changes.
-  Signal<int> onValueChanged;
+  OwnedSignal<Dropdown, int> onValueChanged;
 
   int Value() const { return _value; }
   // Chooses `index` (kept within the list; an empty list keeps 0) and tells onValueChanged when it changed.

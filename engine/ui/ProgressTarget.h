@@ -19,8 +19,8 @@ class ProgressTarget : public Component {
   float speed = 1.0f;
   bool useUnscaledTime = true;
 
-  Signal<float> onValueChanged;
-  Signal<> onTargetReached;
+  OwnedSignal<ProgressTarget, float> onValueChanged;
+  OwnedSignal<ProgressTarget> onTargetReached;
 
   float Value() const { return _value; }
   float Target() const { return _target; }

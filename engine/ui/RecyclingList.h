@@ -32,7 +32,7 @@ class RecyclingList : public Component, public IDragHandler {
   float paddingEnd = 0.0f;
 
   // A cell was made anew (its template's builder ran); before the data source fills it.
-  Signal<RecyclingList&, RecyclingListCell&> onCellViewInstantiated;
+  OwnedSignal<RecyclingList, RecyclingList&, RecyclingListCell&> onCellViewInstantiated;
 
   void SetDataSource(std::weak_ptr<IRecyclingListDataSource> dataSource) { _dataSource = std::move(dataSource); }
   template <typename T>

@@ -172,7 +172,7 @@ void View::ApplyVisuals() {
   }
 }
 
-void View::Notify(Signal<>& signal, std::string_view callbackName) {
+void View::Notify(OwnedSignal<View>& signal, std::string_view callbackName) {
   try {
     signal.Publish();
   } catch (const std::exception& error) {

@@ -38,12 +38,12 @@ struct ViewAnimation {
 
 class View : public Component {
  public:
-  Signal<> onShowBegin;
-  Signal<> onVisible;
-  Signal<> onHideBegin;
-  Signal<> onHidden;
+  OwnedSignal<View> onShowBegin;
+  OwnedSignal<View> onVisible;
+  OwnedSignal<View> onHideBegin;
+  OwnedSignal<View> onHidden;
   // The view is being destroyed (at the end of a frame); fires once, whatever its state.
-  Signal<> onDestroyed;
+  OwnedSignal<View> onDestroyed;
 
   std::string viewCategory = "General";
   std::string viewName;
@@ -84,6 +84,9 @@ class View : public Component {
   void OnStart() final;
   void OnDestroyed() final;
 
+  // Drops every subscriber of one of this view's signals (a view going away that must not be called back).
+  static void DropSubscribers(OwnedSignal<View>& signal) noexcept { signal.Clear(); }
+
  private:
   friend class Popup;
   // For the UI framework's own view kinds (popups): run before the hooks above. A state change is told
@@ -99,7 +102,7 @@ class View : public Component {
   void StopAnimation();
   void ApplyVisuals();
   void Finish(ViewState state);
-  void Notify(Signal<>& signal, std::string_view callbackName);
+  void Notify(OwnedSignal<View>& signal, std::string_view callbackName);
 
   ViewState _state = ViewState::Hidden;
   double _visibility = 0.0;

@@ -298,5 +298,44 @@ INSTANTIATE_TEST_SUITE_P(
                        {"a", "b"}, {"d"}}),
     [](const testing::TestParamInfo<ReentrancyCase>& info) { return info.param.name; });
 
+// ---- Owned signals: everyone subscribes, only the owner publishes ----
+
+template <class S>
+concept Publishable = requires(S& signal) { signal.Publish(1); };
+template <class S>
+concept Clearable = requires(S& signal) { signal.Clear(); };
+
+class Counter {
+ public:
+  OwnedSignal<Counter, int> changed;
+  void Add(int amount) {
+    _value += amount;
+    changed.Publish(_value);
+  }
+
+ private:
+  int _value = 0;
+};
+
+static_assert(!Publishable<OwnedSignal<Counter, int>> && !Clearable<OwnedSignal<Counter, int>>,
+              "only the owner publishes or clears an owned signal");
+static_assert(!Publishable<SignalSink<int>>, "a sink only subscribes");
+static_assert(Publishable<Signal<int>> && Clearable<Signal<int>>, "a plain signal's holder publishes");
+
+TEST(OwnedSignalTest, TheOwnerPublishesToEverySubscriberUntilTheirSubscriptionsEnd) {
+  Counter counter;
+  std::vector<int> seen;
+  {
+    Subscription subscription = counter.changed.Subscribe([&](int value) { seen.push_back(value); });
+    SignalSink<int>& sink = counter.changed;
+    Subscription second = sink.Subscribe([&](int value) { seen.push_back(-value); });
+    counter.Add(2);
+    EXPECT_EQ(counter.changed.SubscriberCount(), 2u);
+  }
+  counter.Add(3);
+  EXPECT_EQ(seen, (std::vector<int>{2, -2}));
+  EXPECT_EQ(counter.changed.SubscriberCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -30,7 +30,7 @@ class ViewTest : public testsupport::EngineTest {
     Record(view->onHidden, "hidden");
   }
 
-  void Record(engine::Signal<>& signal, std::string name) {
+  void Record(engine::SignalSink<>& signal, std::string name) {
     subscriptions.push_back(signal.Subscribe(
         [this, name] { calls.push_back(name + ":" + std::string(engine::ToString(view->State()))); }));
   }
