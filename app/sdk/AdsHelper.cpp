@@ -12,6 +12,7 @@
 #include "app/sdk/PelkoSdkHelper.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/core/Errors.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/messaging/IMessageHub.h"
 
@@ -87,13 +88,14 @@ void AdsHelper::ShowInterAds(std::int32_t requestCode, Continuation onFinishActi
 void AdsHelper::SendInterEligibleAnalytics() {
   // Analytics is reporting only: a failure there must not leave an interstitial marked in flight that was
   // never asked for, which would hold every later continuation back.
-  try {
-    auto& analytics = ServiceLocator::Instance().Resolve<AnalyticHelper>();
-    analytics.LogGameEvent(GameConstants::EVENT_INTER_AD_ELIGIBLE);
-    analytics.PrepareInterDisplayedForAndroid();
-  } catch (const std::exception& error) {
-    Log::Error(std::string("AdsHelper: the interstitial analytics failed: ") + error.what());
-  }
+  engine::GuardedCall(
+      "AdsHelper: the interstitial analytics",
+      [] {
+        auto& analytics = ServiceLocator::Instance().Resolve<AnalyticHelper>();
+        analytics.LogGameEvent(GameConstants::EVENT_INTER_AD_ELIGIBLE);
+        analytics.PrepareInterDisplayedForAndroid();
+      },
+      engine::FailureLog::App);
 }
 
 void AdsHelper::RunAndRemove(std::int32_t requestCode) {

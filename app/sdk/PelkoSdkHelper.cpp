@@ -22,6 +22,7 @@
 #include "app/sdk/messages/VideoAdsCallback.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/core/Errors.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/messaging/IMessageHub.h"
@@ -97,11 +98,8 @@ void PelkoSdkHelper::Receive(const engine::NativeCallback& callback) {
   }
   // A failing subscriber must not take the frame loop down with it; the failure is reported and the next
   // callback is delivered as usual.
-  try {
-    (this->*(it->second))(callback.payload);
-  } catch (const std::exception& error) {
-    engine::EngineLog::Error("PelkoSdkHelper." + callback.methodName + " failed: " + error.what());
-  }
+  engine::GuardedCall([&] { return "PelkoSdkHelper." + callback.methodName; },
+                      [&] { (this->*(it->second))(callback.payload); });
 }
 
 std::optional<std::int32_t> PelkoSdkHelper::ParseRequestCode(std::string_view callbackName,

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -35,13 +36,7 @@ Vec2 WindowToScreen(Vec2 window) {
 
 template <typename Fn>
 void Guarded(const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& error) {
-    EngineLog::Error(std::string("Input: ") + what + " failed: " + error.what());
-  } catch (...) {
-    EngineLog::Error(std::string("Input: ") + what + " failed with a non-standard error");
-  }
+  GuardedCall([what] { return std::string("Input: ") + what; }, std::forward<Fn>(fn));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/time/Time.h"
@@ -26,11 +27,9 @@ bool IsDue(const detail::RoutineWake& wake, const Time& time) {
 void detail::RoutinePromise::unhandled_exception() noexcept {
   failed = true;
   try {
-    std::rethrow_exception(std::current_exception());
-  } catch (const std::exception& error) {
-    EngineLog::Error(std::string("Timed routine failed: ") + error.what());
+    LogFailure("Timed routine", std::current_exception());
   } catch (...) {
-    EngineLog::Error("Timed routine failed with a non-standard error");
+    // The log line could not be made; the routine has failed all the same.
   }
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/loop/Engine.h"
@@ -14,13 +15,7 @@ namespace {
 // component's type and the callback's name, and the frame goes on.
 template <typename Fn>
 void Guarded(Component& component, const char* callback, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& error) {
-    EngineLog::Error(ReadableTypeName(typeid(component)) + "." + callback + " failed: " + error.what());
-  } catch (...) {
-    EngineLog::Error(ReadableTypeName(typeid(component)) + "." + callback + " failed with a non-standard error");
-  }
+  GuardedCall([&] { return ReadableTypeName(typeid(component)) + "." + callback; }, std::forward<Fn>(fn));
 }
 
 }  // namespace

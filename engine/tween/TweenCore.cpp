@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 
 namespace engine::detail {
@@ -150,13 +151,7 @@ void TweenCore::Invoke(const std::function<void()>& callback, std::string_view w
   if (!callback) return;
   // A failing callback is reported and the tween goes on: one bad handler must not stop the animation or
   // the frame.
-  try {
-    callback();
-  } catch (const std::exception& error) {
-    EngineLog::Error("Tween " + std::string(what) + " callback failed: " + error.what());
-  } catch (...) {
-    EngineLog::Error("Tween " + std::string(what) + " callback failed with a non-standard error");
-  }
+  GuardedCall([what] { return "Tween " + std::string(what) + " callback"; }, callback);
 }
 
 }  // namespace engine::detail

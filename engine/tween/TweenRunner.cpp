@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 
@@ -77,16 +78,8 @@ void TweenRunner::Step() {
     }
     if (tween->createdFrame >= frame) continue;
     const double delta = tween->update == TweenUpdate::Unscaled ? time.UnscaledDeltaTime() : time.DeltaTime();
-    try {
-      tween->Step(delta);
-    } catch (const std::exception& error) {
-      // A setter that throws cannot be trusted with the next frame either.
-      EngineLog::Error(std::string("Tween stopped: ") + error.what());
-      tween->EndQuietly();
-    } catch (...) {
-      EngineLog::Error("Tween stopped by a non-standard error");
-      tween->EndQuietly();
-    }
+    // A setter that throws cannot be trusted with the next frame either.
+    if (!GuardedCall("Tween step", [&] { tween->Step(delta); })) tween->EndQuietly();
   }
   // Take the ended ones out before waking their waiters, which may start new tweens.
   std::vector<std::shared_ptr<detail::TweenCore>> ended;

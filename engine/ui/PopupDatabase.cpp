@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Errors.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -38,14 +39,8 @@ Popup* PopupDatabase::GetPopup(const std::string& name) {
   SceneObject& root = SceneObject::Create(name, Container());
   root.SetActive(false);
   root.AddComponent<RectTransform>().FillParent();
-  try {
-    builder(root);
-  } catch (const std::exception& error) {
-    Log::Error("[PopupDatabase] Building popup '" + name + "' failed: " + error.what());
-    root.Destroy();
-    return nullptr;
-  } catch (...) {
-    Log::Error("[PopupDatabase] Building popup '" + name + "' failed with a non-standard error");
+  if (!GuardedCall([&] { return "[PopupDatabase] Building popup '" + name + "'"; }, [&] { builder(root); },
+                   FailureLog::App)) {
     root.Destroy();
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -173,15 +174,8 @@ void View::ApplyVisuals() {
 }
 
 void View::Notify(OwnedSignal<View>& signal, std::string_view callbackName) {
-  try {
-    signal.Publish();
-  } catch (const std::exception& error) {
-    EngineLog::Error("View '" + Object().Name() + "': a " + std::string(callbackName) +
-                     " handler failed: " + error.what());
-  } catch (...) {
-    EngineLog::Error("View '" + Object().Name() + "': a " + std::string(callbackName) +
-                     " handler failed with a non-standard error");
-  }
+  GuardedCall([&] { return "View '" + Object().Name() + "': a " + std::string(callbackName) + " handler"; },
+              [&] { signal.Publish(); });
 }
 
 View* View::FindView(const std::string& category, const std::string& name) {

@@ -8,6 +8,7 @@
 #include "app/core/GameConstants.h"
 #include "app/core/ServiceLocator.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AppStorage.h"
 
@@ -25,11 +26,8 @@ void Increment(std::int32_t& counter) {
 // saved.
 template <typename Step>
 void Guarded(const char* what, Step&& step) {
-  try {
-    step();
-  } catch (const std::exception& error) {
-    engine::Log::Error(std::string("AnalyticDataController: ") + what + " failed: " + error.what());
-  }
+  engine::GuardedCall([what] { return std::string("AnalyticDataController: ") + what; }, std::forward<Step>(step),
+                      engine::FailureLog::App);
 }
 
 AnalyticHelper& Analytics() { return ServiceLocator::Instance().Resolve<AnalyticHelper>(); }

@@ -14,6 +14,7 @@
 #include "app/views/KeepCurrent.h"
 #include "app/views/PopupStackManager.h"
 #include "engine/core/Errors.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/messaging/BroadcastChannel.h"
@@ -82,11 +83,7 @@ void SettingPopup::OpenLanguagePopup() {
 
 void SettingPopup::OpenPrivacyPage() {
   if (!TryLockPopupGroup()) return;
-  try {
-    engine::Device::OpenUrl(PrivacyPolicyUrl);
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("[SettingPopup] Privacy page failed: ") + failure.what());
-  }
+  engine::GuardedCall("[SettingPopup] Privacy page", [&] { engine::Device::OpenUrl(PrivacyPolicyUrl); }, engine::FailureLog::App);
 }
 
 std::string SettingPopup::BuildShareMessage() const {
@@ -96,17 +93,11 @@ std::string SettingPopup::BuildShareMessage() const {
 void SettingPopup::OnShare() {
   if (!TryLockPopupGroup()) return;
   const std::string message = BuildShareMessage();
-  try {
-    engine::Device::Share(engine::ShareRequest{productName, message, SHARE_CHOOSER_TITLE});
-    return;
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("[SettingPopup] Share failed: ") + failure.what());
-  }
-  try {
-    engine::Device::SetClipboardText(message);
-  } catch (const std::exception& failure) {
-    engine::Log::Error(std::string("[SettingPopup] Copy to clipboard failed: ") + failure.what());
-  }
+  const bool shared = engine::GuardedCall(
+      "[SettingPopup] Share",
+      [&] { engine::Device::Share(engine::ShareRequest{productName, message, SHARE_CHOOSER_TITLE}); }, engine::FailureLog::App);
+  if (shared) return;
+  engine::GuardedCall("[SettingPopup] Copy to clipboard", [&] { engine::Device::SetClipboardText(message); }, engine::FailureLog::App);
 }
 
 }  // namespace quelmar

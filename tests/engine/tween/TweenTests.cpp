@@ -379,7 +379,7 @@ TEST_F(TweenTest, ThrowingSetterStopsOnlyThatTween) {
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(bad.IsActive());
   EXPECT_TRUE(good.IsComplete());
-  EXPECT_TRUE(log.Contains("Tween stopped: broken"));
+  EXPECT_TRUE(log.Contains("Tween step failed: broken"));
 }
 
 engine::Task<void> AwaitTween(TweenHandle tween, std::vector<double>& endedAt, engine::CancellationToken token = {}) {
