@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "content/localization/Translations.h"
+#include "content/popups/BombExplosionPopupTemplate.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
+#include "content/views/BombGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
@@ -45,7 +47,9 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   for (std::string& address : RegisterPreviewSelectItemView(catalogue)) {
     report.refusedTemplates.push_back(std::move(address));
   }
+  for (std::string& address : RegisterBombGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
+  RegisterBombExplosionPopup(popups);
   RegisterSettingPopup(popups);
 
   report.translationsLoaded = options.rememberLanguage ? Translations::Install() : Translations::Load();

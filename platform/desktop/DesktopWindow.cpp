@@ -11,6 +11,7 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
@@ -18,6 +19,7 @@
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/VideoSound.h"
 
 namespace desktop {
 namespace {
@@ -97,6 +99,11 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 2;
   }
   AudioBackend audio;
+  // Video sound tracks play on the same device; let go before the device closes.
+  engine::VideoAudioOutput::Install(VideoSound::Open());
+  struct VideoSoundGuard {
+    ~VideoSoundGuard() { engine::VideoAudioOutput::Install(nullptr); }
+  } videoSoundGuard;
   SdlDevice::Install();
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }
