@@ -60,9 +60,9 @@ double VideoPlayer::LengthSeconds() const {
 }
 
 std::uint64_t VideoPlayer::FramesSkipped() const {
-  if (!_shared) return 0;
+  if (!_shared) return _framesSkipped;
   std::lock_guard guard(_shared->lock);
-  return _shared->skipped;
+  return _framesSkipped + _shared->skipped;
 }
 
 void VideoPlayer::Prepare() {
@@ -72,6 +72,7 @@ void VideoPlayer::Prepare() {
   _playing = false;
   _playTime = 0.0;
   _framesShown = 0;
+  _framesSkipped = 0;
   _reportedBreak = false;
   if (!targetTexture) targetTexture = std::make_shared<VideoTexture>();
   if (!clip) {
@@ -123,6 +124,7 @@ void VideoPlayer::JoinThread() {
     _shared->changed.notify_all();
   }
   if (_thread.joinable()) _thread.join();
+  if (_shared) _framesSkipped += _shared->skipped;
   _shared.reset();
 }
 

@@ -61,6 +61,7 @@ class VideoPlayer : public Component {
   // The file's length, or the catalogue's when the file does not say; 0 before prepared.
   double LengthSeconds() const;
   const VideoStreamInfo& Info() const { return _info; }
+  // Since the last Prepare.
   std::uint64_t FramesShown() const { return _framesShown; }
   std::uint64_t FramesSkipped() const;
 
@@ -95,6 +96,7 @@ class VideoPlayer : public Component {
   std::shared_ptr<const VideoAudio> _audio;
   std::int64_t _audioHandle = 0;
   std::uint64_t _framesShown = 0;
+  std::uint64_t _framesSkipped = 0;  // by decoders already finished
   bool _reportedBreak = false;
 };
 
