@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -48,6 +49,9 @@ using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
 
 // Opens the container and reads its stream headers; `error` says why not.
 FormatPtr OpenContainer(const std::filesystem::path& file, std::string& error) {
+  // Our own line names the clip and the reason; the libraries' warnings about odd input only add noise.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
   std::error_code fsError;
   if (!std::filesystem::is_regular_file(file, fsError)) {
     error = "no such file";
