@@ -47,8 +47,9 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
 
-// Opens the container and reads its stream headers; `error` says why not.
-FormatPtr OpenContainer(const std::filesystem::path& file, std::string& error) {
+// Opens the container and reads the headers of its `wanted` streams (the others are left out before
+// probing, so probing does not decode them); `error` says why not.
+FormatPtr OpenContainer(const std::filesystem::path& file, AVMediaType wanted, std::string& error) {
   // Our own line names the clip and the reason; the libraries' warnings about odd input only add noise.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
@@ -64,6 +65,9 @@ FormatPtr OpenContainer(const std::filesystem::path& file, std::string& error) {
     return nullptr;
   }
   FormatPtr context(raw);
+  for (unsigned i = 0; i < context->nb_streams; ++i) {
+    if (context->streams[i]->codecpar->codec_type != wanted) context->streams[i]->discard = AVDISCARD_ALL;
+  }
   result = avformat_find_stream_info(context.get(), nullptr);
   if (result < 0) {
     error = "cannot read the streams (" + AvError(result) + ")";
@@ -136,7 +140,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     error = "out of memory";
     return nullptr;
   }
-  state.format = OpenContainer(file, error);
+  state.format = OpenContainer(file, AVMEDIA_TYPE_VIDEO, error);
   if (!state.format) return nullptr;
   state.stream = av_find_best_stream(state.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (state.stream < 0) {
@@ -262,7 +266,7 @@ bool VideoDecoder::ReadAudio(const std::filesystem::path& file, int sampleRate, 
   out.sampleRate = sampleRate;
   out.channels = channels;
   out.samples.clear();
-  FormatPtr format = OpenContainer(file, error);
+  FormatPtr format = OpenContainer(file, AVMEDIA_TYPE_AUDIO, error);
   if (!format) return false;
   int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) {

@@ -30,7 +30,7 @@ class VideoClip;
 class VideoPlayer : public Component {
  public:
   // Decoded frames waiting to be shown; small, because each is a whole picture at display size.
-  static constexpr std::size_t QUEUE_CAPACITY = 3;
+  static constexpr std::size_t QUEUE_CAPACITY = 2;
 
   VideoPlayer();
   ~VideoPlayer() override;

@@ -5,11 +5,11 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
-#include "engine/media/VideoAudioOutput.h"
 #include "engine/device/Device.h"
 #include "engine/loop/Engine.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
+#include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/Popup.h"
 
 namespace desktop {

@@ -87,6 +87,15 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
     if (element.clipped) SDL_RenderSetClipRect(_renderer, nullptr);
   }
   EvictOldTexts();
+  // Textures of videos that are gone are freed, so a closed popup leaves nothing behind.
+  for (auto it = _streamed.begin(); it != _streamed.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _streamed.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elements) {
@@ -345,15 +354,6 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
 }
 
 void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::RawImage& image) {
-  // Textures of videos that are gone are freed first, so a closed popup leaves nothing behind.
-  for (auto it = _streamed.begin(); it != _streamed.end();) {
-    if (it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.texture);
-      it = _streamed.erase(it);
-    } else {
-      ++it;
-    }
-  }
   engine::Color color = image.color;
   color.a *= element.alpha;
   if (!image.texture || color.a <= 0.001f) return;
