@@ -385,6 +385,9 @@ class Encoder {
       av_dict_set(&options, "preset", "medium", 0);
       av_dict_set(&options, "crf", "19", 0);
       av_dict_set(&options, "threads", "4", 0);  // a fixed count: the same stream on every machine
+      // One reference frame: the player's decoder then keeps few pictures, which matters more on a phone
+      // than the few bytes a second reference would save in a clip of fire and smoke.
+      av_dict_set(&options, "x264-params", "ref=1", 0);
     } else {
       _video->bit_rate = 4'000'000;
       _video->qmax = 6;

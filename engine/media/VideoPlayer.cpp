@@ -219,7 +219,7 @@ void VideoPlayer::Advance(double deltaSeconds) {
     shared.wantedTime = _playTime;
     while (true) {
       while (!shared.queue.empty() && shared.queue.front().timeSeconds <= _playTime + TIME_EPSILON) {
-        if (got) shared.spare.push_back(std::move(newest.rgba));
+        if (got && shared.spare.empty()) shared.spare.push_back(std::move(newest.rgba));
         newest = std::move(shared.queue.front());
         shared.queue.pop_front();
         got = true;
@@ -243,7 +243,8 @@ void VideoPlayer::Advance(double deltaSeconds) {
     targetTexture->Upload(newest);
     ++_framesShown;
     std::lock_guard guard(shared.lock);
-    shared.spare.push_back(std::move(newest.rgba));
+    // One spare buffer is enough for the decoder to reuse; more would only hold memory.
+    if (shared.spare.empty()) shared.spare.push_back(std::move(newest.rgba));
   }
   if (!ended) return;
   if (!broke.empty() && !_reportedBreak) {
