@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "content/localization/Translations.h"
+#include "content/popups/BombExplosionPopupTemplate.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
 #include "content/views/HairClipperGameViewTemplate.h"
+#include "content/views/BombGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
@@ -49,7 +51,9 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   }
   for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterBombGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
+  RegisterBombExplosionPopup(popups);
   RegisterSettingPopup(popups);
 
   report.translationsLoaded = options.rememberLanguage ? Translations::Install() : Translations::Load();

@@ -111,62 +111,6 @@ Canvas DrawFlash() {
 
 }  // namespace
 
-Canvas DrawExplosionFrame(int index) {
-  Canvas canvas(EXPLOSION_FRAME_SIZE, EXPLOSION_FRAME_SIZE);
-  const float t = static_cast<float>(index) / static_cast<float>(EXPLOSION_FRAME_COUNT - 1);
-  const Vec center{EXPLOSION_FRAME_SIZE * 0.5f, EXPLOSION_FRAME_SIZE * 0.55f};
-  const float grow = 1.0f - std::pow(1.0f - std::min(t * 1.6f, 1.0f), 3.0f);
-  const float fade = t < 0.55f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.55f) / 0.45f);
-  // The flash of the first frames.
-  if (t < 0.25f) {
-    canvas.Fill(Shape::Circle(center, 60.0f + 600.0f * t), Rgba::Hex("#fff6c8"),
-                FillOptions{1.0f - t * 4.0f, 120.0f, Blend::Add});
-  }
-  // Shock wave.
-  if (t < 0.45f) {
-    canvas.Fill(Shape::Ring(center, 40.0f + 500.0f * t, 26.0f * (1.0f - t * 2.0f) + 2.0f), WHITE,
-                FillOptions{0.7f * (1.0f - t / 0.45f), 10.0f});
-  }
-  if (t < 0.6f) {
-    canvas.Fill(Shape::Circle(center, 90.0f + 120.0f * grow), Rgba::Hex("#ff7a1a"),
-                FillOptions{0.55f * (1.0f - t / 0.6f), 90.0f, Blend::Add});
-  }
-  Random random(4242);
-  // Puffs keep their places from frame to frame; only their size, colour and rise change with time.
-  for (int i = 0; i < 46; ++i) {
-    const float angle = random.Range(0.0f, 360.0f);
-    const float distance = std::sqrt(random.Unit()) * 105.0f;
-    const float size = random.Range(34.0f, 70.0f);
-    const float lag = random.Range(0.0f, 0.15f);
-    const float local = std::clamp((t - lag) / (1.0f - lag), 0.0f, 1.0f);
-    if (local <= 0.0f) continue;
-    const Vec offset = Rotate({distance * grow, 0.0f}, {}, angle) + Vec{0.0f, -60.0f * local * local};
-    const float radius = size * (0.4f + grow * 0.7f + local * 0.3f);
-    const float heat = std::clamp(1.0f - local * 1.5f + (1.0f - distance / 150.0f) * 0.3f, 0.0f, 1.0f);
-    const Rgba core = heat > 0.66f ? Mix(Rgba::Hex("#ffa81f"), Rgba::Hex("#ffe680"), (heat - 0.66f) * 3.0f)
-                      : heat > 0.33f ? Mix(Rgba::Hex("#e0401a"), Rgba::Hex("#ffb020"), (heat - 0.33f) * 3.0f)
-                                     : Mix(Rgba::Hex("#3a3230"), Rgba::Hex("#e0401a"), heat * 3.0f);
-    const Vec at = center + offset;
-    // Hot puffs darken towards red at their rims, cool smoke towards grey.
-    const Rgba rim = heat > 0.3f ? Mix(core, Rgba::Hex("#c8321a"), 0.4f) : core.Shade(-0.3f);
-    canvas.Fill(Shape::Circle(at, radius),
-                Paint::Radial(at - Vec{radius * 0.3f, radius * 0.3f}, radius * 1.3f,
-                              {{0.0f, core.Shade(0.3f)}, {1.0f, rim}}),
-                FillOptions{fade * 0.95f, 6.0f});
-  }
-  // Sparks flying out.
-  if (t < 0.7f) {
-    for (int i = 0; i < 18; ++i) {
-      const float angle = random.Range(0.0f, 360.0f);
-      const float speed = random.Range(160.0f, 260.0f);
-      const Vec from = center + Rotate({speed * t * 1.2f, 0.0f}, {}, angle);
-      const Vec to = center + Rotate({speed * t * 1.2f + 26.0f, 0.0f}, {}, angle);
-      canvas.Fill(Shape::Capsule(from, to, 3.0f), Rgba::Hex("#ffd060"), FillOptions{1.0f - t / 0.7f, 2.0f});
-    }
-  }
-  return canvas;
-}
-
 std::vector<PictureRecipe> EffectPictureRecipes(const AssetData& data) {
   std::vector<PictureRecipe> recipes;
   for (std::size_t i = 0; i < data.items[1].size(); ++i) {
