@@ -1,5 +1,5 @@
 #pragma once
-// The kind of a gun; it picks the gun's automatic-fire interval.
+// The kind of a gun; it picks the gun's default automatic-fire interval.
 
 #include <cstdint>
 
