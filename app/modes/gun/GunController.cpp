@@ -8,6 +8,7 @@
 #include "app/assets/AssetGroup.h"
 #include "app/core/GameSingleton.h"
 #include "engine/core/Log.h"
+#include "engine/media/HapticsPlayer.h"
 #include "engine/media/SkeletalAnimation.h"
 #include "engine/tween/Tween.h"
 
@@ -166,6 +167,8 @@ void GunController::OnVisualHit() {
       if (auto instance = weakFlare.lock()) instance->Destroy();
     }).SetTarget(weakFlare);
   }
+  engine::HapticsPlayer::Instance().Play(SHOT_HAPTIC_AMPLITUDE, SHOT_HAPTIC_FREQUENCY,
+                                         static_cast<double>(SHOT_VIBRATION_MS) / 1000.0);
   GameSingleton* root = GameSingleton::TryInstance();
   if (root != nullptr && root->HasNativeBridge()) {
     root->NativeBridge().Vibrate(SHOT_VIBRATION_MS);

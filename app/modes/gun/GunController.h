@@ -38,7 +38,7 @@ class GunController : public ToyController {
   static constexpr std::int64_t SHOT_VIBRATION_MS = 50;
   // The haptic pattern of a shot, played beside the bridge's vibration.
   static constexpr float SHOT_HAPTIC_AMPLITUDE = 1.0f;
-  static constexpr float SHOT_HAPTIC_FREQUENCY = 160.0f;
+  static constexpr float SHOT_HAPTIC_FREQUENCY = 0.6f;  // 0..1, low to high buzz
 
   // Set in the gun's template.
   std::weak_ptr<GunRecoilController> gunRecoilController;

@@ -146,6 +146,8 @@ engine::Task<void> GunGameViewController::SpawnGun(std::weak_ptr<GunGameViewCont
     if (!gunTemplate) throw engine::InvalidOperationError("no gun template at '" + address + "'");
     engine::SceneObject& instance = gunTemplate->Instantiate(nullptr);
     view->_gunInstance = instance.Weak();
+    // The gun lives outside the view's subtree; linking it lets scripts reach it through the view.
+    view->Object().AddLinkedObject(instance.shared_from_this());
     auto* gun = instance.GetComponent<GunController>();
     if (gun == nullptr) throw engine::InvalidOperationError("the visual '" + address + "' has no GunController");
     view->ToyController = gun->WeakSelf<quelmar::ToyController>();
