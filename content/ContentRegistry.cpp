@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "content/items/GunTemplates.h"
 #include "content/localization/Translations.h"
+#include "content/popups/BackgroundPopupTemplate.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
+#include "content/views/GunGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
@@ -45,7 +48,10 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   for (std::string& address : RegisterPreviewSelectItemView(catalogue)) {
     report.refusedTemplates.push_back(std::move(address));
   }
+  for (std::string& address : RegisterGunGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterGunTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
+  RegisterBackgroundPopup(popups);
   RegisterSettingPopup(popups);
 
   report.translationsLoaded = options.rememberLanguage ? Translations::Install() : Translations::Load();

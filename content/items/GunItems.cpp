@@ -218,8 +218,8 @@ std::array<GunItem, GunItems::GUN_COUNT> GunItems::Load(const std::string& path,
 }
 
 std::string GunItems::DefaultPath() {
-  // Sources are compiled by absolute path, so the data file is found beside this one.
-  return (std::filesystem::path(__FILE__).parent_path() / "guns.json").string();
+  // The build names the content folder, so the data file is found without any install step.
+  return (std::filesystem::path(QUELMAR_CONTENT_SOURCE_DIR) / "items" / "guns.json").string();
 }
 
 const std::array<GunItem, GunItems::GUN_COUNT>& GunItems::Default() {
