@@ -22,3 +22,14 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "script ${SCRIPT} ended with status ${status}\n${errors}")
 endif()
+# A script may come with NAME.trace beside it: expectations on the run's trace (quelmar-trace-check).
+string(REGEX REPLACE "\\.script$" ".trace" expectations ${SCRIPT})
+if(DEFINED TRACE_CHECK AND EXISTS ${expectations})
+  execute_process(
+    COMMAND ${TRACE_CHECK} ${WORK}/trace.jsonl ${expectations}
+    RESULT_VARIABLE status
+    ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the trace of ${SCRIPT} does not meet ${expectations}\n${errors}")
+  endif()
+endif()

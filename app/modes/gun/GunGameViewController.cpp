@@ -275,6 +275,7 @@ engine::Task<void> GunGameViewController::LoadBackground(std::weak_ptr<GunGameVi
   auto view = self.lock();
   if (!view || view->_backgroundRequest != request || !sprite) co_return;
   if (auto image = view->backgroundImage.lock()) image->SetSprite(sprite, image->preserveAspect);
+  engine::Log::Info("[GunGameViewController] Background " + std::to_string(index + 1) + ": " + sprite->Address());
 }
 
 void GunGameViewController::Fire() {
