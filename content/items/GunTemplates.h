@@ -12,7 +12,7 @@
 namespace content {
 
 // Canvas units from the screen's centre: where the guns rest and where their barrels end.
-inline constexpr float GUN_REST_Y = -60.0f;
+inline constexpr float GUN_REST_Y = 120.0f;
 inline constexpr float MUZZLE_SCREEN_X = 250.0f;
 
 void BuildGunVisual(engine::SceneObject& root, const GunItem& item, int index);

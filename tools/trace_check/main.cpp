@@ -7,7 +7,7 @@
 //   interval S TOL KEY=VALUE ...  the matching lines come S seconds apart, give or take TOL
 //
 // KEY may reach into objects with dots (args.durationMs); VALUE is read as JSON when it parses (50, true,
-// "x"), else taken as text. Every failed expectation is printed with its line number; the status is 1 if
+// "a text with spaces"), else taken as text. Every failed expectation is printed with its line number; the status is 1 if
 // any failed, 2 for a file that cannot be read.
 
 #include <cmath>
@@ -34,6 +34,24 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   std::istringstream stream(text);
   while (std::getline(stream, part, separator)) parts.push_back(part);
   return parts;
+}
+
+// Words split at spaces, except inside double quotes (which stay, so a quoted value reads as a JSON text).
+std::vector<std::string> Tokens(std::istream& stream) {
+  std::vector<std::string> tokens;
+  std::string token;
+  bool quoted = false;
+  for (char c; stream.get(c);) {
+    if (c == '"' && (token.empty() || token.back() != '\\')) quoted = !quoted;
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (!token.empty()) tokens.push_back(std::move(token));
+      token.clear();
+      continue;
+    }
+    token += c;
+  }
+  if (!token.empty()) tokens.push_back(std::move(token));
+  return tokens;
 }
 
 bool Parse(const std::string& token, Condition& condition) {
@@ -116,8 +134,7 @@ int main(int argc, char** argv) {
       while (end < trace.size() && trace[end].value("type", "") != "mark") ++end;
       continue;
     }
-    std::vector<std::string> arguments;
-    for (std::string word; words >> word;) arguments.push_back(word);
+    const std::vector<std::string> arguments = Tokens(words);
     const std::size_t fixed = command == "count" ? 1 : command == "interval" ? 2 : 0;
     if (fixed == 0 || arguments.size() < fixed) {
       fail("cannot read '" + text + "'");
