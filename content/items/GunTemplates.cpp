@@ -48,7 +48,7 @@ std::shared_ptr<const engine::SkeletonData> FlareSkeleton() {
 
 void BuildGunFlare(engine::SceneObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.sizeDelta = {420.0f, 280.0f};
+  rect.sizeDelta = {510.0f, 340.0f};
   // The flare bursts out of the barrel: its left middle (the muzzle in the picture) sits on the anchor.
   rect.pivot = {48.0f / 384.0f, 0.5f};
   engine::Image& image = kit::AddImage(root, "", kit::WHITE);
