@@ -52,6 +52,25 @@ engine::Toggle& ModeToggle(engine::SceneObject& row, quelmar::FireMode mode, flo
   return toggle;
 }
 
+// The reload prompt lives on a root of its own: its controller is a single instance for the process, and
+// adopting it must not carry the view's whole tree along. Built asleep, so the controller wakes with its
+// overlay set and hides it.
+void BuildReloadOverlay() {
+  auto& layer = engine::SceneObject::Create("OverlayUI");
+  layer.SetActive(false);
+  kit::StretchRect(layer);
+  layer.AddComponent<engine::Canvas>().sortingOrder = OVERLAY_SORTING_ORDER;
+  auto& reload = kit::Placed(layer, "reloadOverlay", {0.5f, 0.5f}, {1080.0f, 300.0f}, {0.0f, 560.0f});
+  kit::AddImage(reload, "", kit::Rgb(0x05, 0x05, 0x08, 0.62f)).raycastTarget = false;
+  auto& reloadIcon = kit::Placed(reload, "icon", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 55.0f});
+  kit::AddImage(reloadIcon, sprites::ICON_RELOAD, kit::GOLD, true).raycastTarget = false;
+  auto& reloadText = kit::Placed(reload, "text", {0.5f, 0.5f}, {1000.0f, 110.0f}, {0.0f, -75.0f});
+  kit::AddText(reloadText, "EMPTY - SWIPE DOWN TO RELOAD", 54.0f, kit::WHITE);
+  auto& overlay = layer.AddComponent<quelmar::OverlayUIController>();
+  overlay.reloadOverlay = reload.Weak();
+  layer.SetActive(true);
+}
+
 }  // namespace
 
 void BuildGunGameView(engine::SceneObject& root) {
@@ -96,16 +115,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", "FULL", {1.0f, 1.0f}, {200.0f, 100.0f},
                                                 {-290.0f, -100.0f}, kit::GOLD);
 
-  auto& overlayLayer = kit::Stretched(root, "OverlayUI");
-  overlayLayer.AddComponent<engine::Canvas>().sortingOrder = OVERLAY_SORTING_ORDER;
-  auto& reload = kit::Placed(overlayLayer, "reloadOverlay", {0.5f, 0.5f}, {1080.0f, 300.0f}, {0.0f, 420.0f});
-  kit::AddImage(reload, "", kit::Rgb(0x05, 0x05, 0x08, 0.62f)).raycastTarget = false;
-  auto& reloadIcon = kit::Placed(reload, "icon", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 55.0f});
-  kit::AddImage(reloadIcon, sprites::ICON_RELOAD, kit::GOLD, true).raycastTarget = false;
-  auto& reloadText = kit::Placed(reload, "text", {0.5f, 0.5f}, {1000.0f, 110.0f}, {0.0f, -75.0f});
-  kit::AddText(reloadText, "EMPTY - SWIPE DOWN TO RELOAD", 54.0f, kit::WHITE);
-  auto& overlay = overlayLayer.AddComponent<quelmar::OverlayUIController>();
-  overlay.reloadOverlay = reload.Weak();
+  BuildReloadOverlay();
 
   root.AddComponent<quelmar::GunGameUIView>();
   auto& controller = root.AddComponent<quelmar::GunGameViewController>();

@@ -58,6 +58,8 @@ void GunGameViewController::OnGameViewCreated() {
     bind(*button, engine::TriggerKind::PointerUp, &GunGameViewController::ReleaseFire);
   }
   AllOnToggleOnCallback();
+  // The reload prompt lives outside this view's tree; linking it lets scripts reach it through the view.
+  Object().AddLinkedObject(OverlayUIController::Instance().Object().shared_from_this());
 }
 
 void GunGameViewController::OnGameViewDestroyed() {

@@ -130,3 +130,32 @@ INSTANTIATE_TEST_SUITE_P(Swipes, ReloadSwipeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(GunReloadTest, TheReloadPromptLivesOnItsOwnRootSoTheViewStaysInItsScene) {
+  auto& overlay = quelmar::OverlayUIController::Instance();
+  EXPECT_EQ(overlay.Object().Parent(), nullptr);
+  EXPECT_EQ(overlay.Object().GetScene(), &Eng().Scenes().SurvivingScene());
+  EXPECT_EQ(gunView->Object().GetScene(), &Eng().Scenes().ActiveScene());
+  const auto linked = gunView->Object().LinkedObjects();
+  EXPECT_NE(std::find_if(linked.begin(), linked.end(), [&](const auto& object) { return object.get() == &overlay.Object(); }),
+            linked.end());
+}
+
+TEST_F(GunReloadTest, ThePromptIsHiddenWhenItsControllerWakesWhateverTheTemplateSaid) {
+  quelmar::OverlayUIController::Instance().Object().Destroy();
+  RunFrames(1);
+  auto& layer = engine::SceneObject::Create("AnotherOverlay");
+  layer.SetActive(false);
+  auto& prompt = engine::SceneObject::Create("reloadOverlay", &layer);
+  prompt.SetActive(true);
+  auto& controllerOfPrompt = layer.AddComponent<quelmar::OverlayUIController>();
+  controllerOfPrompt.reloadOverlay = prompt.Weak();
+  layer.SetActive(true);
+  EXPECT_FALSE(prompt.ActiveSelf());
+  controllerOfPrompt.ShowReloadUI();
+  EXPECT_TRUE(prompt.ActiveSelf());
+}
+
+}  // namespace
