@@ -9,6 +9,17 @@
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+namespace {
+
+// An object whose destruction (or an ancestor's) is under way goes at the end of the frame: not to be lent.
+bool IsGoing(const SceneObject& object) {
+  for (const SceneObject* node = &object; node != nullptr; node = node->Parent()) {
+    if (node->IsDestroyed()) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 ObjectPool::ObjectPool(Factory factory) : _factory(std::move(factory)) {
   if (!_factory) throw ArgumentError("ObjectPool: the factory is empty", "factory");
@@ -74,7 +85,7 @@ SceneObject& ObjectPool::Get(SceneObject* parent) {
     const std::size_t index = _idle.back();
     _idle.pop_back();
     std::shared_ptr<SceneObject> object = _entries[index].object.lock();
-    if (!object || object->IsDestroyed()) {
+    if (!object || IsGoing(*object)) {
       Forget(index);
       continue;
     }
@@ -109,7 +120,7 @@ bool ObjectPool::Release(SceneObject& object) {
 
 void ObjectPool::Clear() {
   for (std::size_t index : _idle) {
-    if (auto object = _entries[index].object.lock(); object && !object->IsDestroyed()) object->Destroy();
+    if (auto object = _entries[index].object.lock(); object && !IsGoing(*object)) object->Destroy();
   }
   _entries.clear();
   _idle.clear();

@@ -57,6 +57,15 @@ bool RunStep(std::string_view what, Step&& step) {
   }
 }
 
+// True once the controller, its object or an object above it is to be destroyed.
+bool IsGoing(const engine::Component& component) {
+  if (component.IsDestroyed()) return true;
+  for (const engine::SceneObject* node = &component.Object(); node != nullptr; node = node->Parent()) {
+    if (node->IsDestroyed()) return true;
+  }
+  return false;
+}
+
 void RegisterOpeningStep(ModeType mode, SoundType type) {
   GameViewInitializers::Register(mode, [mode, type](engine::View& gameView, const SelectItemCellData& item) {
     auto* controller = gameView.Object().GetComponent<GameViewController>();
@@ -121,6 +130,7 @@ void GameViewController::OnShowView() {
 }
 
 void GameViewController::ActionOnShow() {
+  if (!_compositeDisposable) _compositeDisposable.emplace();
   GameSingleton& root = Root();
   root.InGameView = true;
   std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
@@ -203,7 +213,7 @@ void GameViewController::Init(const quelmar::SoundConfig& soundConfig) {
   engine::BroadcastChannel::Publish(UseGunEvent{soundConfig.type, soundConfig.id});
   std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
   TimingHelper::WaitNextFrameThenInvoke([self, soundConfig] {
-    if (auto controller = self.lock(); controller && !controller->IsDestroyed()) {
+    if (auto controller = self.lock(); controller && !IsGoing(*controller)) {
       controller->SpawnToy(soundConfig).Forget();
     }
   });
@@ -215,8 +225,14 @@ engine::Task<void> GameViewController::SpawnToy(quelmar::SoundConfig soundConfig
   try {
     engine::SceneObject* instance = co_await ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
         engine::AssetKey(address), AssetTag::GameplayScene, engine::Vec3{0, 0, 0}, nullptr);
-    if (self.expired()) co_return;  // the view was destroyed while the visual loaded
+    if (self.expired() || IsGoing(*this)) {
+      // The view went while the visual loaded: nothing would ever release the visual.
+      if (instance != nullptr) instance->Destroy();
+      co_return;
+    }
     if (instance == nullptr) throw engine::InvalidOperationError("'" + address + "' gave no object");
+    // The visual lives at the scene's roots; scripts reach it through the view.
+    Object().AddLinkedObject(instance->shared_from_this());
     auto* toy = instance->GetComponent<quelmar::ToyController>();
     if (toy == nullptr) throw engine::InvalidOperationError("'" + address + "' has no ToyController");
     ToyController = toy->WeakSelf<quelmar::ToyController>();
