@@ -10,3 +10,10 @@ namespace bench {
 std::uint64_t AllocationCount();
 
 }  // namespace bench
+
+// The same count under the name the media benchmarks use.
+namespace benchsupport {
+
+using bench::AllocationCount;
+
+}  // namespace benchsupport

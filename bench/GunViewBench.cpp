@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
+
+#include "bench/AllocationCounter.h"
 
 #include "app/assets/AddressableLoader.h"
 #include "app/assets/AssetGroup.h"
@@ -29,22 +29,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppStorage.h"
 #include "engine/ui/PopupDatabase.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts the allocations made while g_counting is on (this binary only).
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -141,16 +125,15 @@ void BM_GunShotAllocations(benchmark::State& state) {
   long quietAllocations = 0;
   for (auto _ : state) {
     const int before = screen.Gun().CurrentAmmo();
-    g_allocations = 0;
-    g_counting = true;
+    const std::uint64_t start = bench::AllocationCount();
     screen.engine.RunFrame();
-    g_counting = false;
+    const auto made = static_cast<long>(bench::AllocationCount() - start);
     if (screen.Gun().CurrentAmmo() < before) {
       ++shotFrames;
-      shotAllocations += g_allocations.load();
+      shotAllocations += made;
     } else {
       ++quietFrames;
-      quietAllocations += g_allocations.load();
+      quietAllocations += made;
     }
     if (screen.Gun().CurrentAmmo() < 3) {
       state.PauseTiming();
@@ -159,16 +142,15 @@ void BM_GunShotAllocations(benchmark::State& state) {
     }
   }
   auto flare = LoadTemplate(screen.engine, quelmar::GunController::FLARE_TEMPLATE_ADDRESS);
-  g_allocations = 0;
-  g_counting = true;
+  const std::uint64_t start = bench::AllocationCount();
   engine::SceneObject& instance = flare->Instantiate(nullptr);
-  g_counting = false;
+  const auto flareAllocations = static_cast<double>(bench::AllocationCount() - start);
   instance.Destroy();
   const double perShot = shotFrames > 0 ? static_cast<double>(shotAllocations) / static_cast<double>(shotFrames) : 0.0;
   state.counters["allocs_per_shot_frame"] = perShot;
   state.counters["allocs_per_quiet_frame"] =
       quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
-  state.counters["allocs_flare_instance"] = static_cast<double>(g_allocations.load());
+  state.counters["allocs_flare_instance"] = flareAllocations;
 }
 BENCHMARK(BM_GunShotAllocations)->Iterations(2000);
 

@@ -1,4 +1,5 @@
 # Runs one headless script against a fresh data directory: cmake -DQUELMAR=... -DSCRIPT=... -DWORK=... -P
+# With -DTRACE_CHECK=..., the trace is then checked against the script's #expect-trace lines.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # A script that plays a later launch runs its first launch before it, on the same data directory.
@@ -22,14 +23,12 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "script ${SCRIPT} ended with status ${status}\n${errors}")
 endif()
-# A script may come with NAME.trace beside it: expectations on the run's trace (quelmar-trace-check).
-string(REGEX REPLACE "\\.script$" ".trace" expectations ${SCRIPT})
-if(DEFINED TRACE_CHECK AND EXISTS ${expectations})
+if(DEFINED TRACE_CHECK)
   execute_process(
-    COMMAND ${TRACE_CHECK} ${WORK}/trace.jsonl ${expectations}
+    COMMAND ${TRACE_CHECK} ${SCRIPT} ${WORK}/trace.jsonl
     RESULT_VARIABLE status
     ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the trace of ${SCRIPT} does not meet ${expectations}\n${errors}")
+    message(FATAL_ERROR "the trace of ${SCRIPT} (${WORK}/trace.jsonl) misses what the script expects\n${errors}")
   endif()
 endif()
