@@ -208,6 +208,11 @@ void GunGameViewController::OnShowGameView() {
     if (auto view = self.lock()) view->HandleSelectBackground(message);
   }));
   _currentBackgroundIndex = engine::AppStorage::Preferences().GetInt(GameConstants::GUN_BG_INDEX_KEY, 0);
+  if (_currentBackgroundIndex < 0 || _currentBackgroundIndex >= AtlasSpriteHelper::GUN_BACKGROUND_COUNT) {
+    engine::Log::Warning("[GunGameViewController] The kept background " + std::to_string(_currentBackgroundIndex) +
+                         " does not exist; the first one is shown");
+    _currentBackgroundIndex = 0;
+  }
   RefreshBackground().Forget();
   _active = true;
   _shakeFireNextAllowedUnscaledTime = 0.0;
@@ -254,6 +259,12 @@ void GunGameViewController::DisposeShakeSubscriptions() {
 }
 
 void GunGameViewController::HandleSelectBackground(const SelectBackground& message) {
+  // An index with no picture would be kept and fail again at every launch.
+  if (message.BackgroundId < 0 || message.BackgroundId >= AtlasSpriteHelper::GUN_BACKGROUND_COUNT) {
+    engine::Log::Warning("[GunGameViewController] No background " + std::to_string(message.BackgroundId) +
+                         "; the background stays " + std::to_string(_currentBackgroundIndex));
+    return;
+  }
   _currentBackgroundIndex = message.BackgroundId;
   RefreshBackground().Forget();
   auto& preferences = engine::AppStorage::Preferences();

@@ -125,3 +125,25 @@ TEST_F(GunBackgroundTest, HidingThePopupKeepsItsScrollPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GunBackgroundTest, ABackgroundThatDoesNotExistIsRefusedAndNotKept) {
+  OpenGun(0);
+  engine::EventRouter::Default().Publish(quelmar::SelectBackground{3});
+  engine::EventRouter::Default().Publish(quelmar::SelectBackground{42});
+  engine::EventRouter::Default().Publish(quelmar::SelectBackground{-1});
+  RunFor(0.1);
+  EXPECT_EQ(controller->CurrentBackgroundIndex(), 3);
+  EXPECT_EQ(engine::AppStorage::Preferences().GetInt(quelmar::GameConstants::GUN_BG_INDEX_KEY, -1), 3);
+  EXPECT_TRUE(log.ContainsSubstring("[GunGameViewController] No background 42"));
+}
+
+TEST_F(GunBackgroundTest, AKeptIndexOutOfRangeShowsTheFirstBackground) {
+  engine::AppStorage::Preferences().SetInt(quelmar::GameConstants::GUN_BG_INDEX_KEY, 17);
+  OpenGun(0);
+  EXPECT_EQ(controller->CurrentBackgroundIndex(), 0);
+  EXPECT_EQ(BackgroundShown(), quelmar::AtlasSpriteHelper::GunBackgroundAddress(1));
+}
+
+}  // namespace

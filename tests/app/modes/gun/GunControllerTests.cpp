@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "app/sdk/messages/ShakeDeviceEvent.h"
+#include "content/items/GunItems.h"
 #include "engine/messaging/IMessageHub.h"
+#include "engine/tasks/UnobservedFailures.h"
 #include "tests/app/modes/gun/GunFixture.h"
 
 namespace {
@@ -202,6 +204,41 @@ TEST(BurstStaggerTest, OnlyItemsZeroFourFiveAndEightShowTheirBurstFlaresHalfWay)
   for (int id = 0; id < 12; ++id) {
     EXPECT_EQ(GunController::IsBurstStaggeredMuzzleRealityGun(id), id == 0 || id == 4 || id == 5 || id == 8) << id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A gun whose clip and flare skin are missing (item 12 has neither) still recoils, vibrates and flashes:
+// silent, with the plain flare.
+TEST_F(GunFireModeTest, AGunWithoutItsClipOrSkinFiresSilentlyWithThePlainFlare) {
+  auto& object = engine::SceneObject::Create("Stray gun");
+  content::BuildGunVisual(object, content::GunItems::Default()[0], 0);
+  auto* gun = object.GetComponent<GunController>();
+  ASSERT_NE(gun, nullptr);
+  quelmar::SoundConfig config;
+  config.id = 12;
+  config.type = quelmar::SoundType::GUN;
+  gun->Init(config);
+  gun->SetFireMode(FireMode::Single);
+  RunFor(0.2);
+  engine::UnobservedFailures::Take();
+  EXPECT_TRUE(gun->HasFlareTemplate());
+  EXPECT_FALSE(gun->HasFireSound());
+  engine::SoundManager::Instance().ResetForTests();
+  sim->ClearRecords();
+  gun->Play().Forget();
+  RunFrames(1);
+  EXPECT_TRUE(engine::SoundManager::Instance().History().empty());
+  EXPECT_EQ(Calls("Vibrate"), 1u);
+  EXPECT_EQ(Calls("ActiveFlashLight"), 1u);
+  engine::SceneObject* muzzle = gun->flashFxPosition.lock().get();
+  ASSERT_EQ(muzzle->Children().size(), 1u);
+  auto* animation = muzzle->Children()[0]->GetComponent<engine::SkeletalAnimation>();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_NE(animation->CurrentPicture(), nullptr);
+  EXPECT_EQ(animation->CurrentPicture()->sprite, "Assets/Sprites/Effects/Muzzle_Flare_1.png");
 }
 
 }  // namespace
