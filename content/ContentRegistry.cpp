@@ -13,6 +13,7 @@
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
+#include "content/views/TaserTemplates.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -50,6 +51,7 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   }
   for (std::string& address : RegisterGunGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterGunTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
   RegisterBackgroundPopup(popups);
   RegisterSettingPopup(popups);
