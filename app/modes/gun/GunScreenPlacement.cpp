@@ -10,6 +10,7 @@ namespace quelmar {
 void GunScreenPlacement::Apply() {
   engine::SceneObject& object = Object();
   const engine::Transform& transform = object.GetTransform();
+  // The gun's begin height (world y -0.5, where its Init puts it) is its rest place on the screen.
   if (auto* rect = engine::RectTransform::Of(object)) {
     rect->anchoredPosition = {restAnchoredPosition.x + transform.localPosition.x * canvasUnitsPerWorldUnit,
                               restAnchoredPosition.y + (transform.localPosition.y + 0.5f) * canvasUnitsPerWorldUnit};
