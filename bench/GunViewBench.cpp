@@ -79,8 +79,6 @@ class GunScreen {
     engine.RunFor(1.2);  // the flares of anything earlier are gone
     Press();
   }
-  ~GunScreen() { quelmar::GameSingleton::SetBridgeFactory(nullptr); }
-
   void Press() { controller->fireAera.lock()->PointerDown(); }
   void Release() { controller->fireAera.lock()->PointerUp(true); }
   quelmar::GunController& Gun() { return *controller->LoadedGun(); }

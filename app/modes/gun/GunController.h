@@ -49,10 +49,10 @@ class GunController : public ToyController {
   float burstDelay = 0.1f;
   float _reloadDuration = 1.5f;
 
-  engine::Signal<int, int> OnAmmoChanged;
-  engine::Signal<> OnOutOfAmmo;
-  engine::Signal<> OnReloadStarted;
-  engine::Signal<> OnReloadComplete;
+  engine::OwnedSignal<GunController, int, int> OnAmmoChanged;
+  engine::OwnedSignal<GunController> OnOutOfAmmo;
+  engine::OwnedSignal<GunController> OnReloadStarted;
+  engine::OwnedSignal<GunController> OnReloadComplete;
 
   void Init(const SoundConfig& soundConfig) override;
   engine::Task<void> Play() override;

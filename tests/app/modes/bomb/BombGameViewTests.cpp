@@ -68,11 +68,6 @@ class BombGameViewTest : public ::testing::Test {
     options.headless = true;
     options.dataDir = _data.string();
     PrepareAssets();
-    // The catalogue and the loader's tables are the process's: an earlier test's clip must not stand in
-    // for this one's.
-    engine::AssetCatalogue::SetCurrent(nullptr);
-    quelmar::AddressableLoader::ResetForTests();
-    quelmar::PopupStackManager::ResetForTests();
     host = std::make_unique<desktop::AppHost>(options);
     ASSERT_TRUE(host->Error().empty()) << host->Error();
     _haptics = engine::HapticsPlayer::Instance().AddListener([this](const engine::HapticPattern& pattern) {
@@ -98,8 +93,6 @@ class BombGameViewTest : public ::testing::Test {
     engine::Popup::RemoveShowHideListener(_popups);
     engine::SoundManager::Instance().RemoveListener(_sounds);
     host.reset();
-    engine::AssetCatalogue::SetCurrent(nullptr);
-    quelmar::AddressableLoader::ResetForTests();
     std::error_code error;
     fs::remove_all(_data, error);
     if (!_assets.empty()) fs::remove_all(_assets, error);

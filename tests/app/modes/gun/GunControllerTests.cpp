@@ -155,7 +155,7 @@ TEST_F(GunFireModeTest, AShakeOutsideShakeModeOrWithAnEmptyMagazineFiresNothing)
   RunFor(0.5);
   ASSERT_EQ(gun.CurrentAmmo(), 0);
   SelectMode(FireMode::Shake);
-  engine::SoundManager::Instance().ResetForTests();
+  ForgetSounds();
   int outOfAmmo = 0;
   auto token = gun.OnOutOfAmmo.Subscribe([&] { ++outOfAmmo; });
   Shake();
@@ -171,7 +171,7 @@ TEST_F(GunFireModeTest, PressingWithAnEmptyMagazineFiresNothingAndKeepsThePrompt
     RunFor(0.2);
   }
   ASSERT_EQ(gun.CurrentAmmo(), 0);
-  engine::SoundManager::Instance().ResetForTests();
+  ForgetSounds();
   Tap();
   RunFor(0.2);
   EXPECT_EQ(ShotsOf(6), 0u);
@@ -226,7 +226,7 @@ TEST_F(GunFireModeTest, AGunWithoutItsClipOrSkinFiresSilentlyWithThePlainFlare) 
   engine::UnobservedFailures::Take();
   EXPECT_TRUE(gun->HasFlareTemplate());
   EXPECT_FALSE(gun->HasFireSound());
-  engine::SoundManager::Instance().ResetForTests();
+  ForgetSounds();
   sim->ClearRecords();
   gun->Play().Forget();
   RunFrames(1);

@@ -32,7 +32,6 @@ class GunTest : public hometest::HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    engine::HapticsPlayer::Instance().ResetForTests();
     for (int n = 1; n <= 10; ++n) {
       const std::string file = "sounds/gun" + std::to_string(n) + ".wav";
       assets.WriteFile(file);
@@ -57,13 +56,8 @@ class GunTest : public hometest::HomeTest {
     gunView = &AddView("GunGameView", content::BuildGunGameView);
     controller = gunView->Object().GetComponent<quelmar::GunGameViewController>();
     ASSERT_NE(controller, nullptr);
-    engine::SoundManager::Instance().ResetForTests();
+    ForgetSounds();
     sim->ClearRecords();
-  }
-
-  void TearDown() override {
-    engine::HapticsPlayer::Instance().ResetForTests();
-    HomeTest::TearDown();
   }
 
   // Opens gun `index` (zero-based) as the item list does, then lets the gun and its effects load.
@@ -77,7 +71,7 @@ class GunTest : public hometest::HomeTest {
     quelmar::GunController* gun = controller->LoadedGun();
     EXPECT_NE(gun, nullptr);
     EXPECT_TRUE(gun != nullptr && gun->HasFlareTemplate() && gun->HasFireSound());
-    engine::SoundManager::Instance().ResetForTests();
+    ForgetSounds();
     sim->ClearRecords();
     return *gun;
   }
@@ -97,13 +91,20 @@ class GunTest : public hometest::HomeTest {
   // Shots heard since the gun arrived (each shot plays the gun's clip once).
   std::size_t ShotsOf(int number) const {
     std::size_t shots = 0;
-    for (const auto& played : engine::SoundManager::Instance().History()) shots += played.address == GunSound(number);
+    for (const auto& played : engine::SoundManager::Instance().History()) {
+      shots += played.handle > _forgottenUpTo && played.address == GunSound(number);
+    }
     return shots;
+  }
+  // From now on ShotsOf and ShotTimes count only sounds started after this call.
+  void ForgetSounds() {
+    const auto& history = engine::SoundManager::Instance().History();
+    if (history.size() > 0) _forgottenUpTo = history.back().handle;
   }
   std::vector<double> ShotTimes(int number) const {
     std::vector<double> times;
     for (const auto& played : engine::SoundManager::Instance().History()) {
-      if (played.address == GunSound(number)) times.push_back(played.startTime);
+      if (played.handle > _forgottenUpTo && played.address == GunSound(number)) times.push_back(played.startTime);
     }
     return times;
   }
@@ -112,6 +113,9 @@ class GunTest : public hometest::HomeTest {
 
   engine::View* gunView = nullptr;
   quelmar::GunGameViewController* controller = nullptr;
+
+ private:
+  std::int64_t _forgottenUpTo = 0;
 };
 
 }  // namespace guntest

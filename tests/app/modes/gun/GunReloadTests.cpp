@@ -19,7 +19,7 @@ class GunReloadTest : public guntest::GunTest {
       RunFor(0.2);
     }
     EXPECT_EQ(gun.CurrentAmmo(), 0);
-    engine::SoundManager::Instance().ResetForTests();
+    ForgetSounds();
     return gun;
   }
 
