@@ -14,6 +14,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AppHost.h"
 #include "platform/desktop/HeadlessRunner.h"
@@ -91,17 +92,31 @@ void MeasureDrawList(benchmark::State& state, const std::string& script) {
     return;
   }
   auto& engine = screen.Host().Engine();
+  engine::UIDrawList list;
+  list.Update(engine.Scenes());
   std::size_t elements = 0;
+  double damaged = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     engine.RunFrame();
+    const std::uint64_t before = bench::AllocationCount();
     const double start = ThreadSeconds();
-    auto list = engine::UIDrawList::Collect(engine.Scenes());
-    benchmark::DoNotOptimize(list.data());
+    const auto& drawn = list.Update(engine.Scenes());
+    benchmark::DoNotOptimize(drawn.data());
     const double end = ThreadSeconds();
-    elements = list.size();
+    allocations += bench::AllocationCount() - before;
+    elements = drawn.size();
+    for (const auto& rect : list.Damage()) damaged += static_cast<double>(rect.width * rect.height);
     state.SetIterationTime(end - start);
   }
   state.counters["elements"] = static_cast<double>(elements);
+  // The share of the canvas a window repaints a frame.
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  state.counters["damaged_share"] =
+      benchmark::Counter(damaged / static_cast<double>(canvas.width * canvas.height), benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["rebuilds"] = static_cast<double>(list.RebuildCount());
 }
 
 void BM_DrawList_Home(benchmark::State& state) { MeasureDrawList(state, TO_HOME); }
@@ -121,16 +136,16 @@ void MeasureFrameAllocations(benchmark::State& state, const std::string& script)
     return;
   }
   auto& engine = screen.Host().Engine();
+  engine::UIDrawList list;
   for (int i = 0; i < 10; ++i) {
     engine.RunFrame();
-    benchmark::DoNotOptimize(engine::UIDrawList::Collect(engine.Scenes()).data());
+    benchmark::DoNotOptimize(list.Update(engine.Scenes()).data());
   }
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
     engine.RunFrame();
-    auto list = engine::UIDrawList::Collect(engine.Scenes());
-    benchmark::DoNotOptimize(list.data());
+    benchmark::DoNotOptimize(list.Update(engine.Scenes()).data());
     allocations += bench::AllocationCount() - before;
   }
   state.counters["allocations_per_frame"] =
