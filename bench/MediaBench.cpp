@@ -4,14 +4,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 
 #include <unistd.h>
 
@@ -22,7 +19,6 @@
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
 #include "platform/desktop/MixerSoundBackend.h"
-
 
 namespace {
 
@@ -76,14 +72,14 @@ void RunShots(benchmark::State& state, bool withMixer) {
     sounds.PlayOneShot(clip);
     engine.RunFrame();
   }
-  std::uint64_t before = benchsupport::AllocationCount();
+  std::uint64_t before = bench::AllocationCount();
   std::uint64_t shots = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sounds.PlayOneShot(clip));
     engine.RunFrame();
     ++shots;
   }
-  state.counters["allocs_per_shot"] = static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(shots);
+  state.counters["allocs_per_shot"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(shots);
   if (release) release();
   sounds.ResetForTests();
   std::filesystem::remove(file);
@@ -96,14 +92,14 @@ void BM_HapticPattern(benchmark::State& state) {
   engine::Engine engine;
   auto& haptics = engine::HapticsPlayer::Instance();
   haptics.ResetForTests();
-  std::uint64_t before = benchsupport::AllocationCount();
+  std::uint64_t before = bench::AllocationCount();
   std::uint64_t patterns = 0;
   for (auto _ : state) {
     haptics.Play(1.0f, 0.5f, 0.05);
     ++patterns;
   }
   state.counters["allocs_per_pattern"] =
-      static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(patterns);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(patterns);
   haptics.ResetForTests();
 }
 

@@ -103,9 +103,9 @@ void BM_TaserTick(benchmark::State& state) {
   HeldTaser taser;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = benchsupport::AllocationCount();
+    const std::uint64_t before = bench::AllocationCount();
     taser.view->OnTick();
-    allocations += benchsupport::AllocationCount() - before;
+    allocations += bench::AllocationCount() - before;
   }
   state.counters["allocations_per_tick"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

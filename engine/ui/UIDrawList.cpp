@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UICanvas.h"
 
@@ -131,6 +132,7 @@ void UIDrawList::AddNodes(SceneObject& object, int depth) {
     node.canvas = FirstLive<Canvas>(object);
     node.mask = FirstLive<RectMask>(object);
     node.image = FirstLive<Image>(object);
+    node.rawImage = FirstLive<RawImage>(object);
     node.label = FirstLive<Label>(object);
     node.groupsBegin = static_cast<int>(_groups.size());
     for (const auto& component : object.Components()) {
@@ -191,6 +193,8 @@ void UIDrawList::Walk() {
       element.object = &object;
       element.rect = node.rect;
       element.image = node.image != nullptr && node.image->Enabled() && !node.image->IsDestroyed() ? node.image : nullptr;
+      element.rawImage =
+          node.rawImage != nullptr && node.rawImage->Enabled() && !node.rawImage->IsDestroyed() ? node.rawImage : nullptr;
       element.label = node.label != nullptr && node.label->Enabled() && !node.label->IsDestroyed() ? node.label : nullptr;
       element.canvasRect = node.layout.canvas;
       element.clipped = state.clipped;
@@ -239,11 +243,17 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
   DrawnState& drawn = node.drawn;
   bool same = wasDrawn && drawn.canvasRect == element.canvasRect && drawn.clipped == element.clipped &&
               (!element.clipped || drawn.clipRect == element.clipRect) && drawn.alpha == element.alpha &&
-              drawn.rotation == element.rotation && drawn.image == element.image && drawn.label == element.label;
+              drawn.rotation == element.rotation && drawn.image == element.image && drawn.label == element.label &&
+              drawn.rawImage == element.rawImage;
   if (same && element.image != nullptr) {
     const Image& image = *element.image;
     same = drawn.imageColor == image.color && drawn.spriteAsset == image.spriteAsset.get() &&
            drawn.fill == image.FillAmount() && drawn.imageShape == ShapeOf(image) && drawn.sprite == image.sprite;
+  }
+  if (same && element.rawImage != nullptr) {
+    const RawImage& raw = *element.rawImage;
+    same = drawn.rawColor == raw.color && drawn.texture == raw.texture.get() &&
+           drawn.textureVersion == (raw.texture ? raw.texture->Version() : 0);
   }
   if (same && element.label != nullptr) {
     const Label& label = *element.label;
@@ -262,6 +272,13 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
   drawn.rotation = element.rotation;
   drawn.image = element.image;
   drawn.label = element.label;
+  drawn.rawImage = element.rawImage;
+  if (element.rawImage != nullptr) {
+    const RawImage& raw = *element.rawImage;
+    drawn.rawColor = raw.color;
+    drawn.texture = raw.texture.get();
+    drawn.textureVersion = raw.texture ? raw.texture->Version() : 0;
+  }
   if (element.image != nullptr) {
     const Image& image = *element.image;
     drawn.imageColor = image.color;

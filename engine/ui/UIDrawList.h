@@ -31,14 +31,17 @@ class Canvas;
 class CanvasGroup;
 class RectMask;
 class Image;
+class RawImage;
 class Label;
+class VideoTexture;
 class Sprite;
 
 struct UIElement {
   SceneObject* object = nullptr;
   RectTransform* rect = nullptr;
-  // The object's enabled image and label, when it has them.
+  // The object's enabled image, raw image (video frames) and label, when it has them.
   const Image* image = nullptr;
+  const RawImage* rawImage = nullptr;
   const Label* label = nullptr;
   Rect canvasRect{};
   bool clipped = false;
@@ -101,6 +104,10 @@ class UIDrawList {
     std::string sprite;
     float fill = 1.0f;
     int imageShape = 0;  // type, method, origin, direction and aspect packed together
+    const RawImage* rawImage = nullptr;
+    Color rawColor{};
+    const VideoTexture* texture = nullptr;
+    std::uint64_t textureVersion = 0;
     Color labelColor{};
     std::string text;
     std::string fontMaterial;
@@ -115,6 +122,7 @@ class UIDrawList {
     Canvas* canvas = nullptr;
     RectMask* mask = nullptr;
     Image* image = nullptr;
+    RawImage* rawImage = nullptr;
     Label* label = nullptr;
     int groupsBegin = 0;
     int groupsEnd = 0;

@@ -43,8 +43,16 @@ bool MixerSoundBackend::Open(std::string& error) {
 Mix_Chunk* MixerSoundBackend::Decoded(const std::string& file) {
   auto it = _chunks.find(file);
   if (it != _chunks.end()) return it->second.chunk;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-  if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + Mix_GetError());
+  // The file is opened and closed here: given the file to close, the mixer leaks it when the data is
+  // not a sound it knows.
+  Mix_Chunk* chunk = nullptr;
+  if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
+    chunk = Mix_LoadWAV_RW(source, 0);
+    if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + Mix_GetError());
+    SDL_RWclose(source);
+  } else {
+    engine::EngineLog::Warning("Cannot load the sound " + file + ": " + SDL_GetError());
+  }
   _chunks.emplace(file, Chunk{chunk, 0});
   return chunk;
 }
