@@ -25,8 +25,8 @@ AppLinksResult Failure(const std::filesystem::path& path, const std::string& rea
 }  // namespace
 
 std::filesystem::path AppLinksConfig::DefaultPath() {
-  // The build compiles sources by absolute path, so this file's own location finds its JSON sibling.
-  return std::filesystem::path(__FILE__).parent_path() / "app-links.json";
+  // The build gives the source folder of the content, so no install step is needed.
+  return (std::filesystem::path(QUELMAR_CONTENT_SOURCE_DIR) / "config") / "app-links.json";
 }
 
 AppLinksResult AppLinksConfig::Load(const std::filesystem::path& path) {

@@ -5,9 +5,8 @@
 namespace content {
 
 std::string RemoteConfigDefaultsPath() {
-  // The build compiles sources by absolute path, so this file's own location finds its JSON sibling
-  // without any install step.
-  return (std::filesystem::path(__FILE__).parent_path() / "remote-config-defaults.json").string();
+  // The build gives the source folder of the content, so no install step is needed.
+  return ((std::filesystem::path(QUELMAR_CONTENT_SOURCE_DIR) / "config") / "remote-config-defaults.json").string();
 }
 
 }  // namespace content

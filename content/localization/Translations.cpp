@@ -20,8 +20,8 @@ std::filesystem::path Translations::DefaultFilePath() {
       contentDir != nullptr && *contentDir != '\0') {
     return std::filesystem::path(contentDir) / "localization" / FILE_NAME;
   }
-  // The build compiles this file by its absolute path, so its folder is the data's folder.
-  return std::filesystem::path(__FILE__).parent_path() / FILE_NAME;
+  // The build gives the source folder of the content, so no install step is needed.
+  return (std::filesystem::path(QUELMAR_CONTENT_SOURCE_DIR) / "localization") / FILE_NAME;
 }
 
 bool Translations::Load(const std::filesystem::path& file) { return engine::LocalizationManager::LoadTable(file); }
