@@ -56,7 +56,8 @@ class Engine {
   // Runs one frame. On the manual clock the clock first advances by the frame time.
   void RunFrame();
   void RunFrames(int count);
-  // Runs as many frames as fit in `seconds` of manual-clock time (at least one when seconds > 0).
+  // Runs as many frames as fit in `seconds` of manual-clock time (at least one when seconds > 0). Throws
+  // ArgumentError, running nothing, when that is more frames than an int counts.
   void RunFor(double seconds);
   bool InFrame() const { return _inFrame; }
   FramePhase CurrentPhase() const { return _phase; }

@@ -14,7 +14,19 @@ namespace desktop {
 
 AppHost::AppHost(const AppHostOptions& options) {
   std::error_code error;
-  std::filesystem::create_directories(options.dataDir, error);
+  const std::filesystem::path dataDir(options.dataDir);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(dataDir, error)) &&
+      !std::filesystem::exists(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is a symbolic link to '" +
+             std::filesystem::read_symlink(dataDir, error).string() +
+             "', which does not exist; create that directory or give another --data-dir";
+    return;
+  }
+  if (std::filesystem::exists(dataDir, error) && !std::filesystem::is_directory(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is not a directory; give a directory to --data-dir";
+    return;
+  }
+  std::filesystem::create_directories(dataDir, error);
   if (error) {
     _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
     return;
