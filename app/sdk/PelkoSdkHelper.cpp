@@ -22,6 +22,7 @@
 #include "app/sdk/messages/VideoAdsCallback.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/core/Errors.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/messaging/IMessageHub.h"
@@ -207,6 +208,10 @@ void PelkoSdkHelper::OnRefCheckInFail(const std::string& message) {
 void PelkoSdkHelper::OnGetRefDataSuccess(const std::string& data) {
   Log::Info("OnGetRefDataSuccess: " + data);
   PublishSdkMessage(data);
+  if (!engine::JsonDepthWithin(data)) {
+    Log::Error("OnGetRefDataSuccess: the referral data is " + engine::JsonTooDeepText());
+    return;
+  }
   auto document = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
   if (!document.is_object() || !document.contains("code")) {
     Log::Error("OnGetRefDataSuccess: the referral data is not a JSON object with a member \"code\"");

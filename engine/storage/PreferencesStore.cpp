@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -143,6 +144,8 @@ void PreferencesStore::Load() {
     reason = "cannot be read (" + file.error + ")";
   } else if (file.contents.empty()) {
     reason = "is empty";
+  } else if (!JsonDepthWithin(file.contents)) {
+    reason = "is " + JsonTooDeepText();
   } else {
     try {
       const Json document = Json::parse(file.contents);

@@ -7,6 +7,7 @@
 #include "app/core/ServiceLocator.h"
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "app/views/SimpleViewController.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/Popup.h"
@@ -36,6 +37,8 @@ engine::Popup* FindPopup(const std::string& name) {
 
 // A scripted value: JSON when it parses (true, 3, "text"), else the text itself.
 nlohmann::json ScriptValue(const std::string& text) {
+  // Too deep to be a value of the app's; left as text, the library refuses it by name.
+  if (!engine::JsonDepthWithin(text)) return nlohmann::json(text.substr(0, 40) + "...");
   auto parsed = nlohmann::json::parse(text, nullptr, false);
   return parsed.is_discarded() ? nlohmann::json(text) : parsed;
 }

@@ -220,6 +220,16 @@ TEST_P(PelkoSdkHelperBadReferralTest, IsStillPublishedAndOnlyTheCodeLogFails) {
 INSTANTIATE_TEST_SUITE_P(Payloads, PelkoSdkHelperBadReferralTest,
                          testing::Values("", "not json", "[1,2]", R"("code")", R"({"name":"x"})", R"({"code":)"));
 
+// A code nested a hundred thousand levels deep once overflowed the stack when it was written to the log.
+TEST_F(PelkoSdkHelperTest, ReferralDataNestedTooDeepIsPublishedAndRefusedByTheCodeLog) {
+  HubRecorder<quelmar::PelkoSdkCallbackMessage> messages(*hub);
+  const std::string payload = R"({"code": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  Deliver("OnGetRefDataSuccess", payload);
+  ASSERT_EQ(messages.seen.size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("the referral data is nested deeper than 256 levels"));
+  EXPECT_FALSE(log.ContainsSubstring("Referral code:"));
+}
+
 TEST_F(PelkoSdkHelperTest, RewardedVideoWithCodePublishesTheCode) {
   HubRecorder<quelmar::VideoAdsCallback> videos(*hub);
   Deliver("OnVideoRewardedWithCode", "42");

@@ -218,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"TopLevelArray", "[1, 2]"},
                     UnreadableCase{"NoVersion", "{\"ints\": {\"level\": 3}}"},
                     UnreadableCase{"NewerVersion", "{\"version\": 2, \"ints\": {\"level\": 3}}"},
-                    UnreadableCase{"SectionNotAnObject", "{\"version\": 1, \"ints\": [3]}"}),
+                    UnreadableCase{"SectionNotAnObject", "{\"version\": 1, \"ints\": [3]}"},
+                    UnreadableCase{"NestedBeyondTheLimit", "{\"version\": 1, \"x\": " + std::string(100000, '[') +
+                                                               std::string(100000, ']') + "}"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 // One bad value beside good ones: the language and the other settings survive, the bad key is named.

@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"TrailingGarbage", "{\"name\": \"Ann\", \"level\": 1} x", false},
                     BadRecordCase{"WrongShapeArray", "[1, 2, 3]", true},
                     BadRecordCase{"WrongShapeMissingField", "{\"name\": \"Ann\"}", true},
-                    BadRecordCase{"WrongShapeFieldType", "{\"name\": \"Ann\", \"level\": \"high\"}", true}),
+                    BadRecordCase{"WrongShapeFieldType", "{\"name\": \"Ann\", \"level\": \"high\"}", true},
+                    BadRecordCase{"NestedBeyondTheLimit", std::string(100000, '[') + std::string(100000, ']'), false}),
     [](const testing::TestParamInfo<BadRecordCase>& info) { return info.param.name; });
 
 // Names that must never reach outside the data directory; "{outside}" stands for a path beside it.
