@@ -86,7 +86,7 @@ class AndroidBridge final : public quelmar::IPelkoBridge {
   jmethodID MethodId(JNIEnv* env, JavaMethod method);
 
   AndroidBridgeOptions _options;
-  jclass _javaBridge = nullptr;  // a global reference, released with the bridge
+  jclass _javaBridge = nullptr;  // the process's global reference (android::JavaClass)
   std::array<jmethodID, JAVA_METHOD_COUNT> _methodIds{};
 };
 
