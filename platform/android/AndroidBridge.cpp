@@ -280,7 +280,12 @@ bool AndroidBridge::GetRemoteConfigBoolValue(const std::string& key) {
 void AndroidBridge::OpenInternetSetting() { CallVoid(JavaMethod::OpenInternetSetting); }
 void AndroidBridge::ActiveFlashLight() { CallVoid(JavaMethod::ActiveFlashLight); }
 void AndroidBridge::Vibrate(std::int64_t durationInMs) { CallVoid(JavaMethod::Vibrate, {durationInMs}); }
-bool AndroidBridge::IsOnline() { return CallBoolean(JavaMethod::IsOnline); }
+bool AndroidBridge::IsOnline() {
+  // Offline puts up the lost-connection popup, which only the library's own report takes down; a question
+  // that cannot be asked (logged by Call) is no sign of a lost connection.
+  auto result = Call(JavaMethod::IsOnline);
+  return !result || result->z == JNI_TRUE;
+}
 void AndroidBridge::DisableAdsInter() { CallVoid(JavaMethod::DisableAdsInter); }
 void AndroidBridge::EnableAdsInter() { CallVoid(JavaMethod::EnableAdsInter); }
 void AndroidBridge::LoadOpenAppAds() { CallVoid(JavaMethod::LoadOpenAppAds); }
