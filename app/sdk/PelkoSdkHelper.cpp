@@ -78,6 +78,7 @@ void PelkoSdkHelper::OnSingletonCreated() {
   if (!IsAdoptedInstance()) return;
   const std::string name(PelkoConstants::SDK_OBJECT_NAME);
   Object().SetName(name);
+  if (!GetEngine().LaunchAddress().empty()) Log::Info("Application Cold start from deeplink");
   GetEngine().NativeCallbacks().SetReceiver(
       name, [weak = WeakSelf<PelkoSdkHelper>()](const engine::NativeCallback& callback) {
         auto self = weak.lock();

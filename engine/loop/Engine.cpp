@@ -42,6 +42,7 @@ Engine::Engine(EngineOptions options)
     _clock = std::move(manual);
   }
   _lastClockSeconds = _clock->NowSeconds();
+  _launchAddress = std::move(options.launchAddress);
   g_current = this;
 }
 

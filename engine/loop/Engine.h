@@ -28,6 +28,8 @@ struct EngineOptions {
   double frameSeconds = 1.0 / 60.0;
   int screenWidth = 1080;
   int screenHeight = 2340;
+  // The address the app was opened through (a deep link), empty for an ordinary launch.
+  std::string launchAddress;
 };
 
 class Engine {
@@ -72,6 +74,10 @@ class Engine {
   void SetPaused(bool paused);
   bool IsPaused() const { return _paused; }
 
+  // The address the app was opened through, empty for an ordinary launch.
+  const std::string& LaunchAddress() const { return _launchAddress; }
+  void SetLaunchAddress(std::string address) { _launchAddress = std::move(address); }
+
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
   void SetScreenSize(int width, int height);
@@ -102,6 +108,7 @@ class Engine {
   std::uint64_t _id;
   std::shared_ptr<Clock> _clock;
   ManualClock* _manualClock = nullptr;
+  std::string _launchAddress;
   double _frameSeconds;
   double _lastClockSeconds = 0.0;
   Time _time;

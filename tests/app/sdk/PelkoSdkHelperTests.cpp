@@ -93,6 +93,22 @@ TEST_F(PelkoSdkHelperTest, SecondReceiverDestroysItselfAndTheFirstKeepsReceiving
   EXPECT_EQ(shakes.seen[0].Sender, receiver);
 }
 
+// A receiver made in an app opened through a deep link says so once; an ordinary launch says nothing.
+TEST_F(PelkoSdkHelperTest, AColdStartFromADeepLinkIsLoggedWhenTheReceiverIsMade) {
+  receiver->Object().Destroy();
+  RunFrames(1);
+  ASSERT_EQ(PelkoSdkHelper::TryInstance(), nullptr);
+  log.Clear();
+  engine::SceneObject::Create("Ordinary").AddComponent<PelkoSdkHelper>();
+  EXPECT_FALSE(log.Contains("Application Cold start from deeplink"));
+  PelkoSdkHelper::TryInstance()->Object().Destroy();
+  RunFrames(1);
+
+  Eng().SetLaunchAddress("quelmar://mode/gun?item=3");
+  engine::SceneObject::Create("FromLink").AddComponent<PelkoSdkHelper>();
+  EXPECT_TRUE(log.Contains("Application Cold start from deeplink"));
+}
+
 // --- Messages -------------------------------------------------------------------------------------------
 
 TEST_F(PelkoSdkHelperTest, ConnectivityCallbacksPublishTheNetworkStateEveryTime) {
