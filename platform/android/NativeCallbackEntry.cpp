@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "platform/android/ActivityIntents.h"
 #include "platform/android/JavaStrings.h"
 #include "platform/android/JavaVm.h"
 
@@ -113,6 +114,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   // the bridge's class for the native threads, which see only the system's. Binding the native method
   // also covers builds that hide their symbols. Java's loading thread may not be the main thread, so a
   // failure here is not logged.
-  if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) android::BindNativeMethod(static_cast<JNIEnv*>(env));
+  if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) {
+    android::BindNativeMethod(static_cast<JNIEnv*>(env));
+    android::LookUpJavaClass(static_cast<JNIEnv*>(env), android::CURRENT_ACTIVITY_CLASS);
+  }
   return JNI_VERSION_1_6;
 }

@@ -9,6 +9,7 @@
 #include "content/scenes/LaunchScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
+#include "platform/NativePlatform.h"
 
 namespace desktop {
 
@@ -51,9 +52,7 @@ AppHost::AppHost(const AppHostOptions& options) {
       return;
     }
   }
-  // Both bridges of the app (the root's and the callback receiver's) reach the one simulated library.
-  std::weak_ptr<quelmar::SimulatedNativeLibrary> native = _native;
-  quelmar::GameSingleton::SetBridgeFactory([native]() -> std::shared_ptr<quelmar::IPelkoBridge> { return native.lock(); });
+  platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
 
   content::RegisterAll(*_engine);
 }

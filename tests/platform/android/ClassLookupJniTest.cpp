@@ -22,23 +22,30 @@ constexpr const char* LOADED_CLASS = "com/pelko/lib/loaded/AndroidBridge";
 
 // new URLClassLoader(new URL[]{new File(folder).toURI().toURL()}).loadClass(binaryName), as a local reference.
 jclass LoadThroughAClassLoaderOfItsOwn(JNIEnv* env, const std::string& folder, const char* binaryName) {
+  // Every step is checked at once, as -Xcheck:jni asks.
+  auto failed = [env] {
+    if (!env->ExceptionCheck()) return false;
+    android::TakeJavaException(env, android::ExceptionReport::Describe);
+    return true;
+  };
   jclass fileClass = env->FindClass("java/io/File");
   jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
                                 env->NewStringUTF(folder.c_str()));
+  if (failed()) return nullptr;
   jobject uri = env->CallObjectMethod(file, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+  if (failed()) return nullptr;
   jclass uriClass = env->FindClass("java/net/URI");
   jobject url = env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+  if (failed()) return nullptr;
   jclass urlClass = env->FindClass("java/net/URL");
   jobjectArray urls = env->NewObjectArray(1, urlClass, url);
   jclass loaderClass = env->FindClass("java/net/URLClassLoader");
   jobject loader = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+  if (failed()) return nullptr;
   jobject found = env->CallObjectMethod(
       loader, env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"),
       env->NewStringUTF(binaryName));
-  if (env->ExceptionCheck()) {
-    android::TakeJavaException(env, android::ExceptionReport::Describe);
-    return nullptr;
-  }
+  if (failed()) return nullptr;
   return static_cast<jclass>(found);
 }
 
