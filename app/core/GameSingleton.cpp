@@ -3,6 +3,7 @@
 #include "app/assets/AssetLoader.h"
 #include "app/core/GameConstants.h"
 #include "app/core/ServiceLocator.h"
+#include "app/modes/common/GameViewController.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "app/views/SimpleViewController.h"
@@ -51,6 +52,7 @@ void GameSingleton::InitServices() {
   services.Register<AnalyticDataController>(std::make_shared<AnalyticDataController>());
   services.Register<AssetLoader>(std::make_shared<AssetLoader>());
   services.Register<SimpleViewController>(std::make_shared<SimpleViewController>());
+  GameViewController::RegisterOpeningSteps();
 
   engine::EngineLog::Info("Complete InitServices");
 }

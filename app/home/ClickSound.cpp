@@ -16,7 +16,7 @@ void ClickSound::Load(const engine::AssetReference& clip) {
 }
 
 void ClickSound::Play() const {
-  if (_slot->clip) engine::SoundManager::Instance().PlayOneShot(_slot->clip);
+  if (_slot->clip) engine::SoundManager::Instance().PlayOneShot(_slot->clip, 1.0f, nullptr, engine::SoundGroup::UI);
 }
 
 engine::Task<void> ClickSound::LoadInto(engine::AssetReference clip, std::weak_ptr<Slot> slot) {

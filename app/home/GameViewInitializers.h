@@ -2,7 +2,8 @@
 // How the item list gets a mode's game view ready for the tapped item before it shows the view. Each game
 // view registers its own step when it is composed:
 //   Gun, Bomb     the view's GameViewController gets Init with a new SoundConfig {id = ItemIndex,
-//                 type = GUN or BOMB}
+//                 type = GUN or BOMB} (GameViewController::RegisterOpeningSteps, when the root composes
+//                 the services)
 //   StunGun       the view's TaserGameView gets Init(ItemIndex)
 //   HairClipper   the view's HairClipperGameController gets InitData(ItemIndex)
 // A mode without a step is not opened: a game view shown without its item would be an empty screen.

@@ -10,6 +10,7 @@
 #include "app/core/UIButtonExtensions.h"
 #include "app/home/GameViewInitializers.h"
 #include "app/home/ItemOrderData.h"
+#include "app/home/ModeCellItem.h"
 #include "app/home/NativeAdFit.h"
 #include "app/home/SelectItemCellView.h"
 #include "app/sdk/AdsHelper.h"
@@ -189,7 +190,10 @@ void PreviewSelectItemViewController::OpenGameScene(const SelectItemCellData& ev
   const std::string viewName(GameViewNameOf(eventData.Type));
   engine::View* gameView = ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(viewName);
   if (gameView == nullptr) {
-    engine::Log::Warning("[PreviewSelectItemViewController] The game view '" + viewName + "' is not registered");
+    // The list has already begun to hide: the one line below is all that tells why nothing follows.
+    engine::Log::Error("[PreviewSelectItemViewController] Cannot open " + ModeCellItem::ModeTypeName(eventData.Type) +
+                       " item " + std::to_string(eventData.ItemIndex + 1) + ": the game view '" + viewName +
+                       "' is not registered");
     return;
   }
   const GameViewInitializers::Initializer* initialize = GameViewInitializers::Find(eventData.Type);

@@ -50,7 +50,8 @@ class PreviewSelectItemViewController : public engine::Component, public engine:
   void HideAds();
   void HandleClickToItem(const ClickToItemEvent& event);
   // Hides this view, sends "play_content" and shows the mode's game view made ready for the item
-  // (GameViewInitializers). A game view that is missing, or has no step, is not shown.
+  // (GameViewInitializers). A game view that is missing, or has no step, is not shown; one error line
+  // names what was missing.
   void OpenGameScene(const SelectItemCellData& eventData);
 
   // The tiles of the current mode; none before the first SetMode.

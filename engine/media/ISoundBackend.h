@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/media/SoundGroup.h"
+
 namespace engine {
 
 class ISoundBackend {
@@ -11,10 +13,20 @@ class ISoundBackend {
   virtual ~ISoundBackend() = default;
   // Starts the file once or looping; returns a handle > 0, or 0 when it cannot play.
   virtual std::int64_t Play(const std::string& file, bool loop, float volume) = 0;
+  // The same in a mixer group; a backend without groups plays it like any other sound.
+  virtual std::int64_t PlayInGroup(const std::string& file, bool loop, float volume, SoundGroup /*group*/) {
+    return Play(file, loop, volume);
+  }
   virtual void Stop(std::int64_t handle) = 0;
   virtual bool IsPlaying(std::int64_t handle) const = 0;
   virtual void StopAll() = 0;
   virtual void SetMasterVolume(float volume) = 0;
+  // Applies to the group's sounds that play now and later.
+  virtual void SetGroupVolume(SoundGroup /*group*/, float /*volume*/) {}
+  // Decodes the file ahead of its first play (when its asset loads) and frees it again (when the asset
+  // is released). Preload is counted: the file is freed when every load has been released.
+  virtual void Preload(const std::string& /*file*/) {}
+  virtual void Release(const std::string& /*file*/) {}
 };
 
 }  // namespace engine

@@ -1,17 +1,18 @@
 #pragma once
 // Plays sound clips: once or looping, with an end callback for one-shots, stop by handle, ask whether a
-// handle plays, stop every effect, master volume. Without a backend (headless, tests) it keeps the same
-// bookkeeping on game time: a one-shot "plays" for its clip's length and then ends, calling back.
-// Every play is recorded so tests and traces can see what was heard.
+// handle plays, stop every effect, master and group volumes. Without a backend (headless, tests) it keeps
+// the same bookkeeping on game time: a one-shot "plays" for its clip's length and then ends, calling
+// back. Every start reaches the listeners (traces, tests) and a short recent history.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/media/ISoundBackend.h"
+#include "engine/media/SoundGroup.h"
 
 namespace engine {
 
@@ -22,48 +23,79 @@ struct PlayedSound {
   std::string address;
   bool loop;
   double startTime;
+  SoundGroup group = SoundGroup::Effects;
+  float volume = 1.0f;
 };
 
 class SoundManager {
  public:
+  // How many recent starts History() keeps; older ones are dropped.
+  static constexpr std::size_t HISTORY_LIMIT = 256;
+
   static SoundManager& Instance();
 
   void SetBackend(std::shared_ptr<ISoundBackend> backend);
 
-  // Returns a handle (> 0), or 0 for a missing clip. `onEnd` runs once when a one-shot ends by itself.
+  // Returns a handle (> 0), or 0 for a missing clip. `onEnd` runs once when a one-shot ends by itself
+  // (not when stopped). The sound starts now, in this frame, in the backend too.
   std::int64_t PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volume = 1.0f,
-                           std::function<void()> onEnd = nullptr);
-  std::int64_t PlayLoop(const std::shared_ptr<const SoundClip>& clip, float volume = 1.0f);
+                           std::function<void()> onEnd = nullptr, SoundGroup group = SoundGroup::Effects);
+  std::int64_t PlayLoop(const std::shared_ptr<const SoundClip>& clip, float volume = 1.0f,
+                        SoundGroup group = SoundGroup::Effects);
   void Stop(std::int64_t handle);
   bool IsPlaying(std::int64_t handle) const;
+  // Stops the sounds of the Effects group (one-shots and loops); UI and Music sounds play on.
   void StopAllEffects();
+  // Stops everything, in every group.
+  void StopAll();
+
+  // The master volume, 0..1, over every group.
   void SetVolume(float volume);
   float Volume() const { return _volume; }
+  // A group's own volume, 0..1 (1 until set); a sound plays at its volume x group x master.
+  void SetGroupVolume(SoundGroup group, float volume);
+  float GroupVolume(SoundGroup group) const;
+
+  // Asks the backend to decode the clip now (its asset has loaded) or to free it (released).
+  void Preload(const SoundClip& clip);
+  void Release(const SoundClip& clip);
 
   // Ends one-shots whose time is up; the engine calls it every frame (the manager adds itself).
   void Update(double now);
 
-  const std::vector<PlayedSound>& History() const { return _history; }
+  // Listeners hear every start, as it happens. Returns an id for RemoveListener.
+  using Listener = std::function<void(const PlayedSound&)>;
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
+
+  // The most recent starts (at most HISTORY_LIMIT), oldest first.
+  const std::deque<PlayedSound>& History() const { return _history; }
+  // How many sounds are playing now (their bookkeeping is freed when they end).
+  std::size_t PlayingCount() const { return _playing.size(); }
   void ResetForTests();
 
  private:
   struct Playing {
     std::string address;
     bool loop = false;
+    SoundGroup group = SoundGroup::Effects;
     double endTime = 0;
     std::int64_t backendHandle = 0;
     std::function<void()> onEnd;
   };
 
   std::int64_t Start(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume,
-                     std::function<void()> onEnd);
+                     std::function<void()> onEnd, SoundGroup group);
   void EnsureAttached();
 
   std::shared_ptr<ISoundBackend> _backend;
   std::map<std::int64_t, Playing> _playing;
-  std::vector<PlayedSound> _history;
+  std::deque<PlayedSound> _history;
+  std::map<int, Listener> _listeners;
+  int _nextListener = 1;
   std::int64_t _nextHandle = 1;
   float _volume = 1.0f;
+  float _groupVolumes[3] = {1.0f, 1.0f, 1.0f};
   std::uint64_t _attachedEngine = 0;
   int _phaseHandler = 0;
 };

@@ -38,10 +38,31 @@ void SceneObject::SetActive(bool active) {
   if (wasActive != isActive) PropagateActivation(isActive);
 }
 
+namespace {
+
+// Snapshots of the components and children being walked, shared by the nested walks of one activation and
+// kept between activations, so that (de)activating a warm object allocates nothing. Each walk uses the
+// part past where it started and gives it back when it ends.
+std::vector<std::shared_ptr<Component>>& ComponentSnapshots() {
+  static std::vector<std::shared_ptr<Component>> snapshots;
+  return snapshots;
+}
+
+std::vector<std::shared_ptr<SceneObject>>& ChildSnapshots() {
+  static std::vector<std::shared_ptr<SceneObject>> snapshots;
+  return snapshots;
+}
+
+}  // namespace
+
 void SceneObject::PropagateActivation(bool becameActive) {
-  // Walk copies: a callback may add components or children.
-  auto components = _components;
-  for (auto& component : components) {
+  // Walk snapshots: a callback may add components or children, or move children away.
+  auto& components = ComponentSnapshots();
+  const std::size_t componentsBegin = components.size();
+  components.insert(components.end(), _components.begin(), _components.end());
+  const std::size_t componentsEnd = components.size();
+  for (std::size_t i = componentsBegin; i < componentsEnd; ++i) {
+    Component* component = components[i].get();  // indexed anew each time: nested walks may grow the list
     if (component->IsDestroyed()) continue;
     if (becameActive) {
       component->RunEnabledIfActive();
@@ -49,11 +70,18 @@ void SceneObject::PropagateActivation(bool becameActive) {
       component->RunDisabledIfEnabled();
     }
   }
-  auto children = _children;
-  for (auto& child : children) {
+  components.resize(componentsBegin);
+
+  auto& children = ChildSnapshots();
+  const std::size_t childrenBegin = children.size();
+  children.insert(children.end(), _children.begin(), _children.end());
+  const std::size_t childrenEnd = children.size();
+  for (std::size_t i = childrenBegin; i < childrenEnd; ++i) {
+    SceneObject* child = children[i].get();
     // Children whose own flag is off were inactive before and stay so.
     if (!child->_destroyed && child->_activeSelf) child->PropagateActivation(becameActive);
   }
+  children.resize(childrenBegin);
 }
 
 void SceneObject::SetParent(SceneObject* parent) {
@@ -103,6 +131,28 @@ Scene* SceneObject::GetScene() const {
   const SceneObject* node = this;
   while (node->_parent != nullptr) node = node->_parent;
   return node->_scene;
+}
+
+void SceneObject::AddLinkedObject(const std::shared_ptr<SceneObject>& object) {
+  if (!object || object.get() == this) return;
+  // Drop the dead ones here, so a controller that links an object per round does not grow the list.
+  std::erase_if(_linked, [](const std::weak_ptr<SceneObject>& linked) {
+    auto alive = linked.lock();
+    return !alive || alive->IsDestroyed();
+  });
+  for (const auto& linked : _linked) {
+    if (linked.lock() == object) return;
+  }
+  _linked.push_back(object);
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneObject::LinkedObjects() const {
+  std::vector<std::shared_ptr<SceneObject>> live;
+  for (const auto& linked : _linked) {
+    auto object = linked.lock();
+    if (object && !object->IsDestroyed()) live.push_back(std::move(object));
+  }
+  return live;
 }
 
 void SceneObject::AddTag(std::string category, std::string name) {

@@ -41,6 +41,14 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   SceneObject* FindDescendant(const std::string& name, bool includeInactive = true) const;
   Scene* GetScene() const;
 
+  // Objects this one spawned or drives that live elsewhere in the scene (an item visual instantiated at
+  // the root, a controller's overlay). Path lookups that start here search them too, after the children.
+  // Held weakly: a linked object that is destroyed drops out. Adding one twice, or this object, does
+  // nothing.
+  void AddLinkedObject(const std::shared_ptr<SceneObject>& object);
+  // The live linked objects, in the order they were added.
+  std::vector<std::shared_ptr<SceneObject>> LinkedObjects() const;
+
   Transform& GetTransform() { return _transform; }
   const Transform& GetTransform() const { return _transform; }
 
@@ -109,6 +117,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::vector<std::shared_ptr<SceneObject>> _children;
   std::vector<std::shared_ptr<Component>> _components;
   std::vector<std::pair<std::string, std::string>> _tags;
+  std::vector<std::weak_ptr<SceneObject>> _linked;
   Transform _transform;
 };
 

@@ -143,7 +143,15 @@ TEST_F(PreviewOpenGameTest, AGameViewThatIsNotRegisteredLeavesTheListHiddenAndSh
   EXPECT_TRUE(steps.empty());
   EXPECT_TRUE(bombView->IsHidden());
   EXPECT_NE(Events("play_content")[0].find("\"Content_name\":\"Gun_2\""), std::string::npos);
-  EXPECT_TRUE(log.ContainsSubstring("'GunGameView' is not registered"));
+  std::vector<std::string> errors;  // the fixture's catalogue has no fonts: their load errors are not ours
+  for (const auto& record : log.Records()) {
+    if (record.level == engine::LogLevel::Error && record.text.find("GunGameView") != std::string::npos) {
+      errors.push_back(record.text);
+    }
+  }
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("Cannot open Gun item 2: the game view 'GunGameView' is not registered"), std::string::npos)
+      << errors[0];
 }
 
 TEST_F(PreviewOpenGameTest, AGameViewWithoutItsItemStepIsNotShownEmpty) {

@@ -11,6 +11,7 @@
 namespace {
 
 using engine::SoundClip;
+using engine::SoundGroup;
 using engine::SoundManager;
 
 // Records what would have reached the speakers.
@@ -18,9 +19,18 @@ class FakeBackend : public engine::ISoundBackend {
  public:
   std::vector<std::string> started;
   std::vector<std::int64_t> stopped;
+  std::vector<std::string> groupVolumes;
   std::int64_t Play(const std::string& file, bool loop, float) override {
     started.push_back(file + (loop ? " (loop)" : ""));
     return static_cast<std::int64_t>(started.size());
+  }
+  std::int64_t PlayInGroup(const std::string& file, bool loop, float volume, SoundGroup group) override {
+    auto handle = Play(file, loop, volume);
+    started.back() += std::string(" in ") + engine::SoundGroupName(group);
+    return handle;
+  }
+  void SetGroupVolume(SoundGroup group, float volume) override {
+    groupVolumes.push_back(std::string(engine::SoundGroupName(group)) + "=" + std::to_string(volume).substr(0, 4));
   }
   void Stop(std::int64_t handle) override { stopped.push_back(handle); }
   bool IsPlaying(std::int64_t) const override { return true; }
@@ -74,9 +84,61 @@ TEST_F(SoundManagerTest, BackendHearsPlaysAndStops) {
   sounds.SetBackend(backend);
   auto loop = sounds.PlayLoop(Clip("buzz", 1.0));
   sounds.Stop(loop);
-  EXPECT_EQ(backend->started, (std::vector<std::string>{"buzz.wav (loop)"}));
+  EXPECT_EQ(backend->started, (std::vector<std::string>{"buzz.wav (loop) in effects"}));
   EXPECT_EQ(backend->stopped, (std::vector<std::int64_t>{1}));
   EXPECT_EQ(sounds.PlayOneShot(nullptr), 0) << "a missing clip plays nothing";
+}
+
+TEST_F(SoundManagerTest, StopAllEffectsLeavesUiAndMusicPlaying) {
+  auto& sounds = SoundManager::Instance();
+  auto backend = std::make_shared<FakeBackend>();
+  sounds.SetBackend(backend);
+  auto shot = sounds.PlayOneShot(Clip("bang", 2.0));
+  auto hum = sounds.PlayLoop(Clip("hum", 1.0), 0.5f);
+  auto music = sounds.PlayLoop(Clip("theme", 1.0), 1.0f, SoundGroup::Music);
+  auto click = sounds.PlayOneShot(Clip("click", 2.0), 1.0f, nullptr, SoundGroup::UI);
+  sounds.StopAllEffects();
+  EXPECT_FALSE(sounds.IsPlaying(shot));
+  EXPECT_FALSE(sounds.IsPlaying(hum));
+  EXPECT_TRUE(sounds.IsPlaying(music));
+  EXPECT_TRUE(sounds.IsPlaying(click));
+  EXPECT_EQ(backend->stopped, (std::vector<std::int64_t>{1, 2})) << "only the effects reach the backend's stop";
+  sounds.StopAll();
+  EXPECT_FALSE(sounds.IsPlaying(music));
+  EXPECT_EQ(sounds.PlayingCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, GroupVolumesAreClampedAndReachTheBackend) {
+  auto& sounds = SoundManager::Instance();
+  sounds.SetGroupVolume(SoundGroup::Music, 0.25f);
+  auto backend = std::make_shared<FakeBackend>();
+  sounds.SetBackend(backend);  // a new backend hears the volumes set before it
+  EXPECT_EQ(backend->groupVolumes, (std::vector<std::string>{"effects=1.00", "music=0.25", "ui=1.00"}));
+  sounds.SetGroupVolume(SoundGroup::UI, 3.0f);
+  sounds.SetGroupVolume(SoundGroup::Effects, -1.0f);
+  EXPECT_EQ(sounds.GroupVolume(SoundGroup::UI), 1.0f);
+  EXPECT_EQ(sounds.GroupVolume(SoundGroup::Effects), 0.0f);
+  EXPECT_EQ(sounds.GroupVolume(SoundGroup::Music), 0.25f);
+}
+
+TEST_F(SoundManagerTest, ListenersHearEachStartWithItsGroupAndTheHistoryStaysBounded) {
+  auto& sounds = SoundManager::Instance();
+  std::vector<std::string> heard;
+  int id = sounds.AddListener([&](const engine::PlayedSound& sound) {
+    heard.push_back(sound.address + (sound.loop ? " loop " : " once ") + engine::SoundGroupName(sound.group));
+  });
+  sounds.PlayOneShot(Clip("bang", 0.1));
+  sounds.PlayLoop(Clip("theme", 1.0), 1.0f, SoundGroup::Music);
+  sounds.PlayOneShot(nullptr);
+  sounds.RemoveListener(id);
+  sounds.PlayOneShot(Clip("late", 0.1));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Sounds/bang once effects", "Sounds/theme loop music"}));
+
+  for (std::size_t i = 0; i < SoundManager::HISTORY_LIMIT + 10; ++i) sounds.PlayOneShot(Clip("tick", 0.01));
+  RunFor(0.1);
+  EXPECT_EQ(sounds.History().size(), SoundManager::HISTORY_LIMIT);
+  EXPECT_EQ(sounds.History().back().address, "Sounds/tick");
+  EXPECT_EQ(sounds.PlayingCount(), 1u) << "ended one-shots are freed; the music loop plays on";
 }
 
 }  // namespace

@@ -220,4 +220,26 @@ TEST_F(SceneObjectTest, SceneLoadKeepsSurvivingObjectsAndRebuildsTheRest) {
   EXPECT_FALSE(Eng().Scenes().LoadScene("Nowhere"));
 }
 
+TEST_F(SceneObjectTest, LinkedObjectsAreHeldWeaklyAndDeadOnesDropOut) {
+  auto& view = SceneObject::Create("view");
+  auto& overlay = SceneObject::Create("overlay");  // a root of its own, elsewhere in the scene
+  auto& visual = SceneObject::Create("visual");
+  view.AddLinkedObject(overlay.Weak().lock());
+  view.AddLinkedObject(visual.Weak().lock());
+  view.AddLinkedObject(overlay.Weak().lock());  // twice: kept once
+  view.AddLinkedObject(view.Weak().lock());     // itself: ignored
+  view.AddLinkedObject(nullptr);
+  auto linked = view.LinkedObjects();
+  ASSERT_EQ(linked.size(), 2u);
+  EXPECT_EQ(linked[0].get(), &overlay);
+  EXPECT_EQ(linked[1].get(), &visual);
+
+  visual.Destroy();
+  EXPECT_EQ(view.LinkedObjects().size(), 1u) << "a destroyed object drops out at once";
+  Eng().RunFrame();
+  ASSERT_EQ(view.LinkedObjects().size(), 1u);
+  EXPECT_EQ(view.LinkedObjects()[0].get(), &overlay);
+  EXPECT_EQ(overlay.LinkedObjects().size(), 0u) << "links go one way";
+}
+
 }  // namespace
