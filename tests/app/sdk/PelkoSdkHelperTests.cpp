@@ -300,6 +300,25 @@ TEST_F(PelkoSdkHelperTest, InterstitialOverPublishesTheCodeAndEndsTheFullScreenS
   EXPECT_FALSE(root->IsShowingFullScreen.Value());
 }
 
+// The continuation runs while the full-screen flag is still up; the flag falls after it, so a screen
+// that the continuation opens hears the fall and puts its ads up. Both ways of ending: the interstitial
+// alone, and the full-screen native ad after it.
+TEST_F(PelkoSdkHelperTest, TheInterstitialCallbackIsPublishedBeforeTheFullScreenFlagFalls) {
+  std::vector<bool> flagAtPublish;
+  auto subscription = hub->Subscribe<InterAdsCallback>(
+      [&](const InterAdsCallback&) { flagAtPublish.push_back(root->IsShowingFullScreen.Value()); });
+
+  Deliver("OnInterDisplayed");
+  Deliver("OnShowInterAds", "9999");
+  root->PendingShowNativeAfterInter = true;
+  Deliver("OnInterDisplayed");
+  Deliver("OnShowInterAds", "1992");
+  Deliver("OnNativeAdFullScreenClosed");
+
+  EXPECT_EQ(flagAtPublish, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(root->IsShowingFullScreen.Value());
+}
+
 TEST_F(PelkoSdkHelperTest, WithAFullScreenNativePendingTheCodeIsHeldUntilThatAdCloses) {
   HubRecorder<InterAdsCallback> inters(*hub);
   Deliver("OnInterDisplayed");
