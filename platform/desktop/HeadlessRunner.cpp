@@ -170,8 +170,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     }
     auto parsed = ParseScript(*text);
     if (!parsed.error.empty()) {
+      // Bad input, like a bad argument; status 1 is kept for a script that runs and fails.
       std::fprintf(stderr, "quelmar: %s: %s\n", options.scriptPath.c_str(), parsed.error.c_str());
-      return 1;
+      return 2;
     }
     commands = std::move(parsed.commands);
   }

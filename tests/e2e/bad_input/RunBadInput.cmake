@@ -5,6 +5,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scripts)
 execute_process(COMMAND printf "\\357\\273\\277wait 0.5\\nquit\\n" OUTPUT_FILE ${WORK}/scripts/bom.script)
 execute_process(COMMAND printf "wait 1\\nta\\000p x\\n" OUTPUT_FILE ${WORK}/scripts/nul.script)
+file(WRITE ${WORK}/scripts/huge-wait.script "wait 1\nwait 1e300\n")
 file(CREATE_LINK ${WORK}/gone ${WORK}/dangling SYMBOLIC)
 # A remote configuration nested far beyond any real one.
 string(REPEAT "[" 100000 open)
@@ -26,6 +27,8 @@ endfunction()
 
 expect_refusal("a huge --run-for" "--run-for takes at most 2592000 seconds (30 days), not '1e300'" --run-for 1e300)
 expect_refusal("a directory as the script" "' is a directory; give the script file itself" --script ${WORK}/scripts)
+expect_refusal("a huge wait in a script" "huge-wait.script: line 2: 'wait' takes at most 2592000 seconds (30 days), not '1e300'"
+               --script ${WORK}/scripts/huge-wait.script)
 expect_refusal("a NUL byte in a script" "line 2 holds a NUL byte" --script ${WORK}/scripts/nul.script)
 expect_refusal("a deeply nested remote configuration" "--remote-config: " --remote-config ${WORK}/deep.json)
 
