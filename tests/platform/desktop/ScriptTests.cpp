@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap A//B\n", "line 1: 'A//B' is not a path (empty segment)"},
                       BadLine{"wait 1e300\n", "line 1: 'wait' takes at most 2592000 seconds (30 days), not '1e300'"},
                       BadLine{"wait 1e999\n", "line 1: 'wait' takes at most 2592000 seconds (30 days), not '1e999'"},
-                      BadLine{"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFquit\n", "line 2: unknown command '\xEF\xBB\xBFquit'"}));
+                      BadLine{"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFquit\n", "line 2: unknown command '\xEF\xBB\xBFquit'"},
+                      BadLine{"mark\n", "line 1: 'mark' needs a text"},
+                      BadLine{"expect-text GunGameView/_ammoText\n", "line 1: 'expect-text' needs a path and a text"},
+                      BadLine{"expect-text A//B 5/5\n", "line 1: 'A//B' is not a path (empty segment)"},
+                      BadLine{"expect-active\n", "line 1: 'expect-active' takes 1 argument, not 0"},
+                      BadLine{"expect-inactive A B\n", "line 1: 'expect-inactive' takes 1 argument, not 2"},
+                      BadLine{"expect-active /A\n", "line 1: '/A' is not a path (empty segment)"}));
 
 TEST(ScriptTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
   auto result = ParseScript("\xEF\xBB\xBFwait 2592000\r\nquit\r\n");
@@ -95,6 +101,29 @@ TEST_F(ScriptFileTest, AMissingFileCannotBeOpened) {
   std::string error;
   EXPECT_FALSE(desktop::ReadFile((temp.Path() / "none.script").string(), error));
   EXPECT_EQ(error.rfind("cannot open '", 0), 0u) << error;
+}
+
+
+TEST(ScriptTest, TextCommandsKeepTheRestOfTheLineAsWritten) {
+  auto result = ParseScript(
+      "mark   burst  of four  \n"
+      "expect-text GunGameView/_ammoText 30/30\n"
+      "expect-text SettingPopup/title\tLanguage   and sound \r\n"
+      "expect-text BombGameView/timeText \"\"\n"
+      "expect-active GunGameView/reloadOverlay\n"
+      "expect-inactive GunGameView/reloadOverlay\n");
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(result.commands.size(), 6u);
+  EXPECT_EQ(result.commands[0].kind, ScriptCommandKind::Mark);
+  EXPECT_EQ(result.commands[0].value, "burst  of four");
+  EXPECT_EQ(result.commands[1].kind, ScriptCommandKind::ExpectText);
+  EXPECT_EQ(result.commands[1].argument, "GunGameView/_ammoText");
+  EXPECT_EQ(result.commands[1].value, "30/30");
+  EXPECT_EQ(result.commands[2].value, "Language   and sound");
+  EXPECT_EQ(result.commands[3].value, "") << "two quotes stand for the empty text";
+  EXPECT_EQ(result.commands[4].kind, ScriptCommandKind::ExpectActive);
+  EXPECT_EQ(result.commands[5].kind, ScriptCommandKind::ExpectInactive);
+  EXPECT_EQ(result.commands[5].argument, "GunGameView/reloadOverlay");
 }
 
 TEST(ScriptTest, PathSegments) {
