@@ -7,6 +7,7 @@
 #include "app/modes/common/GameViewController.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "app/services/notifications/AndroidNotificationHelper.h"
 #include "app/services/settings/ItemDataController.h"
 #include "app/services/settings/SettingController.h"
 #include "app/views/SimpleViewController.h"
@@ -58,6 +59,7 @@ void GameSingleton::InitServices() {
   services.Register<BgDatacontroller>(std::make_shared<BgDatacontroller>());
   services.Register<AssetLoader>(std::make_shared<AssetLoader>());
   services.Register<SimpleViewController>(std::make_shared<SimpleViewController>());
+  services.Register<AndroidNotificationHelper>(std::make_shared<AndroidNotificationHelper>());
   GameViewController::RegisterOpeningSteps();
 
   engine::EngineLog::Info("Complete InitServices");

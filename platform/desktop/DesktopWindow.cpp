@@ -71,7 +71,8 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth.value_or(WINDOW_WIDTH),
+                       options.screenHeight.value_or(WINDOW_HEIGHT),
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
       SDL_DestroyWindow);
   if (!window) {
@@ -86,8 +87,6 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(engine::UICanvas::REFERENCE_WIDTH),
-                           static_cast<int>(engine::UICanvas::REFERENCE_HEIGHT));
 
   AppHostOptions windowOptions = options;
   windowOptions.headless = false;
@@ -105,6 +104,8 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  // The canvas follows the screen's shape (a --window size), so the picture fills the window unstretched.
+  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(canvas.width), static_cast<int>(canvas.height));
   auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
