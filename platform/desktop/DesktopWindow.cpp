@@ -11,10 +11,12 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/device/Notifications.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
 #include "platform/desktop/AudioBackend.h"
+#include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
@@ -100,6 +102,16 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }
   } deviceGuard;
+  // Before the launch: the reminders are booked while the services are composed.
+  SDL_Window* sdlWindow = window.get();
+  auto notifications = std::make_shared<DesktopNotificationScheduler>(
+      DesktopNotificationScheduler::ShowWithLibnotify,
+      [sdlWindow] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+  engine::Notifications::SetScheduler(notifications);
+  struct NotificationsGuard {
+    ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
+  } notificationsGuard;
+  auto nextNotificationPoll = std::chrono::steady_clock::now();
   host.Launch();
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
@@ -195,6 +207,10 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
 
     host.Engine().RunFrame();
+    if (Clock::now() >= nextNotificationPoll) {
+      nextNotificationPoll = Clock::now() + std::chrono::seconds(1);
+      notifications->Poll();
+    }
 
     // Draw only when the picture changes: an idle screen then costs an event wait and one engine frame.
     auto elements = engine::UIDrawList::Collect(host.Engine().Scenes());
