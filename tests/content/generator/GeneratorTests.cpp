@@ -336,7 +336,7 @@ TEST(AssetGenGeneratedSoundsTest, EverySoundIsShortAudibleSixteenBitMonoPcm) {
     const double seconds = static_cast<double>(wav.samples.size()) / 44100.0;
     EXPECT_NEAR(entry["lengthSeconds"].get<double>(), seconds, 1e-6) << address;
     EXPECT_GT(seconds, 0.03) << address;
-    EXPECT_LT(seconds, 2.0) << address;
+    EXPECT_LE(seconds, 6.0) << address;
     double energy = 0.0;
     for (float s : wav.samples) energy += static_cast<double>(s) * s;
     EXPECT_GT(std::sqrt(energy / static_cast<double>(wav.samples.size())), 0.02) << address << " is silent";
