@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/localization/Translations.h"
+#include "content/popups/BrokenScreenTemplates.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
@@ -47,6 +48,7 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   }
   RegisterLaunchPopups(popups);
   RegisterSettingPopup(popups);
+  RegisterBrokenScreenPopup(popups);
 
   report.translationsLoaded = options.rememberLanguage ? Translations::Install() : Translations::Load();
   return report;

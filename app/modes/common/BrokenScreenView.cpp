@@ -1,13 +1,16 @@
 #include "app/modes/common/BrokenScreenView.h"
 
 #include "app/core/GameSingleton.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneObject.h"
 
 namespace quelmar {
 
 void BrokenScreenView::OnEnabled() {
-  _timing = &GameSingleton::Instance().GameTiming();
+  // The root's scheduler; a scene without the root (a test, a preview) uses the engine's own.
+  GameSingleton* root = GameSingleton::TryInstance();
+  _timing = root != nullptr ? &root->GameTiming() : &engine::Engine::Current().Routines();
   // Owned by this component: the countdown never outlives it.
   _timeOffObj = _timing->Run(TimeOff(), WeakSelf<BrokenScreenView>());
 }
