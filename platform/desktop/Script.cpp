@@ -23,6 +23,7 @@ constexpr CommandInfo COMMANDS[] = {
     {"resume", ScriptCommandKind::Resume, 0},      {"close-ad", ScriptCommandKind::CloseAd, 0},
     {"expect-view", ScriptCommandKind::ExpectView, 1}, {"expect-popup", ScriptCommandKind::ExpectPopup, 1},
     {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
+    {"expect-onscreen", ScriptCommandKind::ExpectOnscreen, 1},
 };
 
 std::vector<std::string> Words(const std::string& line) {
@@ -120,6 +121,7 @@ ScriptParseResult ParseScript(const std::string& text) {
       case ScriptCommandKind::Tap:
       case ScriptCommandKind::Press:
       case ScriptCommandKind::Release:
+      case ScriptCommandKind::ExpectOnscreen:
         if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
         command.argument = words[1];
         break;

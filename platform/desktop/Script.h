@@ -4,6 +4,7 @@
 //
 //   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
 //   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
+//   expect-onscreen PATH
 //
 // PATH names an object by '/'-separated segments, each found at any depth below the previous one,
 // starting at a view or popup name ("LanguagePopup/nextButton").
@@ -32,6 +33,7 @@ enum class ScriptCommandKind {
   ExpectPopup,
   Screenshot,
   Quit,
+  ExpectOnscreen,
 };
 
 struct ScriptCommand {
