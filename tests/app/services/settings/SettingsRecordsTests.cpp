@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/modes/common/GameViewController.h"
 #include "app/services/settings/ItemDataController.h"
 #include "app/services/settings/SettingController.h"
 #include "engine/messaging/BroadcastChannel.h"
@@ -83,6 +84,16 @@ TEST_F(SettingsRecordsTest, UsingAnItemMarksItsKeyAndARestartKeepsIt) {
   EXPECT_EQ(restarted.Data()->gunUsed, (std::map<std::int32_t, bool>{{32, true}}));
   engine::BroadcastChannel::Publish(UseGunEvent{SoundType::BOMB, 2});
   EXPECT_EQ(Stored("savegame.data"), (json{{"gunUsed", {{"2", true}, {"32", true}}}}));
+}
+
+TEST_F(SettingsRecordsTest, OpeningTheSecondGunThroughTheGameViewMarksKey32) {
+  ItemDataController controller;
+  auto& view = engine::SceneObject::Create("GunGameView");
+  quelmar::SoundConfig gun2;
+  gun2.id = 1;
+  gun2.type = SoundType::GUN;
+  view.AddComponent<quelmar::GameViewController>().Init(gun2);
+  EXPECT_EQ(Stored("savegame.data"), (json{{"gunUsed", {{"32", true}}}}));
 }
 
 TEST_F(SettingsRecordsTest, UsingAMarkedItemAgainChangesNothingButStillSaves) {
