@@ -8,9 +8,11 @@
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
+#include "content/views/HairClipperGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
 #include "content/views/SelectModeViewTemplate.h"
+#include "content/views/TaserTemplates.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -46,6 +48,8 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   for (std::string& address : RegisterPreviewSelectItemView(catalogue)) {
     report.refusedTemplates.push_back(std::move(address));
   }
+  for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
   RegisterSettingPopup(popups);
   RegisterBrokenScreenPopup(popups);

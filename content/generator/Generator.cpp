@@ -249,6 +249,7 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   if (!titleFont) output.Warn("title art drawn without its word mark: no font found");
   const std::vector<PictureRecipe> ui = UiPictureRecipes(data, titleFont);
   const std::vector<PictureRecipe> effects = EffectPictureRecipes(data);
+  const std::vector<PictureRecipe> taserGame = TaserGamePictureRecipes(data.items[0]);
 
   std::vector<std::function<void()>> steps;
   // The slowest steps (the full-screen backgrounds) first, so no thread is left with one at the end.
@@ -271,6 +272,7 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   }
   for (const PictureRecipe& recipe : ui) steps.push_back([&] { WritePicture(output, recipe); });
   for (const PictureRecipe& recipe : effects) steps.push_back([&] { WritePicture(output, recipe); });
+  for (const PictureRecipe& recipe : taserGame) steps.push_back([&] { WritePicture(output, recipe); });
   for (int i = 0; i < EXPLOSION_FRAME_COUNT; ++i) {
     steps.push_back([&, i] {
       SavePng(DrawExplosionFrame(i), output.PathOf(FrameFile(i)));

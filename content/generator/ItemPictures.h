@@ -5,6 +5,9 @@
 
 #include "content/generator/Canvas.h"
 #include "content/generator/ItemStyle.h"
+#include "content/generator/PictureRecipe.h"
+
+#include <vector>
 
 namespace content::generator {
 
@@ -18,6 +21,22 @@ Canvas DrawTaser(const ItemStyle& style);
 Canvas DrawGun(const ItemStyle& style);
 Canvas DrawBomb(const ItemStyle& style);
 Canvas DrawHairClipper(const ItemStyle& style);
+
+// The stun gun screen's pictures of a taser, TASER_GAME_PICTURE_SIZE square and laid over each other in
+// one frame: the body without arcs, the glow of a discharge, and TASER_ARC_FRAME_COUNT arcs between the
+// prongs along different paths, which the screen swaps while the taser zaps.
+inline constexpr int TASER_GAME_PICTURE_SIZE = 600;
+inline constexpr int TASER_ARC_FRAME_COUNT = 4;
+// The arc pictures are drawn at this many times the frame's size, to stay sharp when shown large.
+inline constexpr int TASER_ARC_RESOLUTION = 2;
+Canvas DrawTaserGameBody(const ItemStyle& style);
+Canvas DrawTaserGameGlow(const ItemStyle& style);
+Canvas DrawTaserGameArc(const ItemStyle& style, int frame);
+// The stun gun screen's backdrop, half the screen's size.
+Canvas DrawTaserBackdrop();
+// "Assets/Sprites/Gameplay/StunGun/StunGun_Backdrop.png", and for each taser
+// "Assets/Sprites/Gameplay/StunGun/StunGun_{n}_Body.png", "..._Glow.png" and "..._Arc{k}.png".
+std::vector<PictureRecipe> TaserGamePictureRecipes(const std::vector<ItemStyle>& tasers);
 
 // A lightning-bolt emblem, used on tasers and on the stun gun tiles.
 Shape BoltEmblem(Vec center, float height);

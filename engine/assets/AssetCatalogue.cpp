@@ -10,6 +10,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/VideoClip.h"
 #include "engine/core/Log.h"
+#include "engine/media/SoundManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Tasks.h"
 
@@ -104,6 +105,8 @@ Task<void> RunLoad(std::shared_ptr<detail::LoadState> state, std::shared_ptr<con
   } catch (...) {
     state->error = std::current_exception();
   }
+  // A sound is decoded with its load, not on its first play (which would delay it), and freed with it.
+  if (auto clip = std::dynamic_pointer_cast<SoundClip>(state->result)) state->onRelease = SoundManager::Instance().Preload(*clip);
   state->done = true;
 }
 

@@ -35,6 +35,10 @@ void AssetLoadHandle::Release() {
   if (!_state || _state->released) return;
   _state->released = true;
   _state->result.reset();
+  if (auto onRelease = std::move(_state->onRelease)) {
+    _state->onRelease = nullptr;
+    onRelease();
+  }
   if (auto counters = _state->counters.lock()) --counters->liveLoads;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,12 +23,22 @@ struct CatalogueCounters {
 };
 
 struct LoadState {
+  LoadState() = default;
+  LoadState(const LoadState&) = delete;
+  LoadState& operator=(const LoadState&) = delete;
+  // A load dropped without a release still lets go of what it decoded.
+  ~LoadState() {
+    if (onRelease) onRelease();
+  }
+
   std::string address;
   bool done = false;
   bool released = false;
   std::shared_ptr<Asset> result;
   std::exception_ptr error;
   std::weak_ptr<CatalogueCounters> counters;
+  // Undoes work done for the loaded asset beyond building it (a sound decoded ahead of its first play).
+  std::function<void()> onRelease;
 };
 
 }  // namespace detail

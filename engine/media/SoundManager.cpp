@@ -24,6 +24,16 @@ SoundManager& SoundManager::Instance() {
   return instance;
 }
 
+SoundManager::SoundManager() {
+  _playing.reserve(64);
+  _ended.reserve(16);
+  _listeners.reserve(4);
+}
+
+std::vector<SoundManager::Playing>::iterator SoundManager::Find(std::int64_t handle) {
+  return std::find_if(_playing.begin(), _playing.end(), [&](const Playing& playing) { return playing.handle == handle; });
+}
+
 void SoundManager::SetBackend(std::shared_ptr<ISoundBackend> backend) {
   if (_backend) _backend->StopAll();
   _backend = std::move(backend);
@@ -62,41 +72,50 @@ std::int64_t SoundManager::Start(const std::shared_ptr<const SoundClip>& clip, b
   double now = engine != nullptr ? engine->GetTime().TimeSinceStart() : 0.0;
   volume = Clamp01(volume);
   std::int64_t handle = _nextHandle++;
-  Playing playing;
-  playing.address = clip->Address();
+  Playing& playing = _playing.emplace_back();
+  playing.handle = handle;
   playing.loop = loop;
   playing.group = group;
   playing.endTime = now + clip->LengthSeconds().value_or(DEFAULT_CLIP_SECONDS);
   playing.onEnd = std::move(onEnd);
-  if (_backend) playing.backendHandle = _backend->PlayInGroup(clip->FilePath().string(), loop, volume, group);
-  _playing.emplace(handle, std::move(playing));
-  PlayedSound played{handle, clip->Address(), loop, now, group, volume};
-  _history.push_back(played);
-  if (_history.size() > HISTORY_LIMIT) _history.pop_front();
-  // Copy: a listener may add or remove listeners.
-  auto listeners = _listeners;
-  for (auto& [id, listener] : listeners) listener(played);
+  // native(): the path's own string, not a copy.
+  if (_backend) playing.backendHandle = _backend->PlayInGroup(clip->FilePath().native(), loop, volume, group);
+
+  PlayedSound& played = _history.Next();
+  played.handle = handle;
+  played.address = clip->Address();
+  played.loop = loop;
+  played.startTime = now;
+  played.group = group;
+  played.volume = volume;
+  // By index, up to the listeners there are now: a listener may add or remove listeners.
+  ++_notifying;
+  for (std::size_t i = 0, count = _listeners.size(); i < count; ++i) {
+    if (_listeners[i].second) _listeners[i].second(played);
+  }
+  if (--_notifying == 0) {
+    std::erase_if(_listeners, [](const auto& entry) { return !entry.second; });
+  }
   return handle;
 }
 
 void SoundManager::Stop(std::int64_t handle) {
-  auto it = _playing.find(handle);
+  auto it = Find(handle);
   if (it == _playing.end()) return;
-  if (_backend && it->second.backendHandle != 0) _backend->Stop(it->second.backendHandle);
+  if (_backend && it->backendHandle != 0) _backend->Stop(it->backendHandle);
   _playing.erase(it);
 }
 
-bool SoundManager::IsPlaying(std::int64_t handle) const { return _playing.count(handle) != 0; }
+bool SoundManager::IsPlaying(std::int64_t handle) const {
+  return std::any_of(_playing.begin(), _playing.end(), [&](const Playing& playing) { return playing.handle == handle; });
+}
 
 void SoundManager::StopAllEffects() {
-  for (auto it = _playing.begin(); it != _playing.end();) {
-    if (it->second.group != SoundGroup::Effects) {
-      ++it;
-      continue;
-    }
-    if (_backend && it->second.backendHandle != 0) _backend->Stop(it->second.backendHandle);
-    it = _playing.erase(it);
-  }
+  std::erase_if(_playing, [&](const Playing& playing) {
+    if (playing.group != SoundGroup::Effects) return false;
+    if (_backend && playing.backendHandle != 0) _backend->Stop(playing.backendHandle);
+    return true;
+  });
 }
 
 void SoundManager::StopAll() {
@@ -116,34 +135,42 @@ void SoundManager::SetGroupVolume(SoundGroup group, float volume) {
 
 float SoundManager::GroupVolume(SoundGroup group) const { return _groupVolumes[GroupIndex(group)]; }
 
-void SoundManager::Preload(const SoundClip& clip) {
-  if (_backend) _backend->Preload(clip.FilePath().string());
-}
-
-void SoundManager::Release(const SoundClip& clip) {
-  if (_backend) _backend->Release(clip.FilePath().string());
+std::function<void()> SoundManager::Preload(const SoundClip& clip) {
+  if (!_backend) return nullptr;
+  std::string file = clip.FilePath().string();
+  _backend->Preload(file);
+  return [backend = std::weak_ptr<ISoundBackend>(_backend), file] {
+    if (auto alive = backend.lock()) alive->Release(file);
+  };
 }
 
 int SoundManager::AddListener(Listener listener) {
   int id = _nextListener++;
-  _listeners.emplace(id, std::move(listener));
+  _listeners.emplace_back(id, std::move(listener));
   return id;
 }
 
-void SoundManager::RemoveListener(int id) { _listeners.erase(id); }
+void SoundManager::RemoveListener(int id) {
+  for (auto& [listenerId, listener] : _listeners) {
+    if (listenerId == id) listener = nullptr;
+  }
+  if (_notifying == 0) std::erase_if(_listeners, [](const auto& entry) { return !entry.second; });
+}
 
 void SoundManager::Update(double now) {
-  std::vector<std::function<void()>> ended;
-  for (auto it = _playing.begin(); it != _playing.end();) {
-    if (!it->second.loop && now + 1e-9 >= it->second.endTime) {
-      if (it->second.onEnd) ended.push_back(std::move(it->second.onEnd));
-      it = _playing.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // The callbacks wait in a kept list, so ending sounds allocates nothing; taken out while they run, in
+  // case one of them ends up here again.
+  std::vector<std::function<void()>> ended = std::move(_ended);
+  ended.clear();
+  std::erase_if(_playing, [&](Playing& playing) {
+    if (playing.loop || now + 1e-9 < playing.endTime) return false;
+    if (playing.onEnd) ended.push_back(std::move(playing.onEnd));
+    return true;
+  });
   // Callbacks run after the walk: one may start or stop sounds.
   for (auto& callback : ended) callback();
+  ended.clear();
+  if (ended.capacity() >= _ended.capacity()) _ended = std::move(ended);
 }
 
 void SoundManager::ResetForTests() {

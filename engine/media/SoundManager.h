@@ -2,30 +2,22 @@
 // Plays sound clips: once or looping, with an end callback for one-shots, stop by handle, ask whether a
 // handle plays, stop every effect, master and group volumes. Without a backend (headless, tests) it keeps
 // the same bookkeeping on game time: a one-shot "plays" for its clip's length and then ends, calling
-// back. Every start reaches the listeners (traces, tests) and a short recent history.
+// back. Every start reaches the listeners (traces, tests) and a short recent history. Once warmed up, a
+// start allocates nothing here (a one-shot's end callback is the caller's to keep small).
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/media/ISoundBackend.h"
 #include "engine/media/SoundGroup.h"
+#include "engine/media/SoundHistory.h"
 
 namespace engine {
 
 class SoundClip;
-
-struct PlayedSound {
-  std::int64_t handle;
-  std::string address;
-  bool loop;
-  double startTime;
-  SoundGroup group = SoundGroup::Effects;
-  float volume = 1.0f;
-};
 
 class SoundManager {
  public:
@@ -33,6 +25,7 @@ class SoundManager {
   static constexpr std::size_t HISTORY_LIMIT = 256;
 
   static SoundManager& Instance();
+  SoundManager();
 
   void SetBackend(std::shared_ptr<ISoundBackend> backend);
 
@@ -56,9 +49,10 @@ class SoundManager {
   void SetGroupVolume(SoundGroup group, float volume);
   float GroupVolume(SoundGroup group) const;
 
-  // Asks the backend to decode the clip now (its asset has loaded) or to free it (released).
-  void Preload(const SoundClip& clip);
-  void Release(const SoundClip& clip);
+  // Asks the backend to decode the clip now (its asset has loaded). Returns what frees it again (when
+  // the asset is released); that holds the backend weakly, so it is safe to call after the backend, or
+  // this manager, has gone. Empty without a backend.
+  std::function<void()> Preload(const SoundClip& clip);
 
   // Ends one-shots whose time is up; the engine calls it every frame (the manager adds itself).
   void Update(double now);
@@ -69,14 +63,14 @@ class SoundManager {
   void RemoveListener(int id);
 
   // The most recent starts (at most HISTORY_LIMIT), oldest first.
-  const std::deque<PlayedSound>& History() const { return _history; }
+  const SoundHistory& History() const { return _history; }
   // How many sounds are playing now (their bookkeeping is freed when they end).
   std::size_t PlayingCount() const { return _playing.size(); }
   void ResetForTests();
 
  private:
   struct Playing {
-    std::string address;
+    std::int64_t handle = 0;
     bool loop = false;
     SoundGroup group = SoundGroup::Effects;
     double endTime = 0;
@@ -88,10 +82,15 @@ class SoundManager {
                      std::function<void()> onEnd, SoundGroup group);
   void EnsureAttached();
 
+  std::vector<Playing>::iterator Find(std::int64_t handle);
+
   std::shared_ptr<ISoundBackend> _backend;
-  std::map<std::int64_t, Playing> _playing;
-  std::deque<PlayedSound> _history;
-  std::map<int, Listener> _listeners;
+  std::vector<Playing> _playing;  // in start order
+  std::vector<std::function<void()>> _ended;  // reused by Update
+  SoundHistory _history{HISTORY_LIMIT};
+  // Removed listeners leave an empty slot until no notification runs.
+  std::vector<std::pair<int, Listener>> _listeners;
+  int _notifying = 0;
   int _nextListener = 1;
   std::int64_t _nextHandle = 1;
   float _volume = 1.0f;

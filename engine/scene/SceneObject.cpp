@@ -155,6 +155,36 @@ std::vector<std::shared_ptr<SceneObject>> SceneObject::LinkedObjects() const {
   return live;
 }
 
+SceneObject* SceneObject::FindDescendantOrLinked(const std::string& name, bool includeInactive) const {
+  // Breadth over link roots, depth within each tree; `seen` keeps link cycles from looping.
+  std::vector<const SceneObject*> roots{this};
+  std::vector<const SceneObject*> seen{this};
+  auto usable = [&](const SceneObject& object) {
+    return !object.IsDestroyed() && (includeInactive || object.ActiveInHierarchy());
+  };
+  for (std::size_t next = 0; next < roots.size(); ++next) {
+    const SceneObject* root = roots[next];
+    if (root != this && root->_name == name) return const_cast<SceneObject*>(root);
+    std::vector<const SceneObject*> stack{root};
+    while (!stack.empty()) {
+      const SceneObject* node = stack.back();
+      stack.pop_back();
+      if (node != root && node->_name == name) return const_cast<SceneObject*>(node);
+      for (const auto& weak : node->_linked) {
+        auto linked = weak.lock();
+        if (!linked || !usable(*linked) || std::find(seen.begin(), seen.end(), linked.get()) != seen.end()) continue;
+        seen.push_back(linked.get());
+        roots.push_back(linked.get());
+      }
+      for (auto child = node->_children.rbegin(); child != node->_children.rend(); ++child) {
+        if ((*child)->IsDestroyed() || (!includeInactive && !(*child)->_activeSelf)) continue;
+        stack.push_back(child->get());
+      }
+    }
+  }
+  return nullptr;
+}
+
 void SceneObject::AddTag(std::string category, std::string name) {
   if (!HasTag(category, name)) _tags.emplace_back(std::move(category), std::move(name));
 }

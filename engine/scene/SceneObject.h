@@ -48,6 +48,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void AddLinkedObject(const std::shared_ptr<SceneObject>& object);
   // The live linked objects, in the order they were added.
   std::vector<std::shared_ptr<SceneObject>> LinkedObjects() const;
+  // The first object with this name below this one, else below the linked objects of this object and of
+  // every object below it (and so on through their links): the tree first, then what it drives. With
+  // includeInactive off, inactive objects are neither matched nor searched through.
+  SceneObject* FindDescendantOrLinked(const std::string& name, bool includeInactive = true) const;
 
   Transform& GetTransform() { return _transform; }
   const Transform& GetTransform() const { return _transform; }

@@ -1,11 +1,44 @@
 #include "engine/ui/Popup.h"
 
+#include <map>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
+
+struct ShowHideListeners {
+  std::map<int, Popup::ShowHideListener> listeners;
+  int next = 1;
+};
+
+ShowHideListeners& Listeners() {
+  static ShowHideListeners listeners;
+  return listeners;
+}
+
+}  // namespace
+
+int Popup::AddShowHideListener(ShowHideListener listener) {
+  int id = Listeners().next++;
+  Listeners().listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void Popup::RemoveShowHideListener(int id) { Listeners().listeners.erase(id); }
+
+const std::string& Popup::DisplayName() const { return _popupName.empty() ? Object().Name() : _popupName; }
+
+void Popup::AnnounceShown(bool shown) {
+  if (_announcedShown == shown) return;
+  _announcedShown = shown;
+  // Copy: a listener may add or remove listeners.
+  auto listeners = Listeners().listeners;
+  for (auto& [id, listener] : listeners) listener(*this, shown);
+}
 
 Popup::Popup() {
   viewCategory = "Popup";
@@ -55,6 +88,10 @@ void Popup::FrameworkStateChanged(ViewState state) {
         BackButton::Disable();
         _holdsBackButton = true;
       }
+      AnnounceShown(true);
+      break;
+    case ViewState::Hiding:
+      AnnounceShown(false);
       break;
     case ViewState::Hidden:
       ReleaseBackButton();
@@ -62,11 +99,14 @@ void Popup::FrameworkStateChanged(ViewState state) {
       if (destroyOnHidden && IsHidden()) Object().Destroy();
       break;
     case ViewState::Visible:
-    case ViewState::Hiding: break;
+      break;
   }
 }
 
-void Popup::FrameworkDestroyed() { ReleaseBackButton(); }
+void Popup::FrameworkDestroyed() {
+  ReleaseBackButton();
+  AnnounceShown(false);
+}
 
 void Popup::ReleaseBackButton() {
   if (!_holdsBackButton) return;

@@ -7,6 +7,7 @@
 // blockBackButton disables the normal back-button stream from the moment it starts to show until it has
 // finished hiding (or is destroyed).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,14 @@ class Popup : public View {
   // Changes the drawing order at once.
   void ApplySortingOrder(int sortingOrder);
 
+  // Hears every popup as it starts to show (shown = true) and as it starts to hide, or is destroyed
+  // while on screen without hiding (false): traces and tests watch popups come and go through it.
+  using ShowHideListener = std::function<void(const Popup& popup, bool shown)>;
+  static int AddShowHideListener(ShowHideListener listener);
+  static void RemoveShowHideListener(int id);
+  // The name listeners should use: the popup database's, else the object's.
+  const std::string& DisplayName() const;
+
  private:
   friend class PopupDatabase;
 
@@ -51,9 +60,11 @@ class Popup : public View {
   void FrameworkDestroyed() override;
   void FrameworkStateChanged(ViewState state) override;
   void ReleaseBackButton();
+  void AnnounceShown(bool shown);
 
   std::string _popupName;
   bool _holdsBackButton = false;
+  bool _announcedShown = false;
   std::weak_ptr<SceneObject> _overlay;
   Subscription _overlayClick;
 };

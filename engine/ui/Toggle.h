@@ -14,6 +14,8 @@ class ToggleGroup;
 class Toggle : public Selectable {
  public:
   Signal<bool> onValueChanged;
+  // Every release of a press on the toggle, over it or not (click sounds listen here).
+  Signal<> onPointerUp;
   // Shown while on, hidden while off (a checkmark, a highlight); optional.
   std::weak_ptr<SceneObject> graphic;
 
@@ -28,6 +30,7 @@ class Toggle : public Selectable {
   ToggleGroup* Group() const;
 
  protected:
+  void OnReleased() override { onPointerUp.Publish(); }
   void OnClicked() override;
   void OnDestroyed() override;
 

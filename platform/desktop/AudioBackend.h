@@ -2,16 +2,11 @@
 // The window's sound: SDL2_mixer behind the engine's sound manager. Opens the audio device when it is
 // made and hands itself to the sound manager; without a device the app goes on silent, with one log line.
 
-#include <SDL_mixer.h>
-
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-
-#include "engine/media/ISoundBackend.h"
 
 namespace desktop {
+
+class MixerSoundBackend;
 
 class AudioBackend {
  public:
@@ -21,8 +16,7 @@ class AudioBackend {
   AudioBackend& operator=(const AudioBackend&) = delete;
 
  private:
-  class Mixer;
-  std::shared_ptr<Mixer> _mixer;
+  std::shared_ptr<MixerSoundBackend> _mixer;
 };
 
 }  // namespace desktop

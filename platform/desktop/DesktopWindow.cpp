@@ -12,6 +12,7 @@
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/device/Notifications.h"
+#include "engine/media/HapticsPlayer.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/WindowHaptics.h"
 
 namespace desktop {
 namespace {
@@ -98,6 +100,11 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 2;
   }
   AudioBackend audio;
+  auto haptics = std::make_shared<WindowHaptics>([&host] { return host.Engine().GetTime().RealtimeSinceStartup(); }, true);
+  engine::HapticsPlayer::Instance().SetBackend(haptics);
+  struct HapticsGuard {
+    ~HapticsGuard() { engine::HapticsPlayer::Instance().SetBackend(nullptr); }
+  } hapticsGuard;
   SdlDevice::Install();
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }
@@ -190,6 +197,10 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
           }
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+          haptics->HandleEvent(event);
+          break;
         case SDL_WINDOWEVENT:
           needsRedraw = true;
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) host.Engine().SetPaused(true);
@@ -219,14 +230,20 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
                               (ads.banner ? 1u << 8 : 0) ^ (ads.rect ? 1u << 9 : 0) ^ (ads.nativeVerySmall ? 1u << 10 : 0) ^
                               (ads.nativeMedium ? 1u << 11 : 0) ^ (ads.nativeCollapsible ? 1u << 12 : 0) ^
                               (host.Native().IsTorchLit() ? 1u << 13 : 0);
-    bool vibrating = host.Native().IsVibrating();
+    bool shaking = haptics->IsShaking();
+    bool vibrating = shaking || host.Native().IsVibrating();
     if (!needsRedraw && !vibrating && signature == lastSignature) continue;
     needsRedraw = vibrating;  // one more frame after a shake puts the picture back in place
     lastSignature = signature;
 
-    // A vibration shakes the picture for as long as it lasts.
+    // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
+    // plain vibration of the bridge shakes it a little.
     SDL_Rect viewport{0, 0, static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
-    if (vibrating) {
+    if (shaking) {
+      engine::Vec2 offset = haptics->Offset();
+      viewport.x = static_cast<int>(std::lround(offset.x));
+      viewport.y = static_cast<int>(std::lround(offset.y));
+    } else if (vibrating) {
       double t = host.Engine().GetTime().RealtimeSinceStartup();
       viewport.x = static_cast<int>(std::lround(std::sin(t * 90.0) * VIBRATION_AMPLITUDE));
       viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));

@@ -9,6 +9,8 @@
 #include "app/views/SimpleViewController.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/BackButton.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
@@ -71,7 +73,7 @@ engine::Vec2 CanvasToWindow(float x, float y) { return engine::UICanvas::CanvasT
 
 }  // namespace
 
-engine::SceneObject* SceneObjectPath::Resolve(const std::string& path) {
+engine::SceneObject* SceneObjectPath::Resolve(const std::string& path, bool includeInactive) {
   auto segments = SplitPath(path);
   if (!segments) return nullptr;
   engine::SceneObject* current = nullptr;
@@ -84,13 +86,27 @@ engine::SceneObject* SceneObjectPath::Resolve(const std::string& path) {
     current = engine::Engine::Current().Scenes().FindByName(first);
   }
   for (std::size_t i = 1; current != nullptr && i < segments->size(); ++i) {
-    current = current->FindDescendant((*segments)[i], false);
+    current = current->FindDescendantOrLinked((*segments)[i], includeInactive);
   }
   return current;
 }
 
+bool SceneObjectPath::IsShown(const engine::SceneObject& object) {
+  for (const engine::SceneObject* node = &object; node != nullptr; node = node->Parent()) {
+    if (node->IsDestroyed()) return false;
+  }
+  return object.ActiveInHierarchy() && engine::CanvasGroup::EffectiveAlpha(object) > 0.0f;
+}
+
+std::optional<std::string> SceneObjectPath::ShownText(const engine::SceneObject& object) {
+  const engine::Label* label = object.GetComponent<engine::Label>();
+  if (label == nullptr) label = object.GetComponentInChildren<engine::Label>(true);
+  if (label == nullptr) return std::nullopt;
+  return label->text;
+}
+
 bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& commands, std::string& failure,
-                             double maxSeconds) {
+                             double maxSeconds, Trace* trace) {
   engine::Engine& engine = host.Engine();
   auto fail = [&](const ScriptCommand& command, const std::string& reason) {
     failure = "line " + std::to_string(command.line) + " (" + command.text + "): " + reason;
@@ -168,6 +184,31 @@ bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& co
         }
         break;
       }
+      case ScriptCommandKind::Mark:
+        if (trace != nullptr) {
+          trace->Write({{"time", engine.GetTime().TimeSinceStart()}, {"type", "mark"}, {"text", command.value}});
+        }
+        break;
+      case ScriptCommandKind::ExpectText: {
+        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument, true);
+        if (object == nullptr) return fail(command, "no object at '" + command.argument + "'");
+        auto shown = SceneObjectPath::ShownText(*object);
+        if (!shown) return fail(command, "'" + command.argument + "' has no label");
+        if (*shown != command.value) {
+          return fail(command, "'" + command.argument + "' shows \"" + *shown + "\", not \"" + command.value + "\"");
+        }
+        break;
+      }
+      case ScriptCommandKind::ExpectActive:
+      case ScriptCommandKind::ExpectInactive: {
+        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument, true);
+        if (object == nullptr) return fail(command, "no object at '" + command.argument + "'");
+        bool wanted = command.kind == ScriptCommandKind::ExpectActive;
+        if (SceneObjectPath::IsShown(*object) != wanted) {
+          return fail(command, "'" + command.argument + "' is " + (wanted ? "not on screen" : "on screen"));
+        }
+        break;
+      }
       case ScriptCommandKind::Screenshot:
         if (auto problem = Screenshot::Save(host, command.argument); !problem.empty()) return fail(command, problem);
         break;
@@ -219,7 +260,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     return 0;
   }
   std::string failure;
-  if (!Execute(host, commands, failure, maxSeconds)) {
+  if (!Execute(host, commands, failure, maxSeconds, trace.get())) {
     std::fprintf(stderr, "quelmar: %s: %s\n", options.scriptPath.c_str(), failure.c_str());
     return 1;
   }

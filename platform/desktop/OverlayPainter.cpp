@@ -17,7 +17,28 @@ void Placeholder(UiRenderer& renderer, const engine::Rect& rect, const std::stri
   renderer.DrawText(caption, rect, "", 42, AD_TEXT, 1.0f);
 }
 
+// One ring of the given thickness, `inset` in from the canvas's edge; its sides do not overlap, so the
+// corners are no brighter than the rest.
+void Ring(UiRenderer& renderer, const engine::Rect& canvas, float inset, float thickness, engine::Color color) {
+  const float left = canvas.x + inset;
+  const float bottom = canvas.y + inset;
+  const float width = canvas.width - 2 * inset;
+  const float height = canvas.height - 2 * inset;
+  renderer.FillCanvasRect({left, bottom, width, thickness}, color);
+  renderer.FillCanvasRect({left, bottom + height - thickness, width, thickness}, color);
+  renderer.FillCanvasRect({left, bottom + thickness, thickness, height - 2 * thickness}, color);
+  renderer.FillCanvasRect({left + width - thickness, bottom + thickness, thickness, height - 2 * thickness}, color);
+}
+
 }  // namespace
+
+void OverlayPainter::PaintTorchGlow(UiRenderer& renderer, const engine::Rect& canvas) {
+  // The torch: a white glow around the screen's edge, brightest at the edge and fading inward.
+  for (int ring = 0; ring < TORCH_RINGS; ++ring) {
+    float fade = 1.0f - static_cast<float>(ring) / TORCH_RINGS;
+    Ring(renderer, canvas, ring * TORCH_RING_WIDTH, TORCH_RING_WIDTH, {1.0f, 1.0f, 0.97f, 0.95f * fade * fade});
+  }
+}
 
 engine::Rect OverlayPainter::CloseControl(const engine::Rect& canvas) {
   return {canvas.XMax() - 170, canvas.YMax() - 230, 130, 130};
@@ -59,15 +80,7 @@ void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeL
     renderer.DrawText("X", close, "", 80, {0.1f, 0.1f, 0.1f, 1.0f}, 1.0f);
   }
 
-  if (native.IsTorchLit()) {
-    // The torch: a white glow around the screen's edge while a pulse is lit.
-    constexpr float EDGE = 36.0f;
-    constexpr engine::Color WHITE{1, 1, 1, 0.85f};
-    renderer.FillCanvasRect({canvas.x, canvas.y, canvas.width, EDGE}, WHITE);
-    renderer.FillCanvasRect({canvas.x, canvas.YMax() - EDGE, canvas.width, EDGE}, WHITE);
-    renderer.FillCanvasRect({canvas.x, canvas.y, EDGE, canvas.height}, WHITE);
-    renderer.FillCanvasRect({canvas.XMax() - EDGE, canvas.y, EDGE, canvas.height}, WHITE);
-  }
+  if (native.IsTorchLit()) PaintTorchGlow(renderer, canvas);
 }
 
 }  // namespace desktop

@@ -20,6 +20,10 @@ class OverlayPainter {
   // The close control of a full-screen ad, in canvas units.
   static engine::Rect CloseControl(const engine::Rect& canvas);
   static constexpr float BANNER_HEIGHT = 150.0f;
+  // The torch pulse's glow: rings this wide (canvas units), from the edge inward.
+  static constexpr int TORCH_RINGS = 18;
+  static constexpr float TORCH_RING_WIDTH = 6.0f;
+  static void PaintTorchGlow(UiRenderer& renderer, const engine::Rect& canvas);
 };
 
 }  // namespace desktop

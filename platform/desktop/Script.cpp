@@ -11,8 +11,11 @@ namespace {
 struct CommandInfo {
   const char* name;
   ScriptCommandKind kind;
-  int arguments;  // -1: the rest of the line is one argument
+  int arguments;  // TEXT_ONLY, PATH_AND_TEXT: the rest of the line is the text
 };
+
+constexpr int TEXT_ONLY = -1;
+constexpr int PATH_AND_TEXT = -2;
 
 constexpr CommandInfo COMMANDS[] = {
     {"wait", ScriptCommandKind::Wait, 1},          {"tap", ScriptCommandKind::Tap, 1},
@@ -23,6 +26,8 @@ constexpr CommandInfo COMMANDS[] = {
     {"resume", ScriptCommandKind::Resume, 0},      {"close-ad", ScriptCommandKind::CloseAd, 0},
     {"expect-view", ScriptCommandKind::ExpectView, 1}, {"expect-popup", ScriptCommandKind::ExpectPopup, 1},
     {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
+    {"mark", ScriptCommandKind::Mark, TEXT_ONLY},      {"expect-text", ScriptCommandKind::ExpectText, PATH_AND_TEXT},
+    {"expect-active", ScriptCommandKind::ExpectActive, 1}, {"expect-inactive", ScriptCommandKind::ExpectInactive, 1},
     {"expect-onscreen", ScriptCommandKind::ExpectOnscreen, 1},
 };
 
@@ -31,6 +36,20 @@ std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   for (std::string word; stream >> word;) words.push_back(word);
   return words;
+}
+
+// The line after its first `count` words, without the blanks around it; "" (two quotes) is the empty text.
+std::string RestAfterWords(const std::string& line, std::size_t count) {
+  const char* blanks = " \t";
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    at = line.find_first_not_of(blanks, at);
+    at = line.find_first_of(blanks, at);
+  }
+  std::size_t first = line.find_first_not_of(blanks, at);
+  if (first == std::string::npos) return "";
+  std::string rest = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+  return rest == "\"\"" ? "" : rest;
 }
 
 std::optional<double> Number(const std::string& text) {
@@ -85,7 +104,11 @@ ScriptParseResult ParseScript(const std::string& text) {
     }
     if (info == nullptr) return fail("unknown command '" + words[0] + "'");
     int given = static_cast<int>(words.size()) - 1;
-    if (given != info->arguments) {
+    if (info->arguments == TEXT_ONLY && given < 1) return fail(std::string("'") + info->name + "' needs a text");
+    if (info->arguments == PATH_AND_TEXT && given < 2) {
+      return fail(std::string("'") + info->name + "' needs a path and a text");
+    }
+    if (info->arguments >= 0 && given != info->arguments) {
       return fail(std::string("'") + info->name + "' takes " + std::to_string(info->arguments) + " argument" +
                   (info->arguments == 1 ? "" : "s") + ", not " + std::to_string(given));
     }
@@ -118,9 +141,19 @@ ScriptParseResult ParseScript(const std::string& text) {
         command.argument = words[1];
         command.value = words[2];
         break;
+      case ScriptCommandKind::Mark:
+        command.value = RestAfterWords(line, 1);
+        break;
+      case ScriptCommandKind::ExpectText:
+        if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
+        command.argument = words[1];
+        command.value = RestAfterWords(line, 2);
+        break;
       case ScriptCommandKind::Tap:
       case ScriptCommandKind::Press:
       case ScriptCommandKind::Release:
+      case ScriptCommandKind::ExpectActive:
+      case ScriptCommandKind::ExpectInactive:
       case ScriptCommandKind::ExpectOnscreen:
         if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
         command.argument = words[1];

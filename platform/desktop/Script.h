@@ -4,10 +4,13 @@
 //
 //   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
 //   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
+//   mark TEXT | expect-text PATH TEXT | expect-active PATH | expect-inactive PATH
 //   expect-onscreen PATH
 //
-// PATH names an object by '/'-separated segments, each found at any depth below the previous one,
-// starting at a view or popup name ("LanguagePopup/nextButton").
+// PATH names an object by '/'-separated segments, starting at a view or popup name
+// ("LanguagePopup/nextButton"); each later segment is found at any depth below the previous one and
+// below the objects linked to it (what a view spawned or drives elsewhere in the scene). TEXT is the
+// rest of the line, spaces included; "" stands for the empty text.
 
 #include <optional>
 #include <string>
@@ -33,6 +36,10 @@ enum class ScriptCommandKind {
   ExpectPopup,
   Screenshot,
   Quit,
+  Mark,
+  ExpectText,
+  ExpectActive,
+  ExpectInactive,
   ExpectOnscreen,
 };
 
@@ -41,7 +48,7 @@ struct ScriptCommand {
   int line = 0;                // 1-based line in the script file
   std::string text;            // the line as written, for messages
   std::string argument;        // PATH, KEY, NAME or FILE
-  std::string value;           // VALUE of remote (as written)
+  std::string value;           // VALUE of remote (as written), TEXT of mark and expect-text
   double seconds = 0;          // wait
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // swipe
   bool on = false;             // network

@@ -9,6 +9,9 @@
 #include "engine/device/LocalClock.h"
 #include "engine/device/Notifications.h"
 #include "engine/loop/Engine.h"
+#include "engine/media/HapticsPlayer.h"
+#include "engine/media/SoundManager.h"
+#include "engine/ui/Popup.h"
 
 namespace desktop {
 
@@ -53,11 +56,34 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
            {"level", levels[static_cast<int>(record.level)]},
            {"text", record.text}});
   });
+  _soundListener = engine::SoundManager::Instance().AddListener([this](const engine::PlayedSound& sound) {
+    Write({{"time", sound.startTime},
+           {"type", "sound"},
+           {"clip", sound.address},
+           {"loop", sound.loop},
+           {"group", engine::SoundGroupName(sound.group)}});
+  });
+  _hapticListener = engine::HapticsPlayer::Instance().AddListener([this](const engine::HapticPattern& pattern) {
+    Write({{"time", pattern.startTime},
+           {"type", "haptic"},
+           {"amplitude", pattern.amplitude},
+           {"frequency", pattern.frequency},
+           {"duration", pattern.durationSeconds}});
+  });
+  _popupListener = engine::Popup::AddShowHideListener([this](const engine::Popup& popup, bool shown) {
+    Write({{"time", _engine.GetTime().TimeSinceStart()},
+           {"type", "popup"},
+           {"op", shown ? "show" : "hide"},
+           {"name", popup.DisplayName()}});
+  });
 }
 
 Trace::~Trace() {
   if (_file == nullptr) return;
   engine::Log::RemoveSink(_logSink);
+  engine::SoundManager::Instance().RemoveListener(_soundListener);
+  engine::HapticsPlayer::Instance().RemoveListener(_hapticListener);
+  engine::Popup::RemoveShowHideListener(_popupListener);
   engine::Device::SetRecorder(nullptr);
   engine::Notifications::SetRecorder(nullptr);
   _native.SetRecorder(nullptr);

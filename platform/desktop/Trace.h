@@ -1,6 +1,7 @@
 #pragma once
 // The headless trace: one JSON object a line for every bridge call, every native callback, every analytics
-// event (with its parameters) and every log line, each with the game time it happened at.
+// event (with its parameters), every log line, every sound started, every vibration pattern, every popup
+// shown or hidden, and the script's marks, each with the game time it happened at.
 
 #include <cstdio>
 #include <string>
@@ -33,6 +34,9 @@ class Trace {
   engine::Engine& _engine;
   quelmar::SimulatedNativeLibrary& _native;
   int _logSink = 0;
+  int _soundListener = 0;
+  int _hapticListener = 0;
+  int _popupListener = 0;
 };
 
 }  // namespace desktop

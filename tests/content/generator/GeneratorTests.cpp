@@ -345,6 +345,8 @@ TEST(AssetGenGeneratedSoundsTest, EverySoundIsShortAudibleSixteenBitMonoPcm) {
 
 TEST(AssetGenGeneratedSoundsTest, LoopingSoundsJoinEndToStartWithoutAJump) {
   for (const auto& [address, entry] : EntriesByAddress()) {
+    // The taser's game pictures share the folder name; only sounds loop.
+    if (entry["type"] != "sound") continue;
     if (address.find("/Taser/Taser_") == std::string::npos && address.find("/Hair Clipper/") == std::string::npos) continue;
     if (address.find("Taser_Start") != std::string::npos) continue;
     const WavInfo wav = ReadWav(ASSETS / entry["file"].get<std::string>());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -90,6 +93,39 @@ TEST_F(AssetCatalogueTest, LoadCompletesOnALaterFrameNeverInsideTheCall) {
   EXPECT_EQ(clip->Name(), "Fire");
   EXPECT_EQ(clip->LengthSeconds(), 0.4);
   EXPECT_EQ(clip->FilePath(), std::filesystem::canonical(folder.Root() / "sounds/fire.wav"));
+}
+
+// Counts what the sound backend is asked to decode and free.
+class DecodeCounter : public engine::ISoundBackend {
+ public:
+  std::map<std::string, int> decoded;
+  std::int64_t Play(const std::string&, bool, float) override { return 1; }
+  void Stop(std::int64_t) override {}
+  bool IsPlaying(std::int64_t) const override { return false; }
+  void StopAll() override {}
+  void SetMasterVolume(float) override {}
+  void Preload(const std::string& file) override { ++decoded[file]; }
+  void Release(const std::string& file) override { --decoded[file]; }
+};
+
+TEST_F(AssetCatalogueTest, ASoundIsDecodedWhenItsLoadCompletesAndFreedWhenTheLoadGoes) {
+  auto backend = std::make_shared<DecodeCounter>();
+  engine::SoundManager::Instance().SetBackend(backend);
+  auto& assets = Open();
+  const std::string file = std::filesystem::canonical(folder.Root() / "sounds/fire.wav").string();
+  auto first = assets.LoadAsync<engine::SoundClip>("Assets/Sounds/Fire.wav");
+  {
+    auto dropped = assets.LoadAsync<engine::SoundClip>("Assets/Sounds/Fire.wav");
+    EXPECT_EQ(backend->decoded[file], 0) << "nothing is decoded before the load completes";
+    RunFrames(1);
+    EXPECT_EQ(backend->decoded[file], 2);
+  }
+  EXPECT_EQ(backend->decoded[file], 1) << "a load dropped without a release lets go too";
+  first.Release();
+  EXPECT_EQ(backend->decoded[file], 0);
+  first.Release();
+  EXPECT_EQ(backend->decoded[file], 0);
+  engine::SoundManager::Instance().ResetForTests();
 }
 
 TEST_F(AssetCatalogueTest, LoadLatencyCanBeStretchedSoLoadsOverlap) {

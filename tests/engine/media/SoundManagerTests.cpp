@@ -138,6 +138,12 @@ TEST_F(SoundManagerTest, ListenersHearEachStartWithItsGroupAndTheHistoryStaysBou
   RunFor(0.1);
   EXPECT_EQ(sounds.History().size(), SoundManager::HISTORY_LIMIT);
   EXPECT_EQ(sounds.History().back().address, "Sounds/tick");
+  std::int64_t previous = 0;
+  for (const auto& sound : sounds.History()) {
+    EXPECT_EQ(sound.handle, previous == 0 ? sound.handle : previous + 1) << "oldest first, across the ring's wrap";
+    previous = sound.handle;
+  }
+  EXPECT_EQ(previous, sounds.History().back().handle);
   EXPECT_EQ(sounds.PlayingCount(), 1u) << "ended one-shots are freed; the music loop plays on";
 }
 

@@ -242,4 +242,19 @@ TEST_F(SceneObjectTest, LinkedObjectsAreHeldWeaklyAndDeadOnesDropOut) {
   EXPECT_EQ(overlay.LinkedObjects().size(), 0u) << "links go one way";
 }
 
+TEST_F(SceneObjectTest, FindDescendantOrLinkedSearchesTheTreeFirstThenTheLinks) {
+  auto& view = SceneObject::Create("view");
+  auto& controller = SceneObject::Create("controller", &view);
+  auto& overlay = SceneObject::Create("overlay");
+  auto& label = SceneObject::Create("label", &overlay);
+  controller.AddLinkedObject(overlay.Weak().lock());
+  EXPECT_EQ(view.FindDescendantOrLinked("label"), &label);
+  EXPECT_EQ(view.FindDescendantOrLinked("overlay"), &overlay);
+  EXPECT_EQ(view.FindDescendantOrLinked("view"), nullptr) << "the start itself is not a match";
+
+  overlay.SetActive(false);
+  EXPECT_EQ(view.FindDescendantOrLinked("label", false), nullptr) << "an inactive link is not searched";
+  EXPECT_EQ(view.FindDescendantOrLinked("label", true), &label);
+}
+
 }  // namespace

@@ -147,6 +147,24 @@ TEST_F(PopupTest, ABlockingPopupDestroyedWhileShownGivesTheBackKeyBack) {
   EXPECT_FALSE(BackButton::IsDisabled());
 }
 
+TEST_F(PopupTest, ShowAndHideListenersHearEachOpeningOnceUnderTheDatabaseName) {
+  std::vector<std::string> heard;
+  int id = Popup::AddShowHideListener([&](const Popup& popup, bool shown) {
+    heard.push_back(std::string(shown ? "show " : "hide ") + popup.DisplayName());
+  });
+  Popup& first = ShownQuickPopup();
+  first.Show();  // already visible: no second show
+  first.Hide();
+  RunFrames(5);
+  Popup* second = PopupDatabase::Instance().GetPopup("Quick");
+  second->Show();
+  second->Object().Destroy();  // gone while on screen: heard as hidden
+  RunFrames(1);
+  Popup::RemoveShowHideListener(id);
+  ShownQuickPopup();
+  EXPECT_EQ(heard, (std::vector<std::string>{"show Quick", "hide Quick", "show Quick", "hide Quick"}));
+}
+
 TEST_F(PopupTest, OverlayTapsAreReportedAndHideOnlyWhenTheSettingIsOn) {
   Popup& popup = ShownQuickPopup();
   int overlayTaps = 0;

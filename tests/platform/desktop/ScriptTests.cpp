@@ -57,7 +57,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap\n", "line 1: 'tap' takes 1 argument, not 0"},
                       BadLine{"shake now\n", "line 1: 'shake' takes 0 arguments, not 1"},
                       BadLine{"network maybe\n", "line 1: 'network' takes on or off, not 'maybe'"},
-                      BadLine{"tap A//B\n", "line 1: 'A//B' is not a path (empty segment)"}));
+                      BadLine{"tap A//B\n", "line 1: 'A//B' is not a path (empty segment)"},
+                      BadLine{"mark\n", "line 1: 'mark' needs a text"},
+                      BadLine{"expect-text GunGameView/_ammoText\n", "line 1: 'expect-text' needs a path and a text"},
+                      BadLine{"expect-text A//B 5/5\n", "line 1: 'A//B' is not a path (empty segment)"},
+                      BadLine{"expect-active\n", "line 1: 'expect-active' takes 1 argument, not 0"},
+                      BadLine{"expect-inactive A B\n", "line 1: 'expect-inactive' takes 1 argument, not 2"},
+                      BadLine{"expect-active /A\n", "line 1: '/A' is not a path (empty segment)"}));
+
+TEST(ScriptTest, TextCommandsKeepTheRestOfTheLineAsWritten) {
+  auto result = ParseScript(
+      "mark   burst  of four  \n"
+      "expect-text GunGameView/_ammoText 30/30\n"
+      "expect-text SettingPopup/title\tLanguage   and sound \r\n"
+      "expect-text BombGameView/timeText \"\"\n"
+      "expect-active GunGameView/reloadOverlay\n"
+      "expect-inactive GunGameView/reloadOverlay\n");
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(result.commands.size(), 6u);
+  EXPECT_EQ(result.commands[0].kind, ScriptCommandKind::Mark);
+  EXPECT_EQ(result.commands[0].value, "burst  of four");
+  EXPECT_EQ(result.commands[1].kind, ScriptCommandKind::ExpectText);
+  EXPECT_EQ(result.commands[1].argument, "GunGameView/_ammoText");
+  EXPECT_EQ(result.commands[1].value, "30/30");
+  EXPECT_EQ(result.commands[2].value, "Language   and sound");
+  EXPECT_EQ(result.commands[3].value, "") << "two quotes stand for the empty text";
+  EXPECT_EQ(result.commands[4].kind, ScriptCommandKind::ExpectActive);
+  EXPECT_EQ(result.commands[5].kind, ScriptCommandKind::ExpectInactive);
+  EXPECT_EQ(result.commands[5].argument, "GunGameView/reloadOverlay");
+}
 
 TEST(ScriptTest, PathSegments) {
   auto segments = desktop::SplitPath("SelectModeView/Gun");

@@ -1,0 +1,451 @@
+#include "app/modes/clipper/HairClipperGameController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "app/assets/AddressableLoader.h"
+#include "app/assets/AssetGroup.h"
+#include "app/core/ButtonGuardClickHandler.h"
+#include "app/core/GameConstants.h"
+#include "app/core/GameSingleton.h"
+#include "app/core/ServiceLocator.h"
+#include "app/home/GameViewInitializers.h"
+#include "app/home/PreviewSelectItemViewController.h"
+#include "app/modes/common/AtlasSpriteHelper.h"
+#include "app/services/analytics/AnalyticHelper.h"
+#include "app/views/SimpleViewController.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/media/HapticsPlayer.h"
+#include "engine/media/SoundManager.h"
+#include "engine/messaging/EventRouter.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tasks/Waits.h"
+#include "engine/tween/Tween.h"
+
+namespace quelmar {
+namespace {
+
+IPelkoBridge* RootBridge() {
+  GameSingleton* root = GameSingleton::TryInstance();
+  return root != nullptr && root->HasNativeBridge() ? &root->NativeBridge() : nullptr;
+}
+
+bool RemoteBool(std::string_view key) {
+  IPelkoBridge* bridge = RootBridge();
+  return bridge != nullptr && bridge->GetRemoteConfigBoolValue(std::string(key));
+}
+
+std::int32_t RemoteInt(std::string_view key) {
+  IPelkoBridge* bridge = RootBridge();
+  return bridge != nullptr ? bridge->GetRemoteConfigIntValue(std::string(key)) : 0;
+}
+
+void SetObjectActive(const std::weak_ptr<engine::SceneObject>& object, bool active) {
+  if (auto target = object.lock()) target->SetActive(active);
+}
+
+}  // namespace
+
+const std::array<float, HairClipperGameController::ITEM_COUNT> HairClipperGameController::ItemDurations = {
+    6.0f, 6.0f, 6.0f, 6.0f, 6.0f, 6.0f, 6.0f, 6.0f, 6.0f, 6.0f};
+
+std::string HairClipperGameController::SoundAddress(std::int32_t itemIndex) {
+  return "Assets/SFX/Hair Clipper/Hair Clipper_" + std::to_string(itemIndex + 1) + ".wav";
+}
+
+std::string HairClipperGameController::FormatCountdown(std::int32_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+void HairClipperGameController::RegisterGameViewStep() {
+  GameViewInitializers::Register(ModeType::HairClipper, [](engine::View& gameView, const SelectItemCellData& item) {
+    if (auto* controller = gameView.Object().GetComponent<HairClipperGameController>()) {
+      controller->InitData(item.ItemIndex);
+    }
+  });
+}
+
+void HairClipperGameController::OnCreated() {
+  RegisterGameViewStep();
+  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+  auto handler = [self](void (HairClipperGameController::*step)()) {
+    return [self, step] {
+      if (auto controller = self.lock()) ((*controller).*step)();
+    };
+  };
+  if (auto* view = GetComponent<engine::View>()) {
+    _viewRef = view->WeakSelf<engine::View>();
+    _showListener = view->onShowBegin.Subscribe(handler(&HairClipperGameController::OnShowView));
+    _hideListener = view->onHideBegin.Subscribe(handler(&HairClipperGameController::OnHideView));
+  }
+  if (auto button = startButton.lock()) _startClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStartClicked));
+  if (auto button = stopButton.lock()) _stopClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStopClicked));
+  if (auto button = cancelButton.lock()) {
+    _cancelClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnCancelClicked));
+  }
+  if (auto button = backButton.lock()) _backClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnBackClicked));
+  SetPlayingState(false);
+}
+
+void HairClipperGameController::OnDisabled() { StopPlayback(); }
+
+void HairClipperGameController::OnDestroyed() {
+  _destroyCts.Cancel();
+  if (_cts) _cts->Dispose();
+  _sequence = {};
+  _showListener.Dispose();
+  _hideListener.Dispose();
+  _startClick.Dispose();
+  _stopClick.Dispose();
+  _cancelClick.Dispose();
+  _backClick.Dispose();
+  _disposable.reset();
+}
+
+void HairClipperGameController::InitData(std::int32_t index) {
+  _currentIndex = index;
+  Setup(index);
+}
+
+void HairClipperGameController::Setup(std::int32_t itemIndex) {
+  RunSetup(WeakSelf<HairClipperGameController>(), itemIndex, ++_load).Forget();
+}
+
+void HairClipperGameController::LoadItem(std::int32_t itemIndex) {
+  RunLoadItem(WeakSelf<HairClipperGameController>(), itemIndex, ++_load).Forget();
+}
+
+engine::Task<void> HairClipperGameController::RunSetup(std::weak_ptr<HairClipperGameController> self,
+                                                       std::int32_t itemIndex, std::uint64_t load) {
+  co_await RunLoadItem(self, itemIndex, load);
+  auto controller = self.lock();
+  if (!controller || controller->IsDestroyed()) co_return;
+  if (auto strip = controller->gameplaySelectItemScroller.lock()) {
+    strip->SetData(ModeType::HairClipper, itemIndex).Forget();
+  }
+}
+
+engine::Task<void> HairClipperGameController::RunLoadItem(std::weak_ptr<HairClipperGameController> self,
+                                                          std::int32_t itemIndex, std::uint64_t load) {
+  {
+    auto controller = self.lock();
+    if (!controller) co_return;
+    controller->_activeAudioClip = nullptr;
+    // An index outside the table still plays for the common fallback length.
+    controller->_activeDuration =
+        itemIndex >= 0 && itemIndex < ITEM_COUNT ? ItemDurations[static_cast<std::size_t>(itemIndex)] : FALLBACK_PLAY_SECONDS;
+  }
+  auto clip = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(SoundAddress(itemIndex), AssetGroup::HairClipper);
+  {
+    auto controller = self.lock();
+    if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
+    controller->_activeAudioClip = std::move(clip);
+  }
+  auto picture = co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::HairClipper, itemIndex + 1, AssetGroup::UI_Common);
+  auto controller = self.lock();
+  if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
+  if (auto image = controller->itemImage.lock()) {
+    // A missing picture clears the image rather than leaving the previous item's.
+    image->SetSprite(picture, true);
+  }
+  // A sequence started while the item was loading keeps its stop and cancel buttons.
+  if (controller->_sequenceInProgress) co_return;
+  controller->SetButtonVisible(controller->stopButton, false);
+  controller->SetButtonVisible(controller->startButton, true);
+  controller->SetCancelVisible(false);
+}
+
+void HairClipperGameController::OnStartClicked() {
+  if (_sequenceInProgress || _isPlaying) return;
+  _sequenceInProgress = true;
+  auto picker = timePickerDropdown.lock();
+  if (picker) {
+    const std::int32_t delay = picker->GetCurrentTimeInSeconds();
+    if (delay > 0) {
+      SetObjectActive(countdownGroup, true);
+      UpdateCountdownText(delay);
+      SetCancelVisible(true);
+    }
+  }
+  _sequence = PlaySequence();
+  // A sequence that ended inside the call (no clip) has already put the controls back to idle.
+  if (!_sequenceInProgress) return;
+  SetButtonVisible(stopButton, true);
+  SetButtonVisible(startButton, false);
+}
+
+engine::Task<void> HairClipperGameController::PlaySequence() {
+  if (_cts) {
+    _cts->Cancel();
+    _cts->Dispose();
+  }
+  _cts.emplace();
+  engine::CancellationTokenSource linked = engine::CancellationTokenSource::CreateLinked({_cts->Token(), _destroyCts.Token()});
+  const std::int32_t serial = ++_playbackSerial;
+  try {
+    co_await CountdownAndPlay(linked.Token(), serial);
+  } catch (const engine::OperationCanceledError&) {
+    EndSequenceToIdle();
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("[HairClipper] PlaySequence: ") + error.what());
+    EndSequenceToIdle();
+  }
+  linked.Dispose();
+}
+
+engine::Task<void> HairClipperGameController::CountdownAndPlay(engine::CancellationToken token, std::int32_t serial) {
+  auto picker = timePickerDropdown.lock();
+  const std::int32_t delay = picker ? picker->GetCurrentTimeInSeconds() : 0;
+  picker.reset();
+  if (delay >= 1) {
+    SetObjectActive(countdownGroup, true);
+    std::int32_t remaining = delay;
+    do {
+      UpdateCountdownText(remaining);
+      co_await engine::Delay(COUNTDOWN_STEP_SECONDS, engine::DelayType::Scaled, token);
+      remaining -= 1;
+    } while (remaining >= 1);
+    UpdateCountdownText(0);
+  }
+  SetCancelVisible(false);
+  SetObjectActive(countdownGroup, false);
+  if (!_activeAudioClip) {
+    EndSequenceToIdle();
+    co_return;
+  }
+  SetPlayingState(true);
+  PlayClip(serial, IsLoopOn());
+  PlayHairClipperIterationHaptics();
+  if (_scaleTween.IsActive()) _scaleTween.Kill();
+  if (auto image = itemImage.lock()) {
+    _scaleTween = engine::Tween::Scale(image->Object(), PULSE_SCALE, PULSE_SECONDS);
+    _scaleTween.SetEase(engine::Ease::Linear).SetLoops(engine::INFINITE_LOOPS, engine::LoopType::Yoyo);
+  }
+}
+
+void HairClipperGameController::EndSequenceToIdle() {
+  _sequenceInProgress = false;
+  SetPlayingState(false);
+  ResetToIdleControls();
+}
+
+bool HairClipperGameController::IsLoopOn() const {
+  auto toggle = loopModeToggle.lock();
+  return toggle && toggle->IsOn();
+}
+
+void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
+  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+  auto onEnd = [self, serial, loop] {
+    auto controller = self.lock();
+    if (!controller) return;
+    if (loop) {
+      controller->OnHairClipperLoopClipEnded(serial);
+    } else {
+      controller->OnHairClipperOneShotEnded(serial);
+    }
+  };
+  _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
+}
+
+void HairClipperGameController::OnHairClipperLoopClipEnded(std::int32_t serial) {
+  if (serial != _playbackSerial) return;
+  if (!IsLoopOn() || !_activeAudioClip) {
+    OnHairClipperOneShotEnded(serial);
+    return;
+  }
+  PlayHairClipperIterationHaptics();
+  PlayClip(serial, true);
+}
+
+void HairClipperGameController::OnHairClipperOneShotEnded(std::int32_t serial) {
+  if (serial != _playbackSerial) return;
+  engine::HapticsPlayer::Instance().Stop();
+  StopScalePulse();
+  _currentSoundHandle = 0;
+  _sequenceInProgress = false;
+  SetPlayingState(false);
+  SetButtonVisible(startButton, true);
+  SetButtonVisible(stopButton, false);
+}
+
+void HairClipperGameController::PlayHairClipperIterationHaptics() {
+  double length = _activeDuration;
+  if (_activeAudioClip) length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
+  engine::HapticsPlayer::Instance().Play(HAPTIC_AMPLITUDE, HAPTIC_FREQUENCY, std::max(length, MIN_HAPTIC_SECONDS));
+}
+
+void HairClipperGameController::StopPlayback() {
+  _sequenceInProgress = false;
+  ++_playbackSerial;
+  if (_cts && !_cts->IsCancellationRequested()) _cts->Cancel();
+  if (_currentSoundHandle != 0) {
+    engine::SoundManager::Instance().Stop(_currentSoundHandle);
+    _currentSoundHandle = 0;
+  }
+  engine::HapticsPlayer::Instance().Stop();
+  StopScalePulse();
+  SetPlayingState(false);
+}
+
+void HairClipperGameController::StopScalePulse() {
+  if (_scaleTween.IsActive()) _scaleTween.Kill();
+  _scaleTween = {};
+  auto image = itemImage.lock();
+  if (!image) return;
+  engine::SceneObject& node = image->Object();
+  const engine::Vec3 rest{REST_SCALE, REST_SCALE, REST_SCALE};
+  const engine::Vec3 delta = node.GetTransform().localScale - rest;
+  if (delta.x * delta.x + delta.y * delta.y + delta.z * delta.z <= 0.0001f) {
+    node.GetTransform().localScale = rest;
+    return;
+  }
+  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+  _scaleTween = engine::Tween::Scale(node, rest, REST_SECONDS);
+  const engine::TweenHandle settling = _scaleTween;
+  _scaleTween.SetEase(engine::Ease::OutQuad).OnComplete([self, settling] {
+    auto controller = self.lock();
+    if (controller && controller->_scaleTween == settling) controller->_scaleTween = {};
+  });
+}
+
+void HairClipperGameController::SetPlayingState(bool isPlaying) {
+  _isPlaying = isPlaying;
+  SetObjectActive(countdownGroup, false);
+  if (!isPlaying) SetCancelVisible(false);
+}
+
+void HairClipperGameController::UpdateCountdownText(std::int32_t seconds) {
+  if (auto label = countdownText.lock()) label->text = FormatCountdown(seconds);
+}
+
+void HairClipperGameController::SetButtonVisible(const std::weak_ptr<engine::Button>& button, bool visible) {
+  if (auto target = button.lock()) target->Object().SetActive(visible);
+}
+
+void HairClipperGameController::SetCancelVisible(bool visible) { SetButtonVisible(cancelButton, visible); }
+
+void HairClipperGameController::ResetToIdleControls() {
+  SetButtonVisible(startButton, true);
+  SetButtonVisible(stopButton, false);
+  SetCancelVisible(false);
+}
+
+void HairClipperGameController::OnStopClicked() {
+  StopPlayback();
+  ResetToIdleControls();
+}
+
+void HairClipperGameController::OnCancelClicked() {
+  StopPlayback();
+  if (auto picker = timePickerDropdown.lock()) picker->ResetPlayDelayToOff();
+  ResetToIdleControls();
+}
+
+void HairClipperGameController::ShowAds() {
+  _adsHelper = ServiceLocator::Instance().ResolveShared<AdsHelper>();
+  _adsHelper->ShowStaticAds(AdsHelper::AD_BANNER);
+  _adsHelper->ShowNativeAdsByRemoteKey(GameConstants::RK_NATIVE_INGAME);
+}
+
+void HairClipperGameController::HideAds() {
+  _adsHelper = ServiceLocator::Instance().ResolveShared<AdsHelper>();
+  _adsHelper->HideStaticAds();
+}
+
+void HairClipperGameController::OnShowView() {
+  if (_disposable) {
+    _disposable->Clear();
+  } else {
+    _disposable.emplace();
+  }
+  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>([self](const ClickToItemEvent& event) {
+    if (auto controller = self.lock()) controller->OnClickToItem(event);
+  }));
+  _gameplayContentSwitchCount = 0;
+  if (GameSingleton* root = GameSingleton::TryInstance()) {
+    root->InGameView = true;
+    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
+      if (showingFullScreen) return;
+      if (auto controller = self.lock()) controller->ShowAds();
+    }));
+  }
+}
+
+void HairClipperGameController::OnHideView() {
+  HideAds();
+  if (GameSingleton* root = GameSingleton::TryInstance()) root->InGameView = false;
+  _disposable.reset();
+}
+
+void HairClipperGameController::OnBackClicked() {
+  if (!ButtonGuardClickHandler::Instance().TryLockGroup(ButtonGuardClickHandler::GROUP_SYSTEM, "",
+                                                        ButtonGuardClickHandler::TAP_LOCK_SECONDS)) {
+    return;
+  }
+  StopPlayback();
+  const std::string key(GameConstants::RK_INTER_INGAME_CATEGORY);
+  if (!RemoteBool(key)) {
+    ShowBackView();
+    return;
+  }
+  // The continuation may run after this view is gone (a scene reload during the interstitial).
+  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
+      GameConstants::DEFAULT_ADS_REQUEST_CODE,
+      [self] {
+        if (auto controller = self.lock()) controller->ShowBackView();
+      },
+      key);
+}
+
+void HairClipperGameController::ShowBackView() {
+  if (auto view = _viewRef.lock()) view->Hide();
+  engine::View* list = ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(
+      std::string(GameConstants::SELECT_PREVIEW_VIEW_NAME));
+  if (list == nullptr) {
+    engine::Log::Warning("[HairClipper] The item list view is not registered");
+    return;
+  }
+  if (auto* controller = list->Object().GetComponent<PreviewSelectItemViewController>()) {
+    controller->SetMode(ModeType::HairClipper);
+  }
+  list->Show();
+}
+
+void HairClipperGameController::OnClickToItem(const ClickToItemEvent& event) {
+  const std::int32_t selected = event.Data.ItemIndex;
+  if (selected == _currentIndex) return;
+  StopPlayback();
+  _gameplayContentSwitchCount += 1;
+  const std::int32_t every = RemoteInt(GameConstants::RK_INTER_CLIPPER_CONTENT_SWITCH);
+  IPelkoBridge* bridge = RootBridge();
+  GameSingleton* root = GameSingleton::TryInstance();
+  if (every >= 1 && _gameplayContentSwitchCount % every == 0 && !GameConstants::ADS_OFF &&
+      RemoteBool(GameConstants::RK_INTER_INGAME) && bridge != nullptr && bridge->IsInterAdsAvailable() &&
+      root != nullptr && !root->IsPreloadInterAds) {
+    std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
+    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
+        GameConstants::ADS_REQUEST_CODE_CLIPPER_CONTENT_SWITCH, [self, event] {
+          if (auto controller = self.lock()) controller->ApplySwitch(event);
+        });
+    return;
+  }
+  ApplySwitch(event);
+}
+
+void HairClipperGameController::ApplySwitch(const ClickToItemEvent& event) {
+  _currentIndex = event.Data.ItemIndex;
+  LoadItem(_currentIndex);
+  if (auto strip = gameplaySelectItemScroller.lock()) strip->UpdateSelection(_currentIndex);
+  ServiceLocator::Instance().Resolve<AnalyticHelper>().PlayContentEvent(
+      AnalyticHelper::BuildPlayContentNameFromModeDisplay(event.Data.Type, event.Data.DisplayIndex));
+}
+
+}  // namespace quelmar

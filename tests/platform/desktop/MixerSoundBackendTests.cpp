@@ -1,0 +1,137 @@
+#include "platform/desktop/MixerSoundBackend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/assets/SoundClip.h"
+#include "engine/media/SoundManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using desktop::MixerSoundBackend;
+using engine::SoundGroup;
+
+// A mono 16-bit WAV of a quiet tone, long enough to play through every check.
+void WriteTone(const std::filesystem::path& path, double seconds) {
+  const std::uint32_t rate = 44100;
+  const auto samples = static_cast<std::uint32_t>(rate * seconds);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.06))));
+}
+
+// The mixer on SDL's silent "dummy" device: everything but the speakers.
+class MixerSoundBackendTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // ctest runs each test in a process of its own, in parallel: one folder per process.
+    folder = std::filesystem::temp_directory_path() / ("quelmar-mixer-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    tone = (folder / "tone.wav").string();
+    WriteTone(tone, 30.0);
+    mixer = std::make_shared<MixerSoundBackend>();
+    std::string error;
+    ASSERT_TRUE(mixer->Open(error)) << error;
+  }
+  void TearDown() override {
+    engine::SoundManager::Instance().ResetForTests();
+    mixer.reset();
+    std::filesystem::remove_all(folder);
+    EngineTest::TearDown();
+  }
+  std::filesystem::path folder;
+  std::string tone;
+  std::shared_ptr<MixerSoundBackend> mixer;
+};
+
+TEST_F(MixerSoundBackendTest, PreloadsAreCountedAndTheLastReleaseFreesTheClip) {
+  mixer->Preload(tone);
+  mixer->Preload(tone);  // a second asset group loads the same file
+  EXPECT_TRUE(mixer->IsDecoded(tone));
+  auto loop = mixer->PlayInGroup(tone, true, 1.0f, SoundGroup::Effects);
+  mixer->Release(tone);
+  EXPECT_TRUE(mixer->IsPlaying(loop)) << "one load still holds the clip";
+  mixer->Release(tone);
+  EXPECT_FALSE(mixer->IsDecoded(tone));
+  EXPECT_FALSE(mixer->IsPlaying(loop)) << "its sounds stop before the clip is freed";
+  EXPECT_EQ(mixer->TrackedCount(), 0u);
+  mixer->Release(tone);  // one release too many: nothing happens
+}
+
+TEST_F(MixerSoundBackendTest, GroupVolumesApplyToPlayingAndLaterSounds) {
+  auto music = mixer->PlayInGroup(tone, true, 0.5f, SoundGroup::Music);
+  auto effect = mixer->PlayInGroup(tone, true, 1.0f, SoundGroup::Effects);
+  EXPECT_EQ(mixer->ChannelVolume(music), 64);
+  mixer->SetGroupVolume(SoundGroup::Music, 0.5f);
+  EXPECT_EQ(mixer->ChannelVolume(music), 32);
+  EXPECT_EQ(mixer->ChannelVolume(effect), MIX_MAX_VOLUME) << "another group keeps its volume";
+  auto later = mixer->PlayInGroup(tone, false, 1.0f, SoundGroup::Music);
+  EXPECT_EQ(mixer->ChannelVolume(later), 64);
+}
+
+TEST_F(MixerSoundBackendTest, FinishedAndStoppedSoundsAreForgottenAndChannelsNeverRunOut) {
+  mixer->Preload(tone);
+  for (int i = 0; i < MixerSoundBackend::MIXER_CHANNELS * 3; ++i) {
+    EXPECT_GT(mixer->PlayInGroup(tone, false, 1.0f, SoundGroup::Effects), 0) << "shot " << i;
+  }
+  EXPECT_LE(mixer->TrackedCount(), static_cast<std::size_t>(MixerSoundBackend::MIXER_CHANNELS));
+  auto ui = mixer->PlayInGroup(tone, false, 1.0f, SoundGroup::UI);
+  EXPECT_GT(ui, 0);
+  mixer->StopAll();
+  EXPECT_EQ(mixer->TrackedCount(), 0u);
+  EXPECT_FALSE(mixer->IsPlaying(ui));
+}
+
+TEST_F(MixerSoundBackendTest, AClipThatCannotBeDecodedPlaysNothingAndSaysSo) {
+  testsupport::LogCapture log;
+  std::ofstream(folder / "broken.wav") << "not a sound";
+  EXPECT_EQ(mixer->PlayInGroup((folder / "broken.wav").string(), false, 1.0f, SoundGroup::Effects), 0);
+  EXPECT_EQ(mixer->PlayInGroup((folder / "missing.wav").string(), false, 1.0f, SoundGroup::Effects), 0);
+  EXPECT_TRUE(log.ContainsSubstring("Cannot load the sound"));
+}
+
+TEST_F(MixerSoundBackendTest, AClipLoadedAsAnAssetIsDecodedWithItsLoadAndFreedWithItsRelease) {
+  auto& sounds = engine::SoundManager::Instance();
+  sounds.SetBackend(mixer);
+  engine::SoundClip clip("Assets/SFX/tone.wav", "tone", tone, 30.0);
+  auto release = sounds.Preload(clip);
+  EXPECT_TRUE(mixer->IsDecoded(tone));
+  ASSERT_TRUE(release);
+  release();
+  EXPECT_FALSE(mixer->IsDecoded(tone));
+  sounds.SetBackend(nullptr);
+  auto releaseAfterBackend = [&] {
+    sounds.SetBackend(mixer);
+    auto late = sounds.Preload(clip);
+    sounds.SetBackend(nullptr);
+    mixer.reset();  // the backend goes first
+    late();         // and the release finds it gone
+  };
+  EXPECT_NO_FATAL_FAILURE(releaseAfterBackend());
+}
+
+}  // namespace
