@@ -2,6 +2,8 @@
 
 #include <libnotify/notify.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -18,8 +20,8 @@ const char* const LOG_PREFIX = "[Notifications] ";
 
 }  // namespace
 
-DesktopNotificationScheduler::DesktopNotificationScheduler(Shower shower, ForegroundQuery inForeground)
-    : _shower(std::move(shower)), _inForeground(std::move(inForeground)) {
+DesktopNotificationScheduler::DesktopNotificationScheduler(Shower shower, ForegroundQuery inForeground, ShowOn showOn)
+    : _shower(std::move(shower)), _inForeground(std::move(inForeground)), _showOn(showOn) {
   Load();
   // What fell due while the app was not running is past: it is not shown as new now.
   const std::int64_t now = engine::LocalClock::NowTicks();
@@ -112,7 +114,38 @@ engine::NotificationStatus DesktopNotificationScheduler::Status(int id) {
   return it->second.delivered ? engine::NotificationStatus::Delivered : engine::NotificationStatus::Scheduled;
 }
 
+DesktopNotificationScheduler::~DesktopNotificationScheduler() {
+  // A notification being shown is waited for: its thread uses the shower, which goes with this object.
+  if (_inFlight && _inFlight->answer.valid()) _inFlight->answer.wait();
+}
+
+bool DesktopNotificationScheduler::CollectWorker() {
+  if (!_inFlight) return false;
+  if (_inFlight->answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+  auto [ok, error] = _inFlight->answer.get();
+  int id = _inFlight->id;
+  _inFlight.reset();
+  Shown(id, ok, error);
+  return false;
+}
+
+void DesktopNotificationScheduler::Shown(int id, bool ok, const std::string& error) {
+  auto it = _bookings.find(id);
+  if (it == _bookings.end()) return;  // cancelled meanwhile
+  Booking& booking = it->second;
+  if (ok) {
+    engine::Log::Info(std::string(LOG_PREFIX) + "shown \"" + booking.notification.Title + "\"");
+    booking.delivered = true;
+    Save();
+  } else if (!booking.failureLogged) {
+    engine::Log::Warning(std::string(LOG_PREFIX) + "no desktop notification service answered (" + error + "); \"" +
+                         booking.notification.Title + "\" stays booked and is shown once one does");
+    booking.failureLogged = true;
+  }
+}
+
 void DesktopNotificationScheduler::Poll() {
+  if (CollectWorker()) return;
   const std::int64_t now = engine::LocalClock::NowTicks();
   bool changed = false;
   for (auto& [id, booking] : _bookings) {
@@ -125,21 +158,31 @@ void DesktopNotificationScheduler::Poll() {
       changed = true;
       continue;
     }
-    std::string error;
-    if (_shower && _shower(notification, error)) {
-      engine::Log::Info(std::string(LOG_PREFIX) + "shown \"" + notification.Title + "\"");
-      booking.delivered = true;
-      changed = true;
-    } else if (!booking.failureLogged) {
-      engine::Log::Warning(std::string(LOG_PREFIX) + "no desktop notification service answered (" + error + "); \"" +
-                           notification.Title + "\" stays booked and is shown once one does");
-      booking.failureLogged = true;
+    if (!_shower) continue;
+    if (_showOn == ShowOn::Worker) {
+      Shower shower = _shower;
+      engine::Notification copy = notification;
+      _inFlight = InFlight{id, std::async(std::launch::async, [shower, copy] {
+                             std::string error;
+                             bool ok = shower(copy, error);
+                             return std::make_pair(ok, error);
+                           })};
+      break;
     }
+    std::string error;
+    bool ok = _shower(notification, error);
+    Shown(id, ok, error);
   }
   if (changed) Save();
 }
 
 bool DesktopNotificationScheduler::ShowWithLibnotify(const engine::Notification& notification, std::string& error) {
+  // Without a session bus libnotify would try to start one (dbus-launch), which may never come back.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') {
+    error = "no session bus: DBUS_SESSION_BUS_ADDRESS is not set";
+    return false;
+  }
   if (!notify_is_initted() && !notify_init("Quelmar")) {
     error = "libnotify could not start";
     return false;

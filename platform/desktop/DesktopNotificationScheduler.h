@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <optional>
+#include <utility>
 #include <map>
 #include <string>
 
@@ -23,7 +26,12 @@ class DesktopNotificationScheduler final : public engine::INotificationScheduler
   using Shower = std::function<bool(const engine::Notification& notification, std::string& error)>;
   using ForegroundQuery = std::function<bool()>;
 
-  DesktopNotificationScheduler(Shower shower, ForegroundQuery inForeground);
+  // With ShowOn::Worker the shower runs on a thread of its own (one notification at a time), so a
+  // notification service that is slow to answer never holds up a frame; Poll takes its answer later.
+  enum class ShowOn { Caller, Worker };
+
+  DesktopNotificationScheduler(Shower shower, ForegroundQuery inForeground, ShowOn showOn = ShowOn::Caller);
+  ~DesktopNotificationScheduler() override;
 
   engine::NotificationChannel GetChannel(const std::string& id) override;
   void RegisterChannel(const engine::NotificationChannel& channel) override;
@@ -47,9 +55,18 @@ class DesktopNotificationScheduler final : public engine::INotificationScheduler
 
   void Load();
   void Save() const;
+  // Takes the worker's answer when it has one; true while a notification is still being shown.
+  bool CollectWorker();
+  void Shown(int id, bool ok, const std::string& error);
 
   Shower _shower;
   ForegroundQuery _inForeground;
+  ShowOn _showOn;
+  struct InFlight {
+    int id = 0;
+    std::future<std::pair<bool, std::string>> answer;
+  };
+  std::optional<InFlight> _inFlight;
   std::map<std::string, engine::NotificationChannel> _channels;
   std::map<int, Booking> _bookings;
   int _nextId = 1;

@@ -113,7 +113,8 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   SDL_Window* sdlWindow = window.get();
   auto notifications = std::make_shared<DesktopNotificationScheduler>(
       DesktopNotificationScheduler::ShowWithLibnotify,
-      [sdlWindow] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+      [sdlWindow] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; },
+      DesktopNotificationScheduler::ShowOn::Worker);
   engine::Notifications::SetScheduler(notifications);
   struct NotificationsGuard {
     ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
