@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "content/items/GunTemplates.h"
 #include "content/localization/Translations.h"
 #include "content/popups/BrokenScreenTemplates.h"
+#include "content/popups/BackgroundPopupTemplate.h"
+#include "content/popups/BombExplosionPopupTemplate.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
+#include "content/views/BombGameViewTemplate.h"
+#include "content/views/GunGameViewTemplate.h"
 #include "content/views/HairClipperGameViewTemplate.h"
 #include "content/views/LaunchViews.h"
 #include "content/views/PreviewSelectItemViewTemplate.h"
@@ -49,8 +54,13 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
     report.refusedTemplates.push_back(std::move(address));
   }
   for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterGunGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterGunTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterBombGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   RegisterLaunchPopups(popups);
+  RegisterBombExplosionPopup(popups);
+  RegisterBackgroundPopup(popups);
   RegisterSettingPopup(popups);
   RegisterBrokenScreenPopup(popups);
 

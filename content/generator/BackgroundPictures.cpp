@@ -273,50 +273,120 @@ void Warehouse(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   Vignette(canvas, 0.6f);
 }
 
-void NeonGrid(Canvas& canvas, const BackgroundStyle& style, Random& random) {
-  const float horizon = 1380.0f;
-  Sky(canvas, style, horizon);
-  Stars(canvas, random, 120, 1000.0f);
-  const Rgba neon = style.Color("accent", Rgba::Hex("#ff3bd4"));
-  const Vec sun{540.0f, 1050.0f};
-  Shape disc = Shape::Circle(sun, 300.0f);
-  for (int i = 0; i < 6; ++i) {
-    const float y = sun.y + 40.0f + static_cast<float>(i) * 45.0f;
-    disc = disc - Shape::Span(0.0f, y, W, y + 6.0f + static_cast<float>(i) * 3.0f);
-  }
-  canvas.Fill(Shape::Circle(sun, 420.0f), neon, FillOptions{0.3f, 300.0f, Blend::Add});
-  canvas.Fill(disc, Paint::Linear({0.0f, sun.y - 300.0f}, {0.0f, sun.y + 300.0f}, Rgba::Hex("#ffe14d"), neon));
-  canvas.Fill(Jagged(horizon, 220.0f, 5, random), Rgba::Hex("#1a0630"));
-  canvas.Fill(Shape::Span(0.0f, horizon, W, H), Paint::Linear({0.0f, horizon}, {0.0f, H}, Rgba::Hex("#1a0630"), Rgba::Hex("#050010")));
-  for (int i = 0; i < 14; ++i) {
-    const float y = horizon + std::pow(static_cast<float>(i) / 13.0f, 2.0f) * (H - horizon);
-    const Shape line = Shape::Capsule({0.0f, y}, {W, y}, 2.0f + static_cast<float>(i) * 0.3f);
-    canvas.Fill(line.Grown(6.0f), neon, FillOptions{0.35f, 12.0f, Blend::Add});
-    canvas.Fill(line, neon.Shade(0.3f));
-  }
-  for (int i = -10; i <= 10; ++i) {
-    const Shape line = Shape::Capsule({540.0f + static_cast<float>(i) * 40.0f, horizon}, {540.0f + static_cast<float>(i) * 330.0f, H}, 2.5f);
-    canvas.Fill(line.Grown(6.0f), neon, FillOptions{0.3f, 12.0f, Blend::Add});
-    canvas.Fill(line, neon.Shade(0.3f));
-  }
-  Vignette(canvas, 0.4f);
-}
-
-void Camo(Canvas& canvas, const BackgroundStyle& style, Random& random) {
-  canvas.FillAll(style.Color("top", Rgba::Hex("#5b6b3a")));
-  const Rgba colors[3] = {style.Color("bottom", Rgba::Hex("#3d4a28")), style.Color("accent", Rgba::Hex("#8a7a4a")),
-                          Rgba::Hex("#2a2a1e")};
-  for (int layer = 0; layer < 3; ++layer) {
-    for (int i = 0; i < 36; ++i) {
-      const Vec at{random.Range(-100.0f, W + 100.0f), random.Range(-100.0f, H + 100.0f)};
-      std::vector<Shape> blob;
-      for (int p = 0; p < 4; ++p) {
-        blob.push_back(Shape::Ellipse(at + Vec{random.Range(-90.0f, 90.0f), random.Range(-60.0f, 60.0f)},
-                                      {random.Range(60.0f, 150.0f), random.Range(40.0f, 90.0f)}));
-      }
-      canvas.Fill(UnionOf(blob).Rotated(random.Range(-40.0f, 40.0f), at), colors[layer]);
+// A back alley at night: brick walls running away on both sides, a lamp over a side door, a dumpster and
+// wet asphalt that shines under the lamp.
+void Alley(Canvas& canvas, const BackgroundStyle& style, Random& random) {
+  Sky(canvas, style, 900.0f);
+  const Vec vanish{560.0f, 1180.0f};
+  const Rgba brick = style.Color("accent", Rgba::Hex("#7a3a2a"));
+  // The far end: a dim street light between the walls.
+  canvas.Fill(Shape::Circle(vanish, 260.0f), Rgba::Hex("#ffd9a0"), FillOptions{0.25f, 220.0f, Blend::Add});
+  const Shape left = Shape::Polygon({{0.0f, 0.0f}, {vanish.x - 150.0f, vanish.y - 330.0f}, {vanish.x - 150.0f, vanish.y + 110.0f},
+                                     {0.0f, 2000.0f}});
+  const Shape right = Shape::Polygon({{W, 0.0f}, {vanish.x + 150.0f, vanish.y - 330.0f}, {vanish.x + 150.0f, vanish.y + 110.0f},
+                                      {W, 2000.0f}});
+  for (const Shape* wall : {&left, &right}) {
+    canvas.Fill(*wall, Paint::Linear({0.0f, 0.0f}, {0.0f, 2000.0f}, brick.Shade(-0.45f), brick.Shade(-0.2f)));
+    for (int row = 0; row < 40; ++row) {
+      const float t = static_cast<float>(row) / 40.0f;
+      const float y = 40.0f + t * 1900.0f;
+      const float edge = wall == &left ? 0.0f : W;
+      const Vec from{edge, y};
+      const Vec to{vanish.x + (wall == &left ? -150.0f : 150.0f), vanish.y - 330.0f + (y / 2000.0f) * 440.0f};
+      canvas.Fill(Shape::Capsule(from, to, 2.0f) & *wall, BLACK, FillOptions{0.35f, 1.5f});
+    }
+    for (int i = 0; i < 60; ++i) {
+      const Vec at{random.Range(0.0f, W), random.Range(0.0f, 2000.0f)};
+      canvas.Fill(Shape::Circle(at, random.Range(20.0f, 70.0f)) & *wall, brick.Shade(random.Range(-0.3f, 0.2f)),
+                  FillOptions{0.25f, 30.0f});
     }
   }
+  // A fire escape on the right wall.
+  for (float y : {520.0f, 860.0f}) {
+    canvas.Fill(Shape::Polygon({{W, y}, {760.0f, y + 70.0f}, {760.0f, y + 84.0f}, {W, y + 26.0f}}), Rgba::Hex("#15161a"));
+    for (float x = 780.0f; x < W; x += 42.0f) {
+      canvas.Fill(Shape::Capsule({x, y - 110.0f + (W - x) * 0.2f}, {x, y + 70.0f - (x - 760.0f) * 0.2f}, 3.0f),
+                  Rgba::Hex("#15161a"));
+    }
+  }
+  // The lamp over a side door on the left, and its light.
+  const Vec lamp{250.0f, 760.0f};
+  canvas.Fill(Shape::Polygon({{150.0f, 860.0f}, {330.0f, 820.0f}, {330.0f, 1330.0f}, {150.0f, 1420.0f}}), Rgba::Hex("#2b2420"));
+  canvas.Fill(Shape::Polygon({{lamp.x - 40.0f, lamp.y}, {lamp.x + 40.0f, lamp.y}, {lamp.x + 420.0f, 2000.0f}, {lamp.x - 260.0f, 2000.0f}}),
+              Rgba::Hex("#ffe2a8"), FillOptions{0.12f, 90.0f, Blend::Add});
+  canvas.Fill(Shape::Span(lamp.x - 50.0f, lamp.y - 26.0f, lamp.x + 50.0f, lamp.y + 6.0f, 8.0f), Rgba::Hex("#222222"));
+  canvas.Fill(Shape::Ellipse({lamp.x, lamp.y + 8.0f}, {44.0f, 12.0f}), Rgba::Hex("#fff1c8"));
+  canvas.Fill(Shape::Circle(lamp, 120.0f), Rgba::Hex("#ffd27a"), FillOptions{0.35f, 100.0f, Blend::Add});
+  // Wet asphalt, the lamp's shine on it, and a dumpster.
+  canvas.Fill(Shape::Polygon({{0.0f, 2000.0f}, {vanish.x - 150.0f, vanish.y + 110.0f}, {vanish.x + 150.0f, vanish.y + 110.0f}, {W, 2000.0f},
+                              {W, H}, {0.0f, H}}),
+              Paint::Linear({0.0f, vanish.y}, {0.0f, H}, Rgba::Hex("#1c1d22"), Rgba::Hex("#0c0c0f")));
+  canvas.Fill(Shape::Ellipse({330.0f, 2060.0f}, {260.0f, 60.0f}), Rgba::Hex("#ffe2a8"), FillOptions{0.18f, 60.0f, Blend::Add});
+  for (int i = 0; i < 14; ++i) {
+    const Vec at{random.Range(60.0f, W - 60.0f), random.Range(1500.0f, H - 40.0f)};
+    canvas.Fill(Shape::Ellipse(at, {random.Range(40.0f, 120.0f), random.Range(8.0f, 18.0f)}), Rgba::Hex("#9aa6c0"),
+                FillOptions{0.12f, 10.0f, Blend::Add});
+  }
+  const Shape bin = Shape::Span(620.0f, 1640.0f, 1010.0f, 1960.0f, 10.0f);
+  canvas.Fill(bin.Grown(5.0f), BLACK);
+  canvas.Fill(bin, Paint::Linear({0.0f, 1640.0f}, {0.0f, 1960.0f}, Rgba::Hex("#2f5a3a"), Rgba::Hex("#1a3322")));
+  canvas.Fill(Shape::Polygon({{600.0f, 1650.0f}, {1030.0f, 1650.0f}, {1000.0f, 1590.0f}, {630.0f, 1590.0f}}), Rgba::Hex("#23402b"));
+  for (float x : {680.0f, 950.0f}) canvas.Fill(Shape::Circle({x, 1975.0f}, 22.0f), Rgba::Hex("#0a0a0a"));
+  Vignette(canvas, 0.7f);
+}
+
+// An indoor shooting range seen from the firing line: booth dividers, the lane running away under strip
+// lights, and a paper silhouette target hanging down the lane.
+void ShootingLanes(Canvas& canvas, const BackgroundStyle& style, Random& random) {
+  Sky(canvas, style);
+  const Vec vanish{540.0f, 1000.0f};
+  // The back wall and the lane's walls and ceiling in perspective.
+  canvas.Fill(Shape::Span(vanish.x - 170.0f, vanish.y - 150.0f, vanish.x + 170.0f, vanish.y + 120.0f),
+              Paint::Linear({0.0f, vanish.y - 150.0f}, {0.0f, vanish.y + 120.0f}, Rgba::Hex("#3a3630"), Rgba::Hex("#24211d")));
+  canvas.Fill(Shape::Polygon({{0.0f, 0.0f}, {W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x - 170.0f, vanish.y - 150.0f}}),
+              Paint::Linear({0.0f, 0.0f}, {0.0f, vanish.y}, Rgba::Hex("#1b1c20"), Rgba::Hex("#2c2c30")));
+  for (int i = 0; i < 9; ++i) {
+    const float t = std::pow(static_cast<float>(i) / 9.0f, 1.6f);
+    const float y = t * (vanish.y - 150.0f);
+    const float half = 540.0f - t * 370.0f;
+    canvas.Fill(Shape::Span(540.0f - half * 0.5f, y + 6.0f, 540.0f + half * 0.5f, y + 6.0f + 26.0f * (1.0f - t) + 4.0f, 4.0f),
+                Rgba::Hex("#f4f6ff"));
+    canvas.Fill(Shape::Span(540.0f - half * 0.6f, y, 540.0f + half * 0.6f, y + 60.0f * (1.0f - t) + 10.0f), Rgba::Hex("#e8eeff"),
+                FillOptions{0.12f, 40.0f, Blend::Add});
+  }
+  const Rgba baffle = style.Color("accent", Rgba::Hex("#6b5a44"));
+  canvas.Fill(Shape::Polygon({{0.0f, 0.0f}, {vanish.x - 170.0f, vanish.y - 150.0f}, {vanish.x - 170.0f, vanish.y + 120.0f}, {0.0f, 1900.0f}}),
+              Paint::Linear({0.0f, 0.0f}, {W * 0.5f, 0.0f}, baffle.Shade(-0.5f), baffle.Shade(-0.2f)));
+  canvas.Fill(Shape::Polygon({{W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x + 170.0f, vanish.y + 120.0f}, {W, 1900.0f}}),
+              Paint::Linear({W, 0.0f}, {W * 0.5f, 0.0f}, baffle.Shade(-0.5f), baffle.Shade(-0.2f)));
+  for (int i = 1; i < 8; ++i) {
+    const float t = static_cast<float>(i) / 8.0f;
+    const float x = t * (vanish.x - 170.0f);
+    canvas.Fill(Shape::Capsule({x, t * (vanish.y - 150.0f)}, {x, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f), BLACK, 0.4f);
+    const float xr = W - x;
+    canvas.Fill(Shape::Capsule({xr, t * (vanish.y - 150.0f)}, {xr, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f), BLACK, 0.4f);
+  }
+  // The floor of the lane.
+  canvas.Fill(Shape::Polygon({{0.0f, 1900.0f}, {vanish.x - 170.0f, vanish.y + 120.0f}, {vanish.x + 170.0f, vanish.y + 120.0f}, {W, 1900.0f},
+                              {W, H}, {0.0f, H}}),
+              Paint::Linear({0.0f, vanish.y}, {0.0f, H}, Rgba::Hex("#3c3e44"), Rgba::Hex("#1d1e22")));
+  // The paper target on its carrier: a black silhouette with scoring rings.
+  const Vec target{540.0f, 1000.0f};
+  canvas.Fill(Shape::Capsule({target.x, vanish.y - 150.0f}, {target.x, target.y - 120.0f}, 2.0f), Rgba::Hex("#111111"));
+  canvas.Fill(Shape::Span(target.x - 80.0f, target.y - 125.0f, target.x + 80.0f, target.y + 110.0f, 3.0f), Rgba::Hex("#eeeae0"));
+  const Shape body = Shape::Circle({target.x, target.y - 62.0f}, 26.0f) |
+                     Shape::Span(target.x - 62.0f, target.y - 30.0f, target.x + 62.0f, target.y + 104.0f, 26.0f);
+  canvas.Fill(body, Rgba::Hex("#15161a"));
+  for (int ring = 4; ring >= 1; --ring) {
+    canvas.Fill(Shape::Ring({target.x, target.y + 20.0f}, 12.0f * static_cast<float>(ring), 2.0f), Rgba::Hex("#d8d4ca"));
+  }
+  for (int i = 0; i < 5; ++i) {
+    canvas.Fill(Shape::Circle({target.x + random.Range(-35.0f, 35.0f), target.y + random.Range(-10.0f, 60.0f)}, 3.5f),
+                Rgba::Hex("#f4f0e6"));
+  }
+  // The booth's shelf at the bottom, where the shooter stands.
+  canvas.Fill(Shape::Span(0.0f, 2080.0f, W, H), Paint::Linear({0.0f, 2080.0f}, {0.0f, H}, Rgba::Hex("#5a5248"), Rgba::Hex("#2e2a25")));
+  canvas.Fill(Shape::Span(0.0f, 2080.0f, W, 2098.0f), Rgba::Hex("#8a7e6e"));
   Vignette(canvas, 0.55f);
 }
 
@@ -334,8 +404,8 @@ Canvas DrawGunBackground(const BackgroundStyle& style, std::uint64_t seed) {
   else if (theme == "snow-mountain") SnowMountain(canvas, style, random);
   else if (theme == "sunset-sea") SunsetSea(canvas, style, random);
   else if (theme == "warehouse") Warehouse(canvas, style, random);
-  else if (theme == "neon-grid") NeonGrid(canvas, style, random);
-  else if (theme == "camo") Camo(canvas, style, random);
+  else if (theme == "alley") Alley(canvas, style, random);
+  else if (theme == "shooting-lanes") ShootingLanes(canvas, style, random);
   else throw std::invalid_argument("unknown background theme: " + theme);
   return canvas;
 }

@@ -11,26 +11,57 @@ namespace content::generator {
 
 namespace {
 
-// Flames bursting to the right of the muzzle at the picture's left middle.
+// A muzzle flash seen from the side, the barrel's end at the picture's left middle: a white-hot core, the
+// cone of burning gas along the bore with its bright first ring, side jets, short flame tongues that go from
+// yellow to red at their tips, a few sparks, and the glow all of it throws around.
 Canvas DrawMuzzleFlare(int spikes, float length, Rgba color, std::uint64_t seed) {
   Canvas canvas(384, 256);
   Random random(seed);
   const Vec muzzle{48.0f, 128.0f};
-  canvas.Fill(Shape::Ellipse(muzzle + Vec{110.0f * length, 0.0f}, {150.0f * length, 90.0f}), color,
-              FillOptions{0.45f, 70.0f, Blend::Add});
+  const Rgba hot = Mix(color, WHITE, 0.75f);
+  const Rgba deep = Mix(color, Rgba::Hex("#ff3a10"), 0.55f);
+  const Blend add = Blend::Add;
+  // The glow.
+  canvas.Fill(Shape::Ellipse(muzzle + Vec{95.0f * length, 0.0f}, {150.0f * length, 95.0f}), color.WithAlpha(1.0f),
+              FillOptions{0.35f, 90.0f, add});
+  // Flame tongues, longest along the bore.
   for (int i = 0; i < spikes; ++i) {
-    const float angle = -70.0f + 140.0f * static_cast<float>(i) / static_cast<float>(std::max(spikes - 1, 1)) +
-                        random.Range(-6.0f, 6.0f);
-    const float reach = (i == spikes / 2 ? 240.0f : random.Range(130.0f, 210.0f)) * length *
-                        (1.0f - std::abs(angle) / 140.0f);
+    const float spread = static_cast<float>(i) / static_cast<float>(std::max(spikes - 1, 1)) - 0.5f;
+    const float angle = spread * 110.0f + random.Range(-7.0f, 7.0f);
+    const float reach = (i == spikes / 2 ? 250.0f : random.Range(110.0f, 200.0f)) * length *
+                        (1.0f - std::abs(angle) / 150.0f);
+    const float width = random.Range(10.0f, 18.0f);
     const Vec tip = Rotate(muzzle + Vec{reach, 0.0f}, muzzle, angle);
-    const Vec side = Rotate(muzzle + Vec{reach * 0.4f, 22.0f}, muzzle, angle);
-    const Vec other = Rotate(muzzle + Vec{reach * 0.4f, -22.0f}, muzzle, angle);
-    const Shape petal = Shape::Polygon({muzzle, side, tip, other});
-    canvas.Fill(petal.Grown(3.0f), color.Shade(-0.1f), FillOptions{0.9f, 3.0f});
-    canvas.Fill(petal.Scaled(0.65f, muzzle), Mix(color, WHITE, 0.6f));
+    const Vec side = Rotate(muzzle + Vec{reach * 0.35f, width}, muzzle, angle);
+    const Vec other = Rotate(muzzle + Vec{reach * 0.35f, -width}, muzzle, angle);
+    const Shape tongue = Shape::Polygon({muzzle, side, tip, other});
+    canvas.Fill(tongue.Grown(4.0f), Paint::Linear(muzzle, tip, deep.WithAlpha(0.9f), deep.WithAlpha(0.0f)),
+                FillOptions{0.85f, 6.0f});
+    canvas.Fill(tongue, Paint::Linear(muzzle, tip, hot, color.WithAlpha(0.0f)), FillOptions{1.0f, 3.0f, add});
   }
-  canvas.Fill(Shape::Ellipse(muzzle + Vec{34.0f * length, 0.0f}, {46.0f * length, 22.0f}), WHITE, FillOptions{1.0f, 8.0f});
+  // The cone of gas along the bore and its first, brightest ring.
+  const Shape cone = Shape::Polygon({muzzle + Vec{0.0f, -18.0f}, muzzle + Vec{150.0f * length, -34.0f},
+                                     muzzle + Vec{190.0f * length, 0.0f}, muzzle + Vec{150.0f * length, 34.0f},
+                                     muzzle + Vec{0.0f, 18.0f}});
+  canvas.Fill(cone, Paint::Linear(muzzle, muzzle + Vec{190.0f * length, 0.0f}, hot, color.WithAlpha(0.0f)),
+              FillOptions{0.9f, 10.0f, add});
+  canvas.Fill(Shape::Ellipse(muzzle + Vec{70.0f * length, 0.0f}, {26.0f * length, 30.0f}), hot, FillOptions{0.8f, 10.0f, add});
+  // Side jets where the gas escapes sideways at the muzzle.
+  for (float direction : {-1.0f, 1.0f}) {
+    const Shape jet = Shape::Polygon({muzzle + Vec{4.0f, 0.0f}, muzzle + Vec{24.0f, direction * 60.0f * length},
+                                      muzzle + Vec{14.0f, direction * 92.0f * length}, muzzle + Vec{-6.0f, direction * 48.0f}});
+    canvas.Fill(jet, Paint::Linear(muzzle, muzzle + Vec{14.0f, direction * 92.0f * length}, hot, deep.WithAlpha(0.0f)),
+                FillOptions{0.9f, 5.0f, add});
+  }
+  // Sparks of burning powder.
+  for (int i = 0; i < 12; ++i) {
+    const float angle = random.Range(-40.0f, 40.0f);
+    const Vec at = Rotate(muzzle + Vec{random.Range(80.0f, 280.0f) * length, 0.0f}, muzzle, angle);
+    canvas.Fill(Shape::Circle(at, random.Range(1.5f, 3.2f)), hot, FillOptions{0.9f, 2.0f, add});
+  }
+  // The white-hot core right at the muzzle.
+  canvas.Fill(Shape::Ellipse(muzzle + Vec{26.0f * length, 0.0f}, {40.0f * length, 17.0f}), WHITE, FillOptions{1.0f, 7.0f});
+  canvas.Fill(Shape::Circle(muzzle + Vec{18.0f, 0.0f}, 30.0f), WHITE, FillOptions{0.6f, 24.0f, add});
   return canvas;
 }
 
@@ -147,62 +178,6 @@ Canvas DrawFlash() {
 }
 
 }  // namespace
-
-Canvas DrawExplosionFrame(int index) {
-  Canvas canvas(EXPLOSION_FRAME_SIZE, EXPLOSION_FRAME_SIZE);
-  const float t = static_cast<float>(index) / static_cast<float>(EXPLOSION_FRAME_COUNT - 1);
-  const Vec center{EXPLOSION_FRAME_SIZE * 0.5f, EXPLOSION_FRAME_SIZE * 0.55f};
-  const float grow = 1.0f - std::pow(1.0f - std::min(t * 1.6f, 1.0f), 3.0f);
-  const float fade = t < 0.55f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.55f) / 0.45f);
-  // The flash of the first frames.
-  if (t < 0.25f) {
-    canvas.Fill(Shape::Circle(center, 60.0f + 600.0f * t), Rgba::Hex("#fff6c8"),
-                FillOptions{1.0f - t * 4.0f, 120.0f, Blend::Add});
-  }
-  // Shock wave.
-  if (t < 0.45f) {
-    canvas.Fill(Shape::Ring(center, 40.0f + 500.0f * t, 26.0f * (1.0f - t * 2.0f) + 2.0f), WHITE,
-                FillOptions{0.7f * (1.0f - t / 0.45f), 10.0f});
-  }
-  if (t < 0.6f) {
-    canvas.Fill(Shape::Circle(center, 90.0f + 120.0f * grow), Rgba::Hex("#ff7a1a"),
-                FillOptions{0.55f * (1.0f - t / 0.6f), 90.0f, Blend::Add});
-  }
-  Random random(4242);
-  // Puffs keep their places from frame to frame; only their size, colour and rise change with time.
-  for (int i = 0; i < 46; ++i) {
-    const float angle = random.Range(0.0f, 360.0f);
-    const float distance = std::sqrt(random.Unit()) * 105.0f;
-    const float size = random.Range(34.0f, 70.0f);
-    const float lag = random.Range(0.0f, 0.15f);
-    const float local = std::clamp((t - lag) / (1.0f - lag), 0.0f, 1.0f);
-    if (local <= 0.0f) continue;
-    const Vec offset = Rotate({distance * grow, 0.0f}, {}, angle) + Vec{0.0f, -60.0f * local * local};
-    const float radius = size * (0.4f + grow * 0.7f + local * 0.3f);
-    const float heat = std::clamp(1.0f - local * 1.5f + (1.0f - distance / 150.0f) * 0.3f, 0.0f, 1.0f);
-    const Rgba core = heat > 0.66f ? Mix(Rgba::Hex("#ffa81f"), Rgba::Hex("#ffe680"), (heat - 0.66f) * 3.0f)
-                      : heat > 0.33f ? Mix(Rgba::Hex("#e0401a"), Rgba::Hex("#ffb020"), (heat - 0.33f) * 3.0f)
-                                     : Mix(Rgba::Hex("#3a3230"), Rgba::Hex("#e0401a"), heat * 3.0f);
-    const Vec at = center + offset;
-    // Hot puffs darken towards red at their rims, cool smoke towards grey.
-    const Rgba rim = heat > 0.3f ? Mix(core, Rgba::Hex("#c8321a"), 0.4f) : core.Shade(-0.3f);
-    canvas.Fill(Shape::Circle(at, radius),
-                Paint::Radial(at - Vec{radius * 0.3f, radius * 0.3f}, radius * 1.3f,
-                              {{0.0f, core.Shade(0.3f)}, {1.0f, rim}}),
-                FillOptions{fade * 0.95f, 6.0f});
-  }
-  // Sparks flying out.
-  if (t < 0.7f) {
-    for (int i = 0; i < 18; ++i) {
-      const float angle = random.Range(0.0f, 360.0f);
-      const float speed = random.Range(160.0f, 260.0f);
-      const Vec from = center + Rotate({speed * t * 1.2f, 0.0f}, {}, angle);
-      const Vec to = center + Rotate({speed * t * 1.2f + 26.0f, 0.0f}, {}, angle);
-      canvas.Fill(Shape::Capsule(from, to, 3.0f), Rgba::Hex("#ffd060"), FillOptions{1.0f - t / 0.7f, 2.0f});
-    }
-  }
-  return canvas;
-}
 
 std::vector<PictureRecipe> EffectPictureRecipes(const AssetData& data) {
   std::vector<PictureRecipe> recipes;

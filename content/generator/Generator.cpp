@@ -20,6 +20,7 @@
 #include "content/generator/AtlasSheet.h"
 #include "content/generator/BackgroundPictures.h"
 #include "content/generator/EffectPictures.h"
+#include "content/generator/ExplosionClip.h"
 #include "content/generator/FontMaterials.h"
 #include "content/generator/ImageFile.h"
 #include "content/generator/ItemPictures.h"
@@ -172,42 +173,23 @@ void WriteFontMaterial(Output& output, const AssetData& data, const FontMaterial
   if (!placed.warning.empty()) output.Warn(placed.warning);
 }
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-std::string FrameFile(int index) { return "video/bomb_explosion/frame_" + TwoDigits(index) + ".png"; }
-
-// The explosion clip as a numbered run of frames with an index the video player reads; the frames are
-// also an atlas, so a plain sprite player can show them.
-void WriteExplosionIndex(Output& output, const AssetData& data) {
-  json frames = json::array();
-  json sprites = json::array();
-  for (int i = 0; i < EXPLOSION_FRAME_COUNT; ++i) {
-    const std::string file = FrameFile(i);
-    frames.push_back(file);
-    sprites.push_back({{"name", "Bomb_Explosion_" + TwoDigits(i)}, {"file", file}});
+// The explosion clip, carrying the explosion sound (the recipe the asset data names for it) as its track.
+void WriteExplosion(Output& output, const AssetData& data, int threads) {
+  const auto sound = std::find_if(data.sounds.begin(), data.sounds.end(),
+                                  [&](const SoundRecipe& recipe) { return recipe.address == data.videoSoundAddress; });
+  if (sound == data.sounds.end()) {
+    throw std::runtime_error("explosionVideo: its sound '" + data.videoSoundAddress + "' is not among the sounds");
   }
-  const std::string indexFile = "video/bomb_explosion.json";
-  json index = {{"kind", "frames"},
-                {"fps", EXPLOSION_FPS},
-                {"width", EXPLOSION_FRAME_SIZE},
-                {"height", EXPLOSION_FRAME_SIZE},
-                {"loop", false},
-                {"frames", frames},
-                {"sound", data.videoSoundAddress}};
-  std::ofstream out(output.PathOf(indexFile), std::ios::trunc);
-  out << index.dump(2) << '\n';
-  if (!out) throw std::runtime_error("cannot write " + indexFile);
+  const std::string file = "video/Bomb_Explosion.mp4";
+  const ExplosionClipInfo clip =
+      WriteExplosionClip(output.PathOf(file), SynthesizeSound(*sound), SAMPLE_RATE, sound->address, threads);
   output.CountFile();
-  const double length = static_cast<double>(EXPLOSION_FRAME_COUNT) / EXPLOSION_FPS;
   output.AddEntry({{"address", data.videoAddress},
                    {"type", "video"},
-                   {"file", indexFile},
-                   {"lengthSeconds", length},
-                   {"width", EXPLOSION_FRAME_SIZE},
-                   {"height", EXPLOSION_FRAME_SIZE}});
-  output.AddEntry({{"address", "Assets/Art_Video/BombExplosion/Bomb_Explosion_Frames.spriteatlas"},
-                   {"type", "atlas"},
-                   {"sprites", sprites}});
+                   {"file", file},
+                   {"lengthSeconds", clip.lengthSeconds},
+                   {"width", clip.width},
+                   {"height", clip.height}});
 }
 
 void PrepareFolder(const fs::path& folder) {
@@ -273,13 +255,8 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   for (const PictureRecipe& recipe : ui) steps.push_back([&] { WritePicture(output, recipe); });
   for (const PictureRecipe& recipe : effects) steps.push_back([&] { WritePicture(output, recipe); });
   for (const PictureRecipe& recipe : taserGame) steps.push_back([&] { WritePicture(output, recipe); });
-  for (int i = 0; i < EXPLOSION_FRAME_COUNT; ++i) {
-    steps.push_back([&, i] {
-      SavePng(DrawExplosionFrame(i), output.PathOf(FrameFile(i)));
-      output.CountFile();
-    });
-  }
-  steps.push_back([&] { WriteExplosionIndex(output, data); });
+  // The clip draws its frames on threads of its own; it goes first, as the longest step.
+  steps.insert(steps.begin(), [&] { WriteExplosion(output, data, std::max(1, threads / 2)); });
   for (const SoundRecipe& sound : data.sounds) steps.push_back([&] { WriteSound(output, sound); });
   for (const FontMaterialRecipe& material : data.fontMaterials) {
     steps.push_back([&] { WriteFontMaterial(output, data, material); });

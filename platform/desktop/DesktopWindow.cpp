@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Notifications.h"
 #include "engine/media/HapticsPlayer.h"
+#include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
@@ -22,6 +23,7 @@
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WindowHaptics.h"
+#include "platform/desktop/VideoSound.h"
 
 namespace desktop {
 namespace {
@@ -105,6 +107,11 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   struct HapticsGuard {
     ~HapticsGuard() { engine::HapticsPlayer::Instance().SetBackend(nullptr); }
   } hapticsGuard;
+  // Video sound tracks play on the same device; let go before the device closes.
+  engine::VideoAudioOutput::Install(VideoSound::Open());
+  struct VideoSoundGuard {
+    ~VideoSoundGuard() { engine::VideoAudioOutput::Install(nullptr); }
+  } videoSoundGuard;
   SdlDevice::Install();
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }

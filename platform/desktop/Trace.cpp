@@ -11,6 +11,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
+#include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/Popup.h"
 
 namespace desktop {
@@ -70,6 +71,16 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
            {"frequency", pattern.frequency},
            {"duration", pattern.durationSeconds}});
   });
+  // A video's sound track is a sound like any other: its clip is the sound the track carries (its title),
+  // the group says it came with a video.
+  engine::VideoAudioOutput::SetRecorder([this](const engine::VideoAudioRecord& record) {
+    Write({{"time", _engine.GetTime().TimeSinceStart()},
+           {"type", "sound"},
+           {"clip", record.audioTitle.empty() ? record.clipAddress : record.audioTitle},
+           {"loop", false},
+           {"group", "Video"},
+           {"video", record.clipAddress}});
+  });
   _popupListener = engine::Popup::AddShowHideListener([this](const engine::Popup& popup, bool shown) {
     Write({{"time", _engine.GetTime().TimeSinceStart()},
            {"type", "popup"},
@@ -84,6 +95,7 @@ Trace::~Trace() {
   engine::SoundManager::Instance().RemoveListener(_soundListener);
   engine::HapticsPlayer::Instance().RemoveListener(_hapticListener);
   engine::Popup::RemoveShowHideListener(_popupListener);
+  engine::VideoAudioOutput::SetRecorder(nullptr);
   engine::Device::SetRecorder(nullptr);
   engine::Notifications::SetRecorder(nullptr);
   _native.SetRecorder(nullptr);

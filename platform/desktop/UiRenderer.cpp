@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 
 namespace desktop {
 namespace {
@@ -52,6 +53,7 @@ UiRenderer::~UiRenderer() {
     if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
   }
   for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+  for (auto& [key, streamed] : _streamed) SDL_DestroyTexture(streamed.texture);
   for (auto& [key, font] : _fontCache) {
     if (font != nullptr) TTF_CloseFont(font);
   }
@@ -85,6 +87,15 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
     if (element.clipped) SDL_RenderSetClipRect(_renderer, nullptr);
   }
   EvictOldTexts();
+  // Textures of videos that are gone are freed, so a closed popup leaves nothing behind.
+  for (auto it = _streamed.begin(); it != _streamed.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _streamed.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elements) {
@@ -108,6 +119,11 @@ std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elemen
       mixFloat(image->FillAmount() * 16.0f);
       mix(image->Enabled() ? 1 : 2);
     }
+    if (auto* raw = element.object->GetComponent<engine::RawImage>()) {
+      mixColor(raw->color);
+      mix(raw->texture ? raw->texture->Version() : 0);
+      mix(raw->Enabled() ? 5 : 6);
+    }
     if (auto* label = element.object->GetComponent<engine::Label>()) {
       mix(std::hash<std::string>{}(label->text));
       mix(std::hash<std::string>{}(label->fontMaterial));
@@ -123,6 +139,7 @@ void UiRenderer::DrawElement(const engine::UIElement& element) {
   if (auto* image = object.GetComponent<engine::Image>(); image != nullptr && image->Enabled()) {
     DrawImage(element, *image);
   }
+  if (auto* raw = object.GetComponent<engine::RawImage>(); raw != nullptr && raw->Enabled()) DrawRawImage(element, *raw);
   if (auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->Enabled() && !label->text.empty()) {
     auto stroke = quelmar::TextStrokeConfig::MaterialOverrideFor(*label);
     DrawText(label->text, element.canvasRect, label->fontMaterial, label->fontSize, label->color, element.alpha,
@@ -334,6 +351,45 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
   }
   SDL_SetTextureAlphaMod(entry.texture, Channel(faceColor.a));
   SDL_RenderCopyF(_renderer, entry.texture, nullptr, &target);
+}
+
+void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::RawImage& image) {
+  engine::Color color = image.color;
+  color.a *= element.alpha;
+  if (!image.texture || color.a <= 0.001f) return;
+  const SDL_FRect target = ToScreen(element.canvasRect);
+  // The player converts its frames to the size they are shown at in real pixels, not in the logical
+  // canvas units, so a small window holds small frames.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
+  const float pixels = logicalHeight > 0 ? static_cast<float>(outputHeight) / static_cast<float>(logicalHeight) : 1.0f;
+  image.texture->SetDisplaySize(std::max(1, static_cast<int>(std::lround(target.w * pixels))),
+                                std::max(1, static_cast<int>(std::lround(target.h * pixels))));
+  const engine::VideoFrame& frame = image.texture->Frame();
+  if (frame.Empty()) return;
+  StreamedTexture& streamed = _streamed[image.texture.get()];
+  streamed.source = image.texture;
+  if (streamed.texture == nullptr || streamed.width != frame.width || streamed.height != frame.height) {
+    if (streamed.texture != nullptr) SDL_DestroyTexture(streamed.texture);
+    streamed.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                         frame.height);
+    streamed.width = frame.width;
+    streamed.height = frame.height;
+    streamed.version = 0;
+    if (streamed.texture == nullptr) return;
+    SDL_SetTextureBlendMode(streamed.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (streamed.version != image.texture->Version()) {
+    SDL_UpdateTexture(streamed.texture, nullptr, frame.rgba.data(), frame.width * 4);
+    streamed.version = image.texture->Version();
+  }
+  SDL_SetTextureColorMod(streamed.texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(streamed.texture, Channel(color.a));
+  SDL_RenderCopyF(_renderer, streamed.texture, nullptr, &target);
 }
 
 void UiRenderer::EvictOldTexts() {

@@ -19,6 +19,8 @@
 namespace engine {
 class FontMaterial;
 class Image;
+class RawImage;
+class VideoTexture;
 }
 
 namespace desktop {
@@ -88,6 +90,7 @@ class UiRenderer {
 
   void DrawElement(const engine::UIElement& element);
   void DrawImage(const engine::UIElement& element, const engine::Image& image);
+  void DrawRawImage(const engine::UIElement& element, const engine::RawImage& image);
   LoadedTexture Texture(const std::string& file);
   TTF_Font* Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script, int alignment);
   SDL_FRect ToScreen(const engine::Rect& rect) const;
@@ -103,6 +106,16 @@ class UiRenderer {
   std::map<std::tuple<std::string, int, int, std::string, int>, TTF_Font*> _fontCache;
   std::map<TextKey, TextTexture> _texts;
   std::map<std::string, bool> _reportedMissing;
+  // Video pictures: one streaming texture per video texture, refreshed when its version changes and
+  // freed when the video texture is gone.
+  struct StreamedTexture {
+    std::weak_ptr<const engine::VideoTexture> source;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t version = 0;
+  };
+  std::map<const engine::VideoTexture*, StreamedTexture> _streamed;
 };
 
 }  // namespace desktop

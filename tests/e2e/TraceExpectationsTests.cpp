@@ -68,3 +68,18 @@ TEST(TraceExpectationsTest, MalformedExpectationsNameTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraceExpectationsIntervalTest, MatchingLinesBetweenTwoOrderedMatchesMustComeEvenlySpaced) {
+  const std::string sound = R"({"type": "sound", "clip": "Gun_1"})";
+  EXPECT_TRUE(Check("#expect-trace {\"text\": \"fire\"}\n#expect-trace-interval 0.1 0.01 " + sound +
+                    "\n#expect-trace {\"text\": \"stop\"}\n")
+                  .empty());
+  EXPECT_EQ(Check("#expect-trace {\"text\": \"fire\"}\n#expect-trace-interval 0.3 0.01 " + sound + "\n").size(), 1u);
+  // One matching line has no spacing to check.
+  EXPECT_EQ(Check("#expect-trace-interval 0.1 0.01 {\"name\": \"Vibrate\"}\n").size(), 1u);
+  EXPECT_NE(ParseTraceExpectations("#expect-trace-interval fast {\"type\": \"sound\"}\n").error, "");
+}
+
+}  // namespace

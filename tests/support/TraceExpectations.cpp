@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* ORDERED = "#expect-trace ";
 constexpr const char* COUNTED = "#expect-trace-count ";
+constexpr const char* SPACED = "#expect-trace-interval ";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -30,6 +31,15 @@ TraceExpectationParse ParseTraceExpectations(const std::string& script) {
         result.error = "line " + std::to_string(number) + ": #expect-trace-count needs a count of 0 or more";
         return result;
       }
+      std::getline(rest, json);
+    } else if (StartsWith(text, SPACED)) {
+      std::istringstream rest(text.substr(std::string(SPACED).size()));
+      if (!(rest >> expectation.intervalSeconds >> expectation.toleranceSeconds) || expectation.intervalSeconds < 0 ||
+          expectation.toleranceSeconds < 0) {
+        result.error = "line " + std::to_string(number) + ": #expect-trace-interval needs seconds and a tolerance";
+        return result;
+      }
+      expectation.count = 0;
       std::getline(rest, json);
     } else if (StartsWith(text, ORDERED)) {
       json = text.substr(std::string(ORDERED).size());
@@ -80,6 +90,26 @@ std::vector<std::string> CheckTrace(const std::vector<nlohmann::json>& trace,
   std::vector<const TraceExpectation*> pendingCounts;
   auto settleCounts = [&](std::size_t until) {
     for (const TraceExpectation* counted : pendingCounts) {
+      if (counted->intervalSeconds >= 0.0) {
+        std::vector<double> times;
+        for (std::size_t i = from; i < until; ++i) {
+          if (TraceLineMatches(trace[i], counted->pattern)) times.push_back(trace[i].value("time", 0.0));
+        }
+        if (times.size() < 2) {
+          failures.push_back("line " + std::to_string(counted->line) + ": fewer than two trace lines match " +
+                             counted->pattern.dump());
+        }
+        for (std::size_t i = 1; i < times.size(); ++i) {
+          const double gap = times[i] - times[i - 1];
+          if (std::abs(gap - counted->intervalSeconds) > counted->toleranceSeconds + 1e-9) {
+            failures.push_back("line " + std::to_string(counted->line) + ": matches " + std::to_string(i) + " and " +
+                               std::to_string(i + 1) + " of " + counted->pattern.dump() + " are " +
+                               std::to_string(gap) + " s apart");
+            break;
+          }
+        }
+        continue;
+      }
       int seen = 0;
       for (std::size_t i = from; i < until; ++i) seen += TraceLineMatches(trace[i], counted->pattern) ? 1 : 0;
       if (seen != counted->count) {

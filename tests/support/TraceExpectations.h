@@ -5,6 +5,9 @@
 //                                  key and value of JSON
 //   #expect-trace-count N {JSON}   exactly N lines match JSON between the previous #expect-trace match
 //                                  and the next one (or the end of the trace)
+//   #expect-trace-interval S TOL {JSON}
+//                                  over the same span, at least two lines match JSON and each comes S
+//                                  seconds (give or take TOL) after the one before
 //
 // Matching: objects match when every expected key matches (more keys in the line are fine), arrays and
 // strings must be equal, numbers equal within 1e-6, and an expected [LOW, HIGH] pair against a number
@@ -20,6 +23,8 @@ namespace testsupport {
 struct TraceExpectation {
   int line = 0;     // in the script
   int count = -1;   // -1: an ordered match; else the count wanted
+  double intervalSeconds = -1.0;  // >= 0: the spacing wanted of the matching lines (count is then unused)
+  double toleranceSeconds = 0.0;
   nlohmann::json pattern;
 };
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/generator/Generator.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "support/EngineFixture.h"
@@ -379,22 +380,25 @@ TEST(AssetGenGeneratedFontsTest, EveryMaterialNamesAFontFileAndItsOutline) {
   EXPECT_EQ(materials, 8u);
 }
 
-TEST(AssetGenGeneratedClipTest, TheExplosionIndexListsFramesThatDecodeAndItsSound) {
+TEST(AssetGenGeneratedClipTest, TheExplosionClipIsAnMp4WithItsSoundAsTheTrack) {
   const auto entries = EntriesByAddress();
   const json& video = entries.at("Assets/Art_Video/BombExplosion/Bomb_Explosion.mp4");
-  std::ifstream in(ASSETS / video["file"].get<std::string>());
-  const json index = json::parse(in);
-  ASSERT_EQ(index["kind"], "frames");
-  const auto frames = index["frames"].get<std::vector<std::string>>();
-  ASSERT_GE(frames.size(), 12u);
-  EXPECT_NEAR(video["lengthSeconds"].get<double>(), static_cast<double>(frames.size()) / index["fps"].get<int>(), 1e-9);
-  for (const std::string& frame : frames) {
-    const Surface picture = Decode(ASSETS / frame);
-    ASSERT_NE(picture, nullptr) << frame;
-    EXPECT_EQ(picture->w, video["width"].get<int>());
-    EXPECT_EQ(picture->h, video["height"].get<int>());
-  }
-  EXPECT_EQ(entries.count(index["sound"].get<std::string>()), 1u);
+  EXPECT_EQ(video["file"], "video/Bomb_Explosion.mp4");
+  std::string error;
+  auto decoder = engine::VideoDecoder::Open(ASSETS / video["file"].get<std::string>(), error);
+  ASSERT_TRUE(decoder) << error;
+  EXPECT_EQ(decoder->Info().width, video["width"].get<int>());
+  EXPECT_EQ(decoder->Info().height, video["height"].get<int>());
+  int frames = 0;
+  while (decoder->DecodeNext() == engine::DecodeStatus::Frame) ++frames;
+  const double length = frames / decoder->Info().framesPerSecond;
+  EXPECT_NEAR(video["lengthSeconds"].get<double>(), length, 1e-9);
+  EXPECT_GE(length, 2.0);
+  EXPECT_LE(length, 3.0);
+  EXPECT_NEAR(decoder->Info().framesPerSecond, 30.0, 1e-9);
+  // The track carries the explosion sound and says which one it is.
+  EXPECT_EQ(entries.count(decoder->Info().audioTitle), 1u) << decoder->Info().audioTitle;
+  EXPECT_NE(decoder->Info().audioTitle.find("Explosion"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------------

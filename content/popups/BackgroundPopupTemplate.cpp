@@ -1,0 +1,92 @@
+#include "content/popups/BackgroundPopupTemplate.h"
+
+#include <string>
+
+#include "app/core/GameConstants.h"
+#include "app/modes/gun/BackGroundPopup.h"
+#include "app/modes/gun/BgCellItem.h"
+#include "app/modes/gun/BgCellView.h"
+#include "app/views/CustomUIPopup.h"
+#include "content/views/TemplateKit.h"
+#include "content/views/UiSprites.h"
+#include "engine/ui/PopupDatabase.h"
+#include "engine/ui/RecyclingList.h"
+
+namespace content {
+namespace {
+
+constexpr float PANEL_WIDTH = 960.0f;
+constexpr float PANEL_HEIGHT = 1900.0f;
+constexpr float TITLE_HEIGHT = 220.0f;
+constexpr float ROW_HEIGHT = 620.0f;
+constexpr float THUMB_WIDTH = 270.0f;
+constexpr float THUMB_HEIGHT = 585.0f;
+constexpr float THUMB_CENTRE_X = 200.0f;
+
+quelmar::BgCellItem& BuildSlot(engine::SceneObject& row, float centreX) {
+  auto& slot = kit::Placed(row, "BgSlot", {0.5f, 0.5f}, {THUMB_WIDTH + 24.0f, THUMB_HEIGHT + 24.0f}, {centreX, 0.0f});
+  auto& mark = kit::Stretched(slot, "currentMark");
+  kit::AddImage(mark, "", kit::GOLD).raycastTarget = false;
+  mark.SetActive(false);
+  // Named "Bg{n}" once the slot knows its background.
+  auto& buttonObject = kit::Stretched(slot, "Bg", 12.0f);
+  kit::AddImage(buttonObject, "", kit::Rgb(0, 0, 0, 0.35f));
+  engine::Button& button = kit::AddButton(buttonObject);
+  auto& thumb = kit::Stretched(buttonObject, "imageVisual");
+  engine::Image& image = kit::AddImage(thumb, "", kit::WHITE, true);
+  image.raycastTarget = false;
+  auto& item = slot.AddComponent<quelmar::BgCellItem>();
+  item.currentMark = mark.Weak();
+  item.imageVisual = image.WeakSelf<engine::Image>();
+  item.button = button.WeakSelf<engine::Button>();
+  return item;
+}
+
+}  // namespace
+
+engine::RecyclingListCell& BuildBackgroundRow(engine::SceneObject& parent) {
+  auto& row = engine::SceneObject::Create("Cell", &parent);
+  row.SetActive(false);
+  row.AddComponent<engine::RectTransform>();
+  auto& cell = row.AddComponent<quelmar::BgCellView>();
+  for (float x : {-THUMB_CENTRE_X, THUMB_CENTRE_X}) cell.rowViews.push_back(BuildSlot(row, x).WeakSelf<quelmar::BgCellItem>());
+  return cell;
+}
+
+void BuildBackgroundPopup(engine::SceneObject& root) {
+  auto& popup = root.AddComponent<quelmar::CustomUIPopup>();
+  popup.hideOnBackButton = true;
+  popup.hideOnClickOverlay = true;
+  popup.showAnimation = {engine::ViewAnimationKind::FadeAndScale, 0.25, 0.85f};
+  popup.hideAnimation = {engine::ViewAnimationKind::Fade, 0.2, 1.0f};
+
+  auto& overlay = kit::Stretched(root, "overlay");
+  kit::AddImage(overlay, "", kit::DIM);
+  popup.SetOverlay(overlay);
+
+  auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
+  kit::AddImage(panel, sprites::PANEL, kit::PANEL);
+  auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -110.0f});
+  kit::AddText(title, "BACKGROUND", 70.0f, kit::WHITE);
+  engine::Button& close = kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f,
+                                          {-90.0f, -90.0f}, kit::CORAL);
+
+  auto& listObject = kit::Placed(panel, "scroller", {0.5f, 1.0f}, {PANEL_WIDTH - 40.0f, PANEL_HEIGHT - TITLE_HEIGHT - 30.0f},
+                                 {0.0f, -TITLE_HEIGHT}, {0.5f, 1.0f});
+  auto& list = listObject.AddComponent<engine::RecyclingList>();
+  list.scrollDirection = engine::ScrollDirection::Vertical;
+  list.paddingStart = 10.0f;
+  list.paddingEnd = 10.0f;
+
+  auto& backgrounds = root.AddComponent<quelmar::BackGroundPopup>();
+  backgrounds.closeButton = close.WeakSelf<engine::Button>();
+  backgrounds.scroller = list.WeakSelf<engine::RecyclingList>();
+  backgrounds.rowTemplate = engine::CellTemplate{"BackgroundRow", BuildBackgroundRow};
+  backgrounds.cellHeight = ROW_HEIGHT;
+}
+
+void RegisterBackgroundPopup(engine::PopupDatabase& popups) {
+  popups.Register(std::string(quelmar::GameConstants::POPUP_BACKGROUND_NAME), BuildBackgroundPopup);
+}
+
+}  // namespace content

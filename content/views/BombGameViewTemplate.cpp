@@ -1,0 +1,152 @@
+#include "content/views/BombGameViewTemplate.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/core/GameConstants.h"
+#include "app/modes/bomb/BombController.h"
+#include "app/modes/bomb/BombGameViewController.h"
+#include "app/views/BombGameUIView.h"
+#include "content/localization/TermKeys.h"
+#include "content/views/TemplateKit.h"
+#include "content/views/UiSprites.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace content {
+namespace {
+
+constexpr std::string_view BEEP = "Assets/SFX/Bomb/Bomb_Beep.wav";
+constexpr float HEADER_HEIGHT = 220.0f;
+constexpr float BOMB_SIZE = 880.0f;
+// The bomb pictures are 400 x 400; the visual shows them at BOMB_SIZE.
+constexpr float PICTURE_SIZE = 400.0f;
+
+// Where each bomb picture has its timer screen (picture pixels, from the top left), and the colour of
+// its digits: the visual's own display sits exactly over it.
+struct TimerScreen {
+  float left, top, width, height;
+  engine::Color digits;
+};
+
+const std::array<TimerScreen, BOMB_COUNT> TIMER_SCREENS = {{
+    {121, 213, 158, 50, kit::Rgb(0xFF, 0x30, 0x30)},
+    {124, 136, 142, 44, kit::Rgb(0x36, 0xFF, 0x6A)},
+    {128, 253, 126, 40, kit::Rgb(0xFF, 0x30, 0x30)},
+    {154, 198, 92, 28, kit::Rgb(0xFF, 0x30, 0x30)},
+    {129, 178, 142, 44, kit::Rgb(0xFF, 0x30, 0x30)},
+    {116, 212, 168, 52, kit::Rgb(0xFF, 0x3B, 0x30)},
+    {129, 234, 142, 44, kit::Rgb(0xFF, 0x30, 0x30)},
+    {137, 215, 116, 36, kit::Rgb(0xFF, 0x40, 0x20)},
+    {142, 170, 116, 36, kit::Rgb(0xFF, 0x30, 0x20)},
+    {121, 213, 158, 50, kit::Rgb(0x4D, 0xFF, 0x70)},
+}};
+
+// Keeps a world-placed visual's rectangle where its world position puts it on the canvas (the origin
+// at the canvas centre), so moving the object in world units moves the picture.
+class WorldPlacement : public engine::Component {
+ protected:
+  void OnFrame() override {
+    if (auto* rect = engine::RectTransform::Of(Object())) {
+      const engine::Vec3& position = Object().GetTransform().localPosition;
+      rect->anchoredPosition = {position.x * CANVAS_UNITS_PER_WORLD_UNIT, position.y * CANVAS_UNITS_PER_WORLD_UNIT};
+    }
+  }
+};
+
+engine::Button& StepButton(engine::SceneObject& parent, std::string name, std::string caption, float x,
+                           engine::Color color) {
+  auto& object = kit::Placed(parent, std::move(name), {0.5f, 0.0f}, {190.0f, 190.0f}, {x, 760.0f});
+  kit::AddImage(object, kit::RoundSprite(color));
+  auto& button = kit::AddButton(object);
+  auto& text = kit::Stretched(object, "text", 10.0f);
+  kit::AddText(text, std::move(caption), 64.0f, kit::WHITE).raycastTarget = false;
+  return button;
+}
+
+}  // namespace
+
+void BuildBombVisual(engine::SceneObject& root, int number) {
+  const TimerScreen& screen = TIMER_SCREENS[static_cast<std::size_t>(number - 1)];
+  auto& rect = kit::StretchRect(root);
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+  rect.sizeDelta = {BOMB_SIZE, BOMB_SIZE};
+  root.AddComponent<WorldPlacement>();
+
+  auto& pictureObject = kit::Stretched(root, "picture");
+  auto& picture = kit::AddImage(pictureObject, "Other_Gameplay_TimeBomb" + std::to_string(number), kit::WHITE, true);
+  picture.raycastTarget = false;
+
+  const float scale = BOMB_SIZE / PICTURE_SIZE;
+  const engine::Vec2 centre{(screen.left + screen.width / 2 - PICTURE_SIZE / 2) * scale,
+                            (PICTURE_SIZE / 2 - screen.top - screen.height / 2) * scale};
+  auto& panel = kit::Placed(root, "timerPanel", {0.5f, 0.5f}, {(screen.width + 4) * scale, (screen.height + 4) * scale},
+                            centre);
+  kit::AddImage(panel, "", kit::Rgb(0x12, 0x06, 0x07)).raycastTarget = false;
+  auto& textObject = kit::Stretched(panel, "timeText", 4.0f);
+  auto& label = kit::AddText(textObject, "00:05", screen.height * scale * 0.78f, screen.digits);
+  label.raycastTarget = false;
+
+  auto& bomb = root.AddComponent<quelmar::BombController>();
+  bomb.timeText = label.WeakSelf<engine::Label>();
+  bomb.spriteRenderer = picture.WeakSelf<engine::Image>();
+}
+
+void BuildBombGameView(engine::SceneObject& root) {
+  kit::StretchRect(root);
+  auto& backdrop = kit::Stretched(root, "backdrop");
+  kit::AddImage(backdrop, "", kit::BACKDROP);
+  auto& background = kit::Stretched(root, "background");
+  kit::AddImage(background, sprites::BACKGROUND, kit::Rgb(0x80, 0x78, 0x90));
+
+  auto& header = kit::Placed(root, "header", {0.5f, 1.0f}, {1080.0f, HEADER_HEIGHT}, {}, {0.5f, 1.0f});
+  kit::AddImage(header, "", kit::Rgb(0x2A, 0x17, 0x6B, 0.85f));
+  engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
+                                         {100.0f, 0.0f}, kit::CORAL);
+  auto& title = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
+  kit::AddLocalizedText(title, TermKeys::MODE_BOMB, 70.0f, kit::WHITE);
+
+  auto& tutorial = kit::Placed(root, "textTutorial", {0.5f, 0.0f}, {900.0f, 120.0f}, {0.0f, 960.0f});
+  kit::AddLocalizedText(tutorial, TermKeys::BOMB_TUTORIAL, 48.0f, kit::SOFT_WHITE).raycastTarget = false;
+  engine::Button& sub = StepButton(root, "subTimeButton", "-5", -300.0f, kit::CORAL);
+  engine::Button& add = StepButton(root, "addTimeButton", "+5", 300.0f, kit::GREEN);
+  engine::Button& start = kit::CaptionButton(root, "startButton", TermKeys::START, {0.5f, 0.0f}, {560.0f, 180.0f},
+                                             {0.0f, 470.0f}, kit::GOLD);
+
+  auto& countdown = kit::Placed(root, "countDownGameUI", {0.5f, 0.0f}, {1080.0f, 400.0f}, {0.0f, 470.0f});
+  engine::Button& cancel = kit::CaptionButton(countdown, "cancelCountdownButton", TermKeys::CANCEL, {0.5f, 0.5f},
+                                              {560.0f, 180.0f}, {}, kit::CORAL);
+  countdown.SetActive(false);
+
+  root.AddComponent<quelmar::BombGameUIView>();
+  auto& controller = root.AddComponent<quelmar::BombGameViewController>();
+  controller.backButton = back.WeakSelf<engine::Button>();
+  controller.countDownGameUI = countdown.Weak();
+  controller.cancelCountdownButton = cancel.WeakSelf<engine::Button>();
+  controller.startButton = start.WeakSelf<engine::Button>();
+  controller.addTimeButton = add.WeakSelf<engine::Button>();
+  controller.subTimeButton = sub.WeakSelf<engine::Button>();
+  controller.textTutorial = tutorial.Weak();
+  controller.timeBeep = engine::AssetReference(std::string(BEEP));
+}
+
+std::vector<std::string> RegisterBombGameView(engine::AssetCatalogue& catalogue) {
+  std::vector<std::string> refused;
+  const std::string address(quelmar::GameConstants::PREFAB_BOMB_GAME_VIEW);
+  // Inactive: the loading sequence places and registers the view before its components wake.
+  if (!catalogue.RegisterTemplate(address, BuildBombGameView, engine::TemplateActivation::Inactive)) {
+    refused.push_back(address);
+  }
+  for (int number = 1; number <= BOMB_COUNT; ++number) {
+    const std::string bomb = "Bomb " + std::to_string(number);
+    if (!catalogue.RegisterTemplate(bomb, [number](engine::SceneObject& root) { BuildBombVisual(root, number); },
+                                    engine::TemplateActivation::Active, bomb)) {
+      refused.push_back(bomb);
+    }
+  }
+  return refused;
+}
+
+}  // namespace content
