@@ -7,6 +7,7 @@
 #include "content/ContentRegistry.h"
 #include "content/config/RemoteConfigDefaults.h"
 #include "content/scenes/LaunchScene.h"
+#include "engine/device/LocalClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
 #include "platform/NativePlatform.h"
@@ -36,7 +37,17 @@ AppHost::AppHost(const AppHostOptions& options) {
 
   engine::EngineOptions engineOptions;
   if (!options.headless) engineOptions.clock = std::make_shared<engine::RealClock>();
+  if (options.screenWidth && options.screenHeight) {
+    engineOptions.screenWidth = *options.screenWidth;
+    engineOptions.screenHeight = *options.screenHeight;
+  }
   _engine = std::make_unique<engine::Engine>(std::move(engineOptions));
+  // After the engine: a set clock advances with this engine's real time.
+  if (options.localTimeTicks) {
+    engine::LocalClock::StartAt(*options.localTimeTicks);
+  } else {
+    engine::LocalClock::UseSystemTime();
+  }
   _input = std::make_unique<engine::InputSystem>(*_engine);
 
   quelmar::SimulatedNativeOptions nativeOptions;

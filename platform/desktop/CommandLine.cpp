@@ -32,9 +32,27 @@ std::string MaxDurationText() {
   return "at most " + std::to_string(static_cast<long>(MAX_DURATION_SECONDS)) + " seconds (30 days)";
 }
 
+namespace {
+
+// --local-time, --window and --screen: the problem, or empty when the value is taken.
+std::string DeviceArgument(const std::string& argument, const std::optional<std::string>& text, Options& options) {
+  if (!text) return argument + (argument == "--local-time" ? " needs a date and time YYYY-MM-DDTHH:MM:SS" : " needs a size WxH");
+  std::string problem;
+  if (argument == "--local-time") {
+    options.localTimeTicks = ParseLocalTime(*text, problem);
+  } else {
+    auto size = ParsePixelSize(*text, problem);
+    (argument == "--window" ? options.windowSize : options.screenSize) = size;
+  }
+  return problem.empty() ? "" : argument + " " + problem;
+}
+
+}  // namespace
+
 std::string UsageText() {
   return "usage: quelmar [--headless] [--script FILE] [--trace FILE] [--run-for SECONDS] [--data-dir DIR]\n"
-         "               [--remote-config FILE] [--ad-auto-close SECONDS]";
+         "               [--remote-config FILE] [--ad-auto-close SECONDS]\n"
+         "               [--local-time YYYY-MM-DDTHH:MM:SS] [--window WxH] [--screen WxH]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -84,11 +102,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       problem = text(options.tracePath, "a file");
     } else if (argument == "--remote-config") {
       problem = text(options.remoteConfigPath, "a file");
+    } else if (argument == "--local-time" || argument == "--window" || argument == "--screen") {
+      problem = DeviceArgument(argument, value(), options);
     } else {
       problem = "unknown argument '" + argument + "'";
     }
     if (!problem.empty()) return {std::nullopt, problem};
   }
+  if (options.headless && options.windowSize) return {std::nullopt, "--window needs a window: give --screen with --headless"};
+  if (!options.headless && options.screenSize) return {std::nullopt, "--screen goes with --headless; give --window for the window"};
   if (!options.headless && (!options.scriptPath.empty() || !options.tracePath.empty())) {
     return {std::nullopt, "--script and --trace go with --headless"};
   }

@@ -1,9 +1,12 @@
 #pragma once
 // The options of the quelmar executable, and their parsing.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/desktop/DeviceArguments.h"
 
 namespace desktop {
 
@@ -25,6 +28,10 @@ struct Options {
   std::string tracePath;
   std::string remoteConfigPath;
   std::optional<double> adAutoCloseSeconds;
+  // The local clock the app starts from (engine::LocalClock ticks); empty: the system's.
+  std::optional<std::int64_t> localTimeTicks;
+  std::optional<PixelSize> windowSize;  // the window's size; headless runs have none
+  std::optional<PixelSize> screenSize;  // the simulated screen of a headless run
 };
 
 struct ParseResult {

@@ -50,6 +50,28 @@ engine::Vec2 WindowPoint(const engine::SceneObject& object) {
   return engine::UICanvas::CanvasToScreen(rect->CanvasRect().Center());
 }
 
+// Why the object at `path` is not wholly on the screen, or empty when it is.
+std::string OffscreenProblem(const std::string& path) {
+  engine::SceneObject* object = SceneObjectPath::Resolve(path);
+  if (object == nullptr) return "no active object at '" + path + "'";
+  auto* rect = engine::RectTransform::Of(*object);
+  if (rect == nullptr) return "'" + path + "' has no UI rectangle";
+  const engine::Rect box = rect->CanvasRect();
+  const engine::Rect screen = engine::UICanvas::CanvasRect();
+  // Half a canvas unit of slack for rounding in the layout.
+  constexpr float slack = 0.5f;
+  if (box.x >= screen.x - slack && box.y >= screen.y - slack && box.x + box.width <= screen.x + screen.width + slack &&
+      box.y + box.height <= screen.y + screen.height + slack) {
+    return "";
+  }
+  auto text = [](const engine::Rect& r) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f, %.0f x %.0f)", r.x, r.y, r.width, r.height);
+    return std::string(buffer);
+  };
+  return "'" + path + "' is not wholly on the screen: it spans " + text(box) + " of the canvas " + text(screen);
+}
+
 engine::Vec2 CanvasToWindow(float x, float y) { return engine::UICanvas::CanvasToScreen({x, y}); }
 
 }  // namespace
@@ -195,6 +217,9 @@ bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& co
         break;
       case ScriptCommandKind::Quit:
         return true;
+      case ScriptCommandKind::ExpectOnscreen:
+        if (auto problem = OffscreenProblem(command.argument); !problem.empty()) return fail(command, problem);
+        break;
     }
   }
   return true;

@@ -32,6 +32,7 @@ constexpr CommandInfo COMMANDS[] = {
     {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
     {"mark", ScriptCommandKind::Mark, TEXT_ONLY},      {"expect-text", ScriptCommandKind::ExpectText, PATH_AND_TEXT},
     {"expect-active", ScriptCommandKind::ExpectActive, 1}, {"expect-inactive", ScriptCommandKind::ExpectInactive, 1},
+    {"expect-onscreen", ScriptCommandKind::ExpectOnscreen, 1},
 };
 
 std::vector<std::string> Words(const std::string& line) {
@@ -163,6 +164,7 @@ ScriptParseResult ParseScript(const std::string& text) {
       case ScriptCommandKind::Release:
       case ScriptCommandKind::ExpectActive:
       case ScriptCommandKind::ExpectInactive:
+      case ScriptCommandKind::ExpectOnscreen:
         if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
         command.argument = words[1];
         break;
