@@ -9,6 +9,8 @@
 #include "app/views/TaserGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -26,9 +28,19 @@ std::string TaserSprite(int number, const std::string& part) {
   return "Assets/Sprites/Gameplay/StunGun/StunGun_" + std::to_string(number) + "_" + part + ".png";
 }
 
+// Between the trigger and the top bar on every screen shape: smaller on 16:9 and the unfolded foldable,
+// larger on the folded one.
+void FitTaserToScreen(engine::SceneObject& layer) {
+  layer.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1330.0f, 0.0f}, {0.0f, 1671.0f, 0.0f},
+                                                                  {0.0f, 1150.0f, 0.0f});
+  layer.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.65f, 0.65f, 1.0f}, {1.3f, 1.3f, 1.0f},
+                                                                            {0.4f, 0.4f, 1.0f});
+}
+
 engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, const std::string& sprite) {
   auto& object = kit::Placed(parent, name, {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
                              {0.0f, TASER_CENTRE_Y});
+  FitTaserToScreen(object);
   engine::Image& image = kit::AddImage(object, sprite, kit::WHITE, true);
   // The trigger below must get the finger, wherever the picture reaches.
   image.raycastTarget = false;
@@ -106,6 +118,7 @@ void BuildTaser(engine::SceneObject& root, int number) {
 
   auto& arcs = kit::Placed(root, "arcs", {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
                            {0.0f, TASER_CENTRE_Y});
+  FitTaserToScreen(arcs);
   arcs.SetActive(false);
   auto& flicker = arcs.AddComponent<quelmar::TaserArcFlicker>();
   flicker.seed = static_cast<std::uint32_t>(number * 2654435761u);

@@ -13,12 +13,14 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/device/Notifications.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
 #include "platform/desktop/AudioBackend.h"
+#include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
@@ -77,7 +79,8 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth.value_or(WINDOW_WIDTH),
+                       options.screenHeight.value_or(WINDOW_HEIGHT),
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
       SDL_DestroyWindow);
   if (!window) {
@@ -92,8 +95,6 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(engine::UICanvas::REFERENCE_WIDTH),
-                           static_cast<int>(engine::UICanvas::REFERENCE_HEIGHT));
 
   AppHostOptions windowOptions = options;
   windowOptions.headless = false;
@@ -117,10 +118,23 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }
   } deviceGuard;
+  // Before the launch: the reminders are booked while the services are composed.
+  SDL_Window* sdlWindow = window.get();
+  auto notifications = std::make_shared<DesktopNotificationScheduler>(
+      DesktopNotificationScheduler::ShowWithLibnotify,
+      [sdlWindow] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; },
+      DesktopNotificationScheduler::ShowOn::Worker);
+  engine::Notifications::SetScheduler(notifications);
+  struct NotificationsGuard {
+    ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
+  } notificationsGuard;
+  auto nextNotificationPoll = std::chrono::steady_clock::now();
   host.Launch();
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  // The canvas follows the screen's shape (a --window size), so the picture fills the window unstretched.
+  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(canvas.width), static_cast<int>(canvas.height));
   auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
@@ -221,6 +235,10 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
 
     host.Engine().RunFrame();
+    if (Clock::now() >= nextNotificationPoll) {
+      nextNotificationPoll = Clock::now() + std::chrono::seconds(1);
+      notifications->Poll();
+    }
 
     // Draw only what changed: a still screen costs an event wait and one engine frame, a pulsing tile its
     // own rectangle. Overlays, shakes and window events repaint everything.
