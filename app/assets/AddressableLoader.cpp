@@ -220,6 +220,12 @@ void AddressableLoader::LogLoadFailure(const engine::AssetKey& key, std::excepti
 
 bool AddressableLoader::IsLoaded(const engine::AssetKey& key) { return s_LoadedAssets.count(key) != 0; }
 
+std::shared_ptr<engine::Asset> AddressableLoader::LoadedAsset(const engine::AssetKey& key) {
+  auto found = s_LoadedAssets.find(key);
+  if (found == s_LoadedAssets.end() || !found->second.IsDone()) return nullptr;
+  return found->second.Result();
+}
+
 std::int32_t AddressableLoader::ReferenceCount(const engine::AssetKey& key) {
   auto found = s_AssetReferenceCounts.find(key);
   return found == s_AssetReferenceCounts.end() ? 0 : found->second;

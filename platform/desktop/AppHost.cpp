@@ -9,12 +9,25 @@
 #include "content/scenes/LaunchScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
+#include "platform/NativePlatform.h"
 
 namespace desktop {
 
 AppHost::AppHost(const AppHostOptions& options) {
   std::error_code error;
-  std::filesystem::create_directories(options.dataDir, error);
+  const std::filesystem::path dataDir(options.dataDir);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(dataDir, error)) &&
+      !std::filesystem::exists(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is a symbolic link to '" +
+             std::filesystem::read_symlink(dataDir, error).string() +
+             "', which does not exist; create that directory or give another --data-dir";
+    return;
+  }
+  if (std::filesystem::exists(dataDir, error) && !std::filesystem::is_directory(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is not a directory; give a directory to --data-dir";
+    return;
+  }
+  std::filesystem::create_directories(dataDir, error);
   if (error) {
     _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
     return;
@@ -39,9 +52,7 @@ AppHost::AppHost(const AppHostOptions& options) {
       return;
     }
   }
-  // Both bridges of the app (the root's and the callback receiver's) reach the one simulated library.
-  std::weak_ptr<quelmar::SimulatedNativeLibrary> native = _native;
-  quelmar::GameSingleton::SetBridgeFactory([native]() -> std::shared_ptr<quelmar::IPelkoBridge> { return native.lock(); });
+  platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
 
   content::RegisterAll(*_engine);
 }

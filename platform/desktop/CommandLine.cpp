@@ -7,16 +7,30 @@
 namespace desktop {
 namespace {
 
-std::optional<double> ParseSeconds(const std::string& text) {
+}  // namespace
+
+DurationParse ParseDuration(const std::string& text, double& seconds) {
   double value = 0;
   const char* begin = text.data();
   const char* end = begin + text.size();
   auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) return std::nullopt;
-  return value;
+  if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return DurationParse::NotANumber;
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond double, or too small for it: which one, strtod tells (it saturates where from_chars stops).
+    value = std::strtod(text.c_str(), nullptr);
+    if (value < 0) return DurationParse::NotANumber;
+    if (value > 1) return DurationParse::TooLong;
+    value = 0;
+  }
+  if (!std::isfinite(value) || value < 0) return DurationParse::NotANumber;
+  if (value > MAX_DURATION_SECONDS) return DurationParse::TooLong;
+  seconds = value;
+  return DurationParse::Ok;
 }
 
-}  // namespace
+std::string MaxDurationText() {
+  return "at most " + std::to_string(static_cast<long>(MAX_DURATION_SECONDS)) + " seconds (30 days)";
+}
 
 std::string UsageText() {
   return "usage: quelmar [--headless] [--script FILE] [--trace FILE] [--run-for SECONDS] [--data-dir DIR]\n"
@@ -34,10 +48,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     auto seconds = [&](std::optional<double>& target) -> std::string {
       auto text = value();
       if (!text) return argument + " needs a number of seconds";
-      auto parsed = ParseSeconds(*text);
-      if (!parsed) return argument + " takes a non-negative number of seconds, not '" + *text + "'";
-      target = *parsed;
-      return "";
+      double parsed = 0;
+      switch (ParseDuration(*text, parsed)) {
+        case DurationParse::Ok:
+          target = parsed;
+          return "";
+        case DurationParse::TooLong:
+          return argument + " takes " + MaxDurationText() + ", not '" + *text + "'";
+        case DurationParse::NotANumber:
+          break;
+      }
+      return argument + " takes a non-negative number of seconds, not '" + *text + "'";
     };
     auto text = [&](std::string& target, const char* what) -> std::string {
       auto given = value();

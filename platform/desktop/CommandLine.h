@@ -7,6 +7,16 @@
 
 namespace desktop {
 
+// The longest duration a run, a script wait or an ad's auto-close may ask for: 30 days, far beyond any
+// session and far inside the engine's frame count.
+constexpr double MAX_DURATION_SECONDS = 30.0 * 24 * 3600;
+
+enum class DurationParse { Ok, NotANumber, TooLong };
+
+// A non-negative number of seconds up to MAX_DURATION_SECONDS; seconds is set only when Ok.
+DurationParse ParseDuration(const std::string& text, double& seconds);
+std::string MaxDurationText();  // "at most 2592000 seconds (30 days)"
+
 struct Options {
   bool headless = false;
   std::optional<double> runForSeconds;

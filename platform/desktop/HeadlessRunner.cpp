@@ -7,6 +7,7 @@
 #include "app/core/ServiceLocator.h"
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "app/views/SimpleViewController.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,6 +39,8 @@ engine::Popup* FindPopup(const std::string& name) {
 
 // A scripted value: JSON when it parses (true, 3, "text"), else the text itself.
 nlohmann::json ScriptValue(const std::string& text) {
+  // Too deep to be a value of the app's; left as text, the library refuses it by name.
+  if (!engine::JsonDepthWithin(text)) return nlohmann::json(text.substr(0, 40) + "...");
   auto parsed = nlohmann::json::parse(text, nullptr, false);
   return parsed.is_discarded() ? nlohmann::json(text) : parsed;
 }
@@ -208,8 +211,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     }
     auto parsed = ParseScript(*text);
     if (!parsed.error.empty()) {
+      // Bad input, like a bad argument; status 1 is kept for a script that runs and fails.
       std::fprintf(stderr, "quelmar: %s: %s\n", options.scriptPath.c_str(), parsed.error.c_str());
-      return 1;
+      return 2;
     }
     commands = std::move(parsed.commands);
   }

@@ -9,6 +9,7 @@
 
 #include "app/core/GameConstants.h"
 #include "app/sdk/PelkoConstants.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 
@@ -41,6 +42,10 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
   }
   std::ostringstream text;
   text << file.rdbuf();
+  if (!engine::JsonDepthWithin(text.view())) {
+    error = "the remote-config file '" + path + "' is " + engine::JsonTooDeepText();
+    return std::nullopt;
+  }
   try {
     return json::parse(text.str());
   } catch (const json::parse_error& parseError) {
