@@ -7,6 +7,7 @@
 #include "app/modes/gun/FireMode.h"
 #include "app/modes/gun/GunGameViewController.h"
 #include "app/modes/gun/OverlayUIController.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/GunGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
@@ -27,6 +28,12 @@ constexpr float TOGGLE_WIDTH = 235.0f;
 constexpr float TOGGLE_HEIGHT = 130.0f;
 constexpr std::string_view RELOAD_SOUND = "Assets/SFX/GunSounds/Gun_Reload.wav";
 constexpr std::string_view ICON_BACKGROUND = "Assets/Sprites/UI/Icons/Icon_Background.png";
+constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
+
+// Tapped buttons click like the rest of the app's buttons (the trigger and the timer's own sounds aside).
+void AddClickSound(engine::Button& button) {
+  button.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
+}
 
 engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::string_view term, engine::Vec2 anchor,
                            engine::Vec2 size, engine::Vec2 offset, engine::Color color) {
@@ -127,6 +134,8 @@ void BuildGunGameView(engine::SceneObject& root) {
   fullscreen.SetActive(false);
   engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {200.0f, 100.0f},
                                                 {-290.0f, -100.0f}, kit::GOLD);
+
+  for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);
 
   BuildReloadOverlay();
 

@@ -6,6 +6,7 @@
 #include "app/modes/taser/TaserArcFlicker.h"
 #include "app/modes/taser/TaserController.h"
 #include "app/modes/taser/TaserGameView.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/TaserGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
@@ -19,6 +20,7 @@ namespace content {
 namespace {
 
 constexpr int ARC_FRAME_COUNT = 4;
+constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
 // The taser pictures are 600 pixels square, the taser itself in the middle 400: shown large, above the
 // trigger.
 constexpr float TASER_PICTURE_SIZE = 1500.0f;
@@ -47,6 +49,11 @@ engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, 
   return image;
 }
 
+// A button that is tapped (not the held trigger) clicks like the rest of the app's buttons.
+void AddClickSound(engine::Button& button) {
+  button.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
+}
+
 engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name, int sortingOrder) {
   auto& layer = kit::Stretched(parent, name);
   layer.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
@@ -63,6 +70,7 @@ void BuildRechargePanel(engine::SceneObject& controls, quelmar::TaserGameView& v
   kit::AddLocalizedText(title, TermKeys::OUT_OF_ENERGY, 64.0f, kit::INK);
   engine::Button& recharge = kit::CaptionButton(card, "rechargeButton", TermKeys::RECHARGE, {0.5f, 0.0f},
                                                 {480.0f, 150.0f}, {0.0f, 150.0f}, kit::GREEN);
+  AddClickSound(recharge);
   panel.SetActive(false);
   view.rechargePanel = panel.Weak();
   view.rechargeButton = recharge.WeakSelf<engine::Button>();
@@ -93,6 +101,7 @@ void BuildTaserGameView(engine::SceneObject& root) {
 
   engine::Button& back = kit::IconButton(controls, "backButton", sprites::ICON_BACK, {0.0f, 1.0f}, 130.0f,
                                          {100.0f, -110.0f}, kit::CORAL);
+  AddClickSound(back);
   view.backButton = back.WeakSelf<engine::Button>();
 
   // The current item's picture, at the top as the screen's title.

@@ -334,7 +334,11 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
       SDL_Color outlineColor{Channel(font.outlineColor.r), Channel(font.outlineColor.g), Channel(font.outlineColor.b),
                              Channel(font.outlineColor.a)};
       SDL_Surface* outlineSurface =
-          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor, wrap) : nullptr;
+          // An outlined line measures 2 x outline wider than the face's; wrapping it at the face's width would
+          // break the lines elsewhere and draw the text twice, offset.
+          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor,
+                                                               wrap + 2u * static_cast<Uint32>(outlinePixels))
+                             : nullptr;
       if (outlineSurface != nullptr) {
         // The face is tinted later by colour modulation, which would also tint the outline; bake the face
         // colour in instead and draw the composed text untinted.
