@@ -21,7 +21,7 @@ bool IsPackageId(const std::string& id) {
 }
 
 AppLinksResult Failure(const std::filesystem::path& path, const std::string& reason) {
-  return AppLinksResult{AppLinks{}, "'" + path.string() + "': " + reason};
+  return AppLinksResult{AppLinks{}, std::string("'") + path.string() + "': " + reason};
 }
 
 }  // namespace

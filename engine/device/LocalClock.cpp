@@ -81,7 +81,7 @@ std::string LocalClock::Format(std::int64_t localTicks) {
   std::int64_t days = FloorDiv(localTicks, TICKS_PER_DAY);
   std::int64_t seconds = (localTicks - days * TICKS_PER_DAY) / TICKS_PER_SECOND;
   year_month_day date{sys_days{std::chrono::days{days - UNIX_EPOCH_DAYS}}};
-  char text[32];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(seconds / 3600),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));

@@ -86,7 +86,7 @@ class ScriptFileTest : public ::testing::Test {
 TEST_F(ScriptFileTest, ADirectoryIsRefusedByName) {
   std::string error;
   EXPECT_FALSE(desktop::ReadFile(temp.Path().string(), error));
-  EXPECT_EQ(error, "'" + temp.Path().string() + "' is a directory; give the script file itself");
+  EXPECT_EQ(error, std::string("'") + temp.Path().string() + "' is a directory; give the script file itself");
 }
 
 TEST_F(ScriptFileTest, ANulByteIsRefusedWithItsLine) {
