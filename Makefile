@@ -1,5 +1,5 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps build release test test-asan run demo bench format format-check clean
+.PHONY: deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -20,6 +20,14 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
+# Kills the headless app mid-save a few hundred times; every data file must stay whole (about two minutes).
+test-kill: build
+	@bash scripts/test-kill build/debug 300
+
+# A simulated day of headless use; memory must stay flat and the log free of errors (a few minutes).
+soak: release
+	@bash scripts/soak build/release
+
 run: release
 	@bash scripts/run build/release
 
@@ -28,6 +36,10 @@ demo: release
 
 bench: release
 	./build/release/bench/quelmar_bench
+
+# Builds every libFuzzer target with clang (scripts/fuzz SECONDS runs them).
+fuzz: deps
+	@bash scripts/fuzz --build
 
 # The house style is .clang-format, applied by Debian's clang-format (version 14).
 CLANG_FORMAT ?= clang-format

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <vector>
 #include <memory>
 
 #include <unistd.h>
 
 #include "bench/AllocationCounter.h"
+#include "content/generator/WavFile.h"
 #include "engine/assets/SoundClip.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -25,23 +26,10 @@ namespace {
 // A short mono tone, like a shot's length.
 std::filesystem::path WriteClip() {
   auto path = std::filesystem::temp_directory_path() / ("quelmar-bench-" + std::to_string(getpid()) + ".wav");
-  const std::uint32_t rate = 44100, samples = rate / 2;
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.05))));
+  const double seconds = 0.5;
+  std::vector<float> samples(static_cast<std::size_t>(content::generator::SAMPLE_RATE * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.0916f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+  content::generator::SaveWav(samples, path);
   return path;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/items/GunTemplates.h"
 #include "content/localization/Translations.h"
+#include "content/popups/BrokenScreenTemplates.h"
 #include "content/popups/BackgroundPopupTemplate.h"
 #include "content/popups/BombExplosionPopupTemplate.h"
 #include "content/popups/LaunchPopups.h"
@@ -61,6 +62,7 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   RegisterBombExplosionPopup(popups);
   RegisterBackgroundPopup(popups);
   RegisterSettingPopup(popups);
+  RegisterBrokenScreenPopup(popups);
 
   report.translationsLoaded = options.rememberLanguage ? Translations::Install() : Translations::Load();
   return report;

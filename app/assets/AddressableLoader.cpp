@@ -227,6 +227,13 @@ void AddressableLoader::LogLoadFailure(const engine::AssetKey& key, std::excepti
 
 bool AddressableLoader::IsLoaded(const engine::AssetKey& key) { return Tables().s_LoadedAssets.count(key) != 0; }
 
+std::shared_ptr<engine::Asset> AddressableLoader::LoadedAsset(const engine::AssetKey& key) {
+  auto& loaded = Tables().s_LoadedAssets;
+  auto found = loaded.find(key);
+  if (found == loaded.end() || !found->second.IsDone()) return nullptr;
+  return found->second.Result();
+}
+
 std::int32_t AddressableLoader::ReferenceCount(const engine::AssetKey& key) {
   auto found = Tables().s_AssetReferenceCounts.find(key);
   return found == Tables().s_AssetReferenceCounts.end() ? 0 : found->second;

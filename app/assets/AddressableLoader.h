@@ -45,6 +45,8 @@ class AddressableLoader {
 
   // What the tables hold, for diagnostics and tests.
   static bool IsLoaded(const engine::AssetKey& key);
+  // The asset of a load that has finished, or null (not loaded, still loading, failed).
+  static std::shared_ptr<engine::Asset> LoadedAsset(const engine::AssetKey& key);
   static std::int32_t ReferenceCount(const engine::AssetKey& key);  // 0 when not loaded
   static std::vector<engine::AssetKey> KeysInGroup(AssetGroup group);
   static bool HasGroup(AssetGroup group);

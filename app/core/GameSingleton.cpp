@@ -3,9 +3,13 @@
 #include "app/assets/AssetLoader.h"
 #include "app/core/GameConstants.h"
 #include "app/core/ServiceLocator.h"
+#include "app/modes/common/BgDatacontroller.h"
 #include "app/modes/common/GameViewController.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "app/services/notifications/AndroidNotificationHelper.h"
+#include "app/services/settings/ItemDataController.h"
+#include "app/services/settings/SettingController.h"
 #include "app/views/SimpleViewController.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -61,9 +65,13 @@ void GameSingleton::InitServices() {
   // Order matters: later constructors resolve the earlier services.
   services.Register<engine::IMessageHub>(std::make_shared<engine::MessageHub>());
   services.Register<AnalyticHelper>(std::make_shared<AnalyticHelper>(_nativeBridge));
+  services.Register<SettingController>(std::make_shared<SettingController>());
   services.Register<AnalyticDataController>(std::make_shared<AnalyticDataController>());
+  services.Register<ItemDataController>(std::make_shared<ItemDataController>());
+  services.Register<BgDatacontroller>(std::make_shared<BgDatacontroller>());
   services.Register<AssetLoader>(std::make_shared<AssetLoader>());
   services.Register<SimpleViewController>(std::make_shared<SimpleViewController>());
+  services.Register<AndroidNotificationHelper>(std::make_shared<AndroidNotificationHelper>());
   GameViewController::RegisterOpeningSteps();
 
   engine::EngineLog::Info("Complete InitServices");

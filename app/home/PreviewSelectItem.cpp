@@ -31,7 +31,12 @@ std::optional<CaptionTerms> CaptionTermsOf(ModeType type) {
   return std::nullopt;
 }
 
-std::string NumberSuffix(const SelectItemCellData& data) { return " " + std::to_string(data.DisplayIndex + 1); }
+std::string NumberSuffix(const SelectItemCellData& data) {
+  // Appended, not " " + number: GCC 12's release build warns (wrongly) about the temporary's insert.
+  std::string suffix(1, ' ');
+  suffix += std::to_string(data.DisplayIndex + 1);
+  return suffix;
+}
 
 }  // namespace
 

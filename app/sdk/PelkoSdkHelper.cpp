@@ -23,6 +23,7 @@
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GuardedCall.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/messaging/IMessageHub.h"
@@ -78,6 +79,7 @@ void PelkoSdkHelper::OnSingletonCreated() {
   if (!IsAdoptedInstance()) return;
   const std::string name(PelkoConstants::SDK_OBJECT_NAME);
   Object().SetName(name);
+  if (!GetEngine().LaunchAddress().empty()) Log::Info("Application Cold start from deeplink");
   GetEngine().NativeCallbacks().SetReceiver(
       name, [weak = WeakSelf<PelkoSdkHelper>()](const engine::NativeCallback& callback) {
         auto self = weak.lock();
@@ -205,6 +207,10 @@ void PelkoSdkHelper::OnRefCheckInFail(const std::string& message) {
 void PelkoSdkHelper::OnGetRefDataSuccess(const std::string& data) {
   Log::Info("OnGetRefDataSuccess: " + data);
   PublishSdkMessage(data);
+  if (!engine::JsonDepthWithin(data)) {
+    Log::Error("OnGetRefDataSuccess: the referral data is " + engine::JsonTooDeepText());
+    return;
+  }
   auto document = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
   if (!document.is_object() || !document.contains("code")) {
     Log::Error("OnGetRefDataSuccess: the referral data is not a JSON object with a member \"code\"");

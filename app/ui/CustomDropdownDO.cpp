@@ -37,7 +37,19 @@ void CustomDropdownDO::OnEnabled() {
   UpdateDropdownItemSelectionVisuals();
 }
 
-void CustomDropdownDO::OnDisabled() { _routerSubscriptions.Clear(); }
+void CustomDropdownDO::OnDisabled() {
+  _routerSubscriptions.Clear();
+  // Its view hid with the list open (the back button stays reachable): it comes back closed, at rest.
+  StopPanelTweens();
+  isOpen = false;
+  isAnimating = false;
+  if (auto panel = dropdownPanel.lock()) {
+    panel->SetActive(false);
+    panel->GetTransform().localScale = closedScale;
+  }
+  if (auto group = panelCanvasGroup.lock()) group->alpha = 0.0f;
+  if (auto arrow = arrowIcon.lock()) arrow->GetTransform().localEulerAngles = {};
+}
 
 void CustomDropdownDO::OnDestroyed() {
   _routerSubscriptions.Dispose();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/GameConstants.h"
+#include "app/core/GameSingleton.h"
 #include "app/core/ServiceLocator.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "app/views/BaseCustomUIView.h"
@@ -66,13 +67,26 @@ void SimpleViewController::ShowSystemPopup(std::weak_ptr<CustomUIPopup>& slot, c
 
 void SimpleViewController::ActionOnNetworkStateChange(const NetworkStateEvent& data) {
   if (!data.isAvailable) {
+    const bool wasLive = NetworkLostPopup() != nullptr;
     ShowSystemPopup(_networkLostPopup, std::string(GameConstants::POPUP_LOST_INTERNET_NAME),
                     LOST_INTERNET_SORTING_ORDER);
+    CustomUIPopup* popup = NetworkLostPopup();
+    if (popup != nullptr && (!wasLive || _networkLostVisible.IsEmpty())) {
+      _networkLostVisible = popup->onVisible.Subscribe([this] { OnNetworkLostPopupVisible(); });
+    }
     return;
   }
   if (CustomUIPopup* popup = NetworkLostPopup(); popup != nullptr && popup->IsVisible()) {
     PopupStackManager::HidePopupOfStack(*popup, DEFAULT_CATEGORY);
   }
+}
+
+void SimpleViewController::OnNetworkLostPopupVisible() {
+  CustomUIPopup* popup = NetworkLostPopup();
+  if (popup == nullptr || !popup->IsVisible()) return;
+  GameSingleton* root = GameSingleton::TryInstance();
+  if (root == nullptr || !root->HasNativeBridge()) return;
+  if (root->NativeBridge().IsOnline()) PopupStackManager::HidePopupOfStack(*popup, DEFAULT_CATEGORY);
 }
 
 void SimpleViewController::ShowMiniLoading() {

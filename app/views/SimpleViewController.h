@@ -57,12 +57,16 @@ class SimpleViewController {
   // Steps shared by both system popups: reuse the live instance, or obtain a new one; push it unless it
   // is already up.
   void ShowSystemPopup(std::weak_ptr<CustomUIPopup>& slot, const std::string& popupName, int baseSortingOrder);
+  // The lost-connection popup has finished showing: a "connection back" report during its show animation
+  // was ignored, and none may follow, so the bridge is asked once and the popup hidden if it is online.
+  void OnNetworkLostPopupVisible();
 
   std::map<std::string, std::weak_ptr<engine::View>, std::less<>> _nameToView;
   engine::BackButtonReceiver backButtonReceiver;
   std::vector<engine::Subscription> _subscriptionTokens;
   std::weak_ptr<CustomUIPopup> _networkLostPopup;
   std::weak_ptr<CustomUIPopup> _miniLoadingPopup;
+  engine::Subscription _networkLostVisible;
 };
 
 }  // namespace quelmar

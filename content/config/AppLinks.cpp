@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/device/WebAddress.h"
 
@@ -19,7 +21,7 @@ bool IsPackageId(const std::string& id) {
 }
 
 AppLinksResult Failure(const std::filesystem::path& path, const std::string& reason) {
-  return AppLinksResult{AppLinks{}, "'" + path.string() + "': " + reason};
+  return AppLinksResult{AppLinks{}, std::string("'") + path.string() + "': " + reason};
 }
 
 }  // namespace
@@ -32,7 +34,10 @@ std::filesystem::path AppLinksConfig::DefaultPath() {
 AppLinksResult AppLinksConfig::Load(const std::filesystem::path& path) {
   std::ifstream file(path);
   if (!file) return Failure(path, "cannot be read");
-  nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!engine::JsonDepthWithin(text.view())) return Failure(path, "is " + engine::JsonTooDeepText());
+  nlohmann::json document = nlohmann::json::parse(text.view(), nullptr, false);
   if (document.is_discarded()) return Failure(path, "is not JSON");
   if (!document.is_object()) return Failure(path, "is not a JSON object");
 

@@ -111,7 +111,44 @@ Canvas DrawCrack() {
       canvas.Fill(piece, WHITE, 0.85f);
     }
   };
+  // Shards: the facets between neighbouring rays catch the light differently, brighter near the impact.
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    const auto& a = rays[i];
+    const auto& b = rays[(i + 1) % rays.size()];
+    std::size_t inner = 0;
+    for (int band = 0; band < 4; ++band) {
+      const std::size_t outer = std::min({inner + 2 + static_cast<std::size_t>(random.Unit() * 2.0f), a.size() - 1, b.size() - 1});
+      if (outer <= inner) break;
+      const float light = random.Unit();
+      const Rgba tint = light > 0.5f ? WHITE : Rgba::Hex("#9fb4c8");
+      const float opacity = (0.05f + 0.13f * light) * (1.0f - static_cast<float>(band) * 0.2f);
+      canvas.Fill(Shape::Polygon({a[inner], a[outer], b[outer], b[inner]}), tint, FillOptions{opacity, 1.5f});
+      inner = outer;
+    }
+  }
+  // Loose splinters chipped out around the impact.
+  for (int i = 0; i < 22; ++i) {
+    const float angle = random.Range(0.0f, 360.0f);
+    const Vec at = impact + Rotate({random.Range(40.0f, 190.0f), 0.0f}, {}, angle);
+    const Vec tip = at + Rotate({random.Range(30.0f, 80.0f), 0.0f}, {}, angle + random.Range(-15.0f, 15.0f));
+    const Vec side = Lerp(at, tip, 0.4f) + Rotate({random.Range(6.0f, 16.0f), 0.0f}, {}, angle + 90.0f);
+    const Shape splinter = Shape::Polygon({at, side, tip});
+    canvas.Fill(splinter.Moved({2.0f, 2.0f}), BLACK, 0.3f);
+    canvas.Fill(splinter, Rgba::Hex("#dfe9f2"), 0.6f);
+  }
   for (const auto& ray : rays) drawPath(ray, 3.2f);
+  // Highlights: light running along one edge of some cracks, and glints where cracks meet.
+  for (const auto& ray : rays) {
+    for (std::size_t i = 1; i < ray.size() && i < 8; ++i) {
+      if (random.Unit() < 0.45f) continue;
+      const Shape edge = Shape::Capsule(ray[i - 1] + Vec{-2.0f, -2.0f}, ray[i] + Vec{-2.0f, -2.0f}, 1.2f);
+      canvas.Fill(edge, WHITE, FillOptions{0.9f, 2.5f, Blend::Add});
+    }
+    for (std::size_t i = 2; i < ray.size(); i += 3) {
+      if (random.Unit() < 0.5f) continue;
+      canvas.Fill(Shape::Star(ray[i], random.Range(10.0f, 22.0f), 2.0f, 4, 45.0f), WHITE, FillOptions{0.8f, 2.0f, Blend::Add});
+    }
+  }
   // Rings joining neighbouring rays, as glass breaks in a web.
   for (int ring = 1; ring <= 4; ++ring) {
     for (std::size_t i = 0; i < rays.size(); ++i) {

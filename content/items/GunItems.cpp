@@ -54,7 +54,7 @@ class RowReader {
 
   void Vector(const json* parent, std::string_view field, std::string_view fullName, engine::Vec3& target,
               double limit) {
-    const std::string fallback = "[" + Text(target.x) + ", " + Text(target.y) + ", " + Text(target.z) + "]";
+    const std::string fallback = std::string("[") + Text(target.x) + ", " + Text(target.y) + ", " + Text(target.z) + "]";
     if (parent == nullptr) return Refuse(fullName, "is missing", fallback);
     auto found = parent->find(std::string(field));
     if (found == parent->end()) return Refuse(fullName, "is missing", fallback);
@@ -73,7 +73,7 @@ class RowReader {
 
   // Two numbers in 0..1: a place on the gun's picture.
   void Point(std::string_view field, engine::Vec2& target) {
-    const std::string fallback = "[" + Text(target.x) + ", " + Text(target.y) + "]";
+    const std::string fallback = std::string("[") + Text(target.x) + ", " + Text(target.y) + "]";
     const json* value = Field(field);
     if (value == nullptr) return Refuse(field, "is missing", fallback);
     if (!value->is_array() || value->size() != 2) return Refuse(field, "is not two numbers", fallback);

@@ -63,6 +63,8 @@ struct TermKeys {
   static constexpr std::string_view FIRE_SHAKE = "key_fire_shake";
   static constexpr std::string_view SWIPE_TO_RELOAD = "key_swipe_to_reload";
   static constexpr std::string_view RELOADING = "key_reloading";
+  static constexpr std::string_view EMPTY_SWIPE_TO_RELOAD = "key_empty_swipe_to_reload";
+  static constexpr std::string_view FULLSCREEN = "key_fullscreen";
   static constexpr std::string_view BACKGROUND = "key_background";
   static constexpr std::string_view CHOOSE_BACKGROUND = "key_choose_background";
 
@@ -94,7 +96,7 @@ struct TermKeys {
   };
 
   // Every fixed term above (the notification terms are built from their prefixes).
-  static constexpr std::array<std::string_view, 51> FIXED_TERMS = {
+  static constexpr std::array<std::string_view, 53> FIXED_TERMS = {
       MODE_STUN_GUN, MODE_GUN, MODE_BOMB, MODE_HAIR_CLIPPER,
       FONT_HOME_STUN_GUN, FONT_HOME_GUN, FONT_HOME_BOMB, FONT_HOME_HAIR_CLIPPER,
       FONT_ITEM_STUN_GUN, FONT_ITEM_GUN, FONT_ITEM_BOMB, FONT_ITEM_HAIR_CLIPPER,
@@ -103,7 +105,8 @@ struct TermKeys {
       SETTINGS, PRIVACY_POLICY, SHARE, CLOSE,
       NO_INTERNET, NO_INTERNET_MESSAGE, OPEN_SETTINGS,
       ADS_UNAVAILABLE_TITLE, ADS_UNAVAILABLE_MESSAGE, OK, CANCEL,
-      FIRE_SINGLE, FIRE_BURST, FIRE_AUTO, FIRE_SHAKE, SWIPE_TO_RELOAD, RELOADING, BACKGROUND, CHOOSE_BACKGROUND,
+      FIRE_SINGLE, FIRE_BURST, FIRE_AUTO, FIRE_SHAKE, SWIPE_TO_RELOAD, RELOADING,
+      EMPTY_SWIPE_TO_RELOAD, FULLSCREEN, BACKGROUND, CHOOSE_BACKGROUND,
       HOLD_TO_ZAP, OUT_OF_ENERGY, RECHARGE,
       DELAY, DELAY_SECONDS, OFF, LOOP, STOP,
       BOMB_TUTORIAL, BOOM, PLAY_AGAIN,

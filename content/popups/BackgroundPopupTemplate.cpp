@@ -7,6 +7,7 @@
 #include "app/modes/gun/BgCellItem.h"
 #include "app/modes/gun/BgCellView.h"
 #include "app/views/CustomUIPopup.h"
+#include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/PopupDatabase.h"
@@ -67,7 +68,7 @@ void BuildBackgroundPopup(engine::SceneObject& root) {
   auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
   kit::AddImage(panel, sprites::PANEL, kit::PANEL);
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -110.0f});
-  kit::AddText(title, "BACKGROUND", 70.0f, kit::WHITE);
+  kit::AddLocalizedText(title, TermKeys::BACKGROUND, 70.0f, kit::WHITE);
   engine::Button& close = kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f,
                                           {-90.0f, -90.0f}, kit::CORAL);
 

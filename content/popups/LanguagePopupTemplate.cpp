@@ -5,6 +5,7 @@
 #include "app/views/CustomUIPopup.h"
 #include "content/localization/TermKeys.h"
 #include "content/popups/LaunchPopups.h"
+#include "content/views/ScreenFit.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 
@@ -69,6 +70,7 @@ void BuildLanguagePopup(engine::SceneObject& root) {
   popup.SetOverlay(overlay);
 
   auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
+  fit::ScaleToFitUnfolded(panel, PANEL_HEIGHT);
   kit::AddImage(panel, sprites::PANEL);
 
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {620.0f, 130.0f}, {0.0f, -120.0f});

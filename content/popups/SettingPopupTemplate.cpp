@@ -8,6 +8,7 @@
 #include "app/services/settings/SettingPopup.h"
 #include "app/views/CustomUIPopup.h"
 #include "content/localization/TermKeys.h"
+#include "content/views/ScreenFit.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/PopupDatabase.h"
@@ -62,6 +63,7 @@ void BuildSettingPopup(engine::SceneObject& root, const AppLinks& links) {
   popup.SetOverlay(overlay);
 
   auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
+  fit::ScaleToFitUnfolded(panel, PANEL_HEIGHT);
   kit::AddImage(panel, sprites::PANEL, kit::PANEL);
 
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -130.0f});

@@ -7,6 +7,7 @@
 #include "app/core/GameConstants.h"
 #include "app/modes/bomb/BombController.h"
 #include "app/modes/bomb/BombGameViewController.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/BombGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
@@ -19,10 +20,16 @@ namespace content {
 namespace {
 
 constexpr std::string_view BEEP = "Assets/SFX/Bomb/Bomb_Beep.wav";
+constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
 constexpr float HEADER_HEIGHT = 220.0f;
 constexpr float BOMB_SIZE = 880.0f;
 // The bomb pictures are 400 x 400; the visual shows them at BOMB_SIZE.
 constexpr float PICTURE_SIZE = 400.0f;
+
+// Tapped buttons click like the rest of the app's buttons (the trigger and the timer's own sounds aside).
+void AddClickSound(engine::Button& button) {
+  button.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
+}
 
 // Where each bomb picture has its timer screen (picture pixels, from the top left), and the colour of
 // its digits: the visual's own display sits exactly over it.
@@ -119,6 +126,7 @@ void BuildBombGameView(engine::SceneObject& root) {
   engine::Button& cancel = kit::CaptionButton(countdown, "cancelCountdownButton", TermKeys::CANCEL, {0.5f, 0.5f},
                                               {560.0f, 180.0f}, {}, kit::CORAL);
   countdown.SetActive(false);
+  for (engine::Button* button : {&back, &sub, &add, &start, &cancel}) AddClickSound(*button);
 
   root.AddComponent<quelmar::BombGameUIView>();
   auto& controller = root.AddComponent<quelmar::BombGameViewController>();

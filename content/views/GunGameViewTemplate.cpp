@@ -7,7 +7,9 @@
 #include "app/modes/gun/FireMode.h"
 #include "app/modes/gun/GunGameViewController.h"
 #include "app/modes/gun/OverlayUIController.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/GunGameUIView.h"
+#include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -26,15 +28,33 @@ constexpr float TOGGLE_WIDTH = 235.0f;
 constexpr float TOGGLE_HEIGHT = 130.0f;
 constexpr std::string_view RELOAD_SOUND = "Assets/SFX/GunSounds/Gun_Reload.wav";
 constexpr std::string_view ICON_BACKGROUND = "Assets/Sprites/UI/Icons/Icon_Background.png";
+constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
 
-engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::string text, engine::Vec2 anchor,
+// Tapped buttons click like the rest of the app's buttons (the trigger and the timer's own sounds aside).
+void AddClickSound(engine::Button& button) {
+  button.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
+}
+
+engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::string_view term, engine::Vec2 anchor,
                            engine::Vec2 size, engine::Vec2 offset, engine::Color color) {
   auto& object = kit::Placed(parent, std::move(name), anchor, size, offset);
   kit::AddImage(object, kit::PillSprite(color));
   engine::Button& button = kit::AddButton(object);
   auto& caption = kit::Stretched(object, "text", 14.0f);
-  kit::AddText(caption, std::move(text), size.y * 0.38f, kit::WHITE);
+  kit::AddLocalizedText(caption, term, size.y * 0.32f, kit::WHITE);
   return button;
+}
+
+// The toggles keep the English mode names as object names (scripts find them by name); the shown text
+// follows the language.
+std::string_view FireModeTerm(quelmar::FireMode mode) {
+  switch (mode) {
+    case quelmar::FireMode::Shake: return TermKeys::FIRE_SHAKE;
+    case quelmar::FireMode::Burst: return TermKeys::FIRE_BURST;
+    case quelmar::FireMode::Single: return TermKeys::FIRE_SINGLE;
+    case quelmar::FireMode::Auto: return TermKeys::FIRE_AUTO;
+  }
+  return {};
 }
 
 engine::Toggle& ModeToggle(engine::SceneObject& row, quelmar::FireMode mode, float x) {
@@ -48,7 +68,7 @@ engine::Toggle& ModeToggle(engine::SceneObject& row, quelmar::FireMode mode, flo
   toggle.graphic = on.Weak();
   on.SetActive(false);
   auto& caption = kit::Stretched(object, "text", 10.0f);
-  kit::AddText(caption, std::string(quelmar::FireModeName(mode)), 46.0f, kit::WHITE);
+  kit::AddLocalizedText(caption, FireModeTerm(mode), 40.0f, kit::WHITE);
   return toggle;
 }
 
@@ -65,7 +85,7 @@ void BuildReloadOverlay() {
   auto& reloadIcon = kit::Placed(reload, "icon", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 55.0f});
   kit::AddImage(reloadIcon, sprites::ICON_RELOAD, kit::GOLD, true).raycastTarget = false;
   auto& reloadText = kit::Placed(reload, "text", {0.5f, 0.5f}, {1000.0f, 110.0f}, {0.0f, -75.0f});
-  kit::AddText(reloadText, "EMPTY - SWIPE DOWN TO RELOAD", 54.0f, kit::WHITE);
+  kit::AddLocalizedText(reloadText, TermKeys::EMPTY_SWIPE_TO_RELOAD, 54.0f, kit::WHITE);
   auto& overlay = layer.AddComponent<quelmar::OverlayUIController>();
   overlay.reloadOverlay = reload.Weak();
   layer.SetActive(true);
@@ -112,8 +132,10 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   auto& fullscreen = kit::Stretched(controls, "fullscreenModeContainer");
   fullscreen.SetActive(false);
-  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", "FULL", {1.0f, 1.0f}, {200.0f, 100.0f},
+  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {200.0f, 100.0f},
                                                 {-290.0f, -100.0f}, kit::GOLD);
+
+  for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);
 
   BuildReloadOverlay();
 

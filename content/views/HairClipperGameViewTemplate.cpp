@@ -13,6 +13,8 @@
 #include "app/views/HairClipperGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -222,7 +224,14 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
   kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 70.0f, kit::WHITE);
 
-  auto& buzzObject = kit::Placed(root, "clipperBuzz", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
+  // The clipper's place follows the screen's shape (between the controls and the header); the buzz shakes
+  // the picture inside it.
+  auto& place = kit::Placed(root, "clipperPlace", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
+  place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1415.0f, 0.0f}, {0.0f, 1915.0f, 0.0f},
+                                                                  {0.0f, 1180.0f, 0.0f});
+  place.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.55f, 0.55f, 1.0f}, {1.2f, 1.2f, 1.0f},
+                                                                            {0.25f, 0.25f, 1.0f});
+  auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_SIZE, ITEM_SIZE});
   auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
   item.raycastTarget = false;

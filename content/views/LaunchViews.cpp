@@ -10,6 +10,8 @@
 #include "app/views/WelcomeUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/FillAmountProgress.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -76,6 +78,11 @@ void BuildWelcomeView(engine::SceneObject& root) {
 
   auto& logo = kit::Placed(root, "logo", {0.5f, 1.0f}, {860.0f, 640.0f}, {0.0f, -560.0f});
   kit::AddImage(logo, sprites::TITLE, kit::WHITE, true);
+  // The logo keeps clear of the welcome text on short screens and fills the room of tall ones.
+  logo.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, -430.0f, 0.0f}, {0.0f, -700.0f, 0.0f},
+                                                                 {0.0f, -260.0f, 0.0f});
+  logo.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                                                                           {0.55f, 0.55f, 1.0f});
 
   auto& title = kit::Placed(root, "title", {0.5f, 0.5f}, {960.0f, 150.0f}, {0.0f, 160.0f});
   kit::AddLocalizedText(title, TermKeys::WELCOME_BACK, 88.0f, kit::WHITE);
@@ -86,6 +93,8 @@ void BuildWelcomeView(engine::SceneObject& root) {
   engine::Button& next = kit::CaptionButton(root, "nextButton", TermKeys::START, {0.5f, 0.0f}, {760.0f, 210.0f},
                                             {0.0f, 900.0f}, kit::GOLD);
   next.Object().AddComponent<quelmar::SelectModeButton>();
+  next.Object().AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 600.0f, 0.0f}, {0.0f, 1100.0f, 0.0f},
+                                                                          {0.0f, 330.0f, 0.0f});
   kit::IconButton(root, "settingButton", sprites::ICON_SETTINGS, {1.0f, 1.0f}, 150.0f, {-110.0f, -130.0f},
                   kit::PANEL_EDGE)
       .Object()

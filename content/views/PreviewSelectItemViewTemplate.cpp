@@ -7,6 +7,7 @@
 #include "app/home/PreviewSelectItemViewController.h"
 #include "app/home/SelectItemCellView.h"
 #include "app/services/localization/TextStrokeConfig.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/PreviewSelectItemUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
@@ -85,6 +86,8 @@ void BuildPreviewSelectItemView(engine::SceneObject& root) {
   kit::AddImage(header, "", kit::Rgb(0x2A, 0x17, 0x6B, 0.85f));
   engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
                                          {100.0f, 0.0f}, kit::CORAL);
+  // The way back clicks like the tiles do.
+  back.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
 
   auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
   kit::AddLocalizedText(titleObject, TermKeys::MODE_STUN_GUN, 70.0f, kit::WHITE);

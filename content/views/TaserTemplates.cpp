@@ -6,9 +6,12 @@
 #include "app/modes/taser/TaserArcFlicker.h"
 #include "app/modes/taser/TaserController.h"
 #include "app/modes/taser/TaserGameView.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/views/TaserGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +20,7 @@ namespace content {
 namespace {
 
 constexpr int ARC_FRAME_COUNT = 4;
+constexpr std::string_view CLICK_SOUND = "Assets/SFX/UI/Button_Click.wav";
 // The taser pictures are 600 pixels square, the taser itself in the middle 400: shown large, above the
 // trigger.
 constexpr float TASER_PICTURE_SIZE = 1500.0f;
@@ -26,13 +30,28 @@ std::string TaserSprite(int number, const std::string& part) {
   return "Assets/Sprites/Gameplay/StunGun/StunGun_" + std::to_string(number) + "_" + part + ".png";
 }
 
+// Between the trigger and the top bar on every screen shape: smaller on 16:9 and the unfolded foldable,
+// larger on the folded one.
+void FitTaserToScreen(engine::SceneObject& layer) {
+  layer.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1330.0f, 0.0f}, {0.0f, 1671.0f, 0.0f},
+                                                                  {0.0f, 1150.0f, 0.0f});
+  layer.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.65f, 0.65f, 1.0f}, {1.3f, 1.3f, 1.0f},
+                                                                            {0.4f, 0.4f, 1.0f});
+}
+
 engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, const std::string& sprite) {
   auto& object = kit::Placed(parent, name, {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
                              {0.0f, TASER_CENTRE_Y});
+  FitTaserToScreen(object);
   engine::Image& image = kit::AddImage(object, sprite, kit::WHITE, true);
   // The trigger below must get the finger, wherever the picture reaches.
   image.raycastTarget = false;
   return image;
+}
+
+// A button that is tapped (not the held trigger) clicks like the rest of the app's buttons.
+void AddClickSound(engine::Button& button) {
+  button.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
 }
 
 engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name, int sortingOrder) {
@@ -51,6 +70,7 @@ void BuildRechargePanel(engine::SceneObject& controls, quelmar::TaserGameView& v
   kit::AddLocalizedText(title, TermKeys::OUT_OF_ENERGY, 64.0f, kit::INK);
   engine::Button& recharge = kit::CaptionButton(card, "rechargeButton", TermKeys::RECHARGE, {0.5f, 0.0f},
                                                 {480.0f, 150.0f}, {0.0f, 150.0f}, kit::GREEN);
+  AddClickSound(recharge);
   panel.SetActive(false);
   view.rechargePanel = panel.Weak();
   view.rechargeButton = recharge.WeakSelf<engine::Button>();
@@ -81,6 +101,7 @@ void BuildTaserGameView(engine::SceneObject& root) {
 
   engine::Button& back = kit::IconButton(controls, "backButton", sprites::ICON_BACK, {0.0f, 1.0f}, 130.0f,
                                          {100.0f, -110.0f}, kit::CORAL);
+  AddClickSound(back);
   view.backButton = back.WeakSelf<engine::Button>();
 
   // The current item's picture, at the top as the screen's title.
@@ -106,6 +127,7 @@ void BuildTaser(engine::SceneObject& root, int number) {
 
   auto& arcs = kit::Placed(root, "arcs", {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
                            {0.0f, TASER_CENTRE_Y});
+  FitTaserToScreen(arcs);
   arcs.SetActive(false);
   auto& flicker = arcs.AddComponent<quelmar::TaserArcFlicker>();
   flicker.seed = static_cast<std::uint32_t>(number * 2654435761u);

@@ -2,11 +2,13 @@
 #include <array>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/CatalogueEntry.h"
+#include "engine/core/JsonDepth.h"
 
 namespace engine {
 
@@ -253,9 +255,15 @@ ParsedManifest ReadManifest(const std::filesystem::path& folder) {
     parsed.report.error = "the asset folder '" + folder.string() + "' has no " + std::string(MANIFEST_FILE);
     return parsed;
   }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!JsonDepthWithin(text.view())) {
+    parsed.report.error = std::string(MANIFEST_FILE) + " is " + JsonTooDeepText();
+    return parsed;
+  }
   json document;
   try {
-    document = json::parse(in);
+    document = json::parse(text.view());
   } catch (const json::exception& parseError) {
     parsed.report.error = std::string(MANIFEST_FILE) + " is not valid JSON: " + parseError.what();
     return parsed;

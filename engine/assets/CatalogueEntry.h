@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the catalogue as read from a manifest or registered in code, and the rules that read and
-// check manifest entries. Internal to engine/assets.
+// check manifest entries. Internal to engine/assets, and read by the desktop renderer's resolvers so
+// that they draw only from files the catalogue has checked.
 
 #include <filesystem>
 #include <map>

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
+#include "engine/core/JsonDepth.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,7 @@ Json ParseRefusingRepeatedKeys(std::string_view text) {
     }
     return true;
   };
+  if (!JsonDepthWithin(text)) Fail(JsonTooDeepText());
   Json document;
   try {
     document = Json::parse(text.begin(), text.end(), watch);

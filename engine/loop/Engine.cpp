@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/Component.h"
@@ -40,6 +42,7 @@ Engine::Engine(EngineOptions options)
     _clock = std::move(manual);
   }
   _lastClockSeconds = _clock->NowSeconds();
+  _launchAddress = std::move(options.launchAddress);
   g_current = this;
 }
 
@@ -135,7 +138,12 @@ void Engine::RunFrames(int count) {
 void Engine::RunFor(double seconds) {
   if (seconds <= 0) return;
   // Rounded to the nearest whole frame, so RunFor(1.0) at 60 fps is exactly 60 frames.
-  auto frames = static_cast<int>(std::llround(seconds / _frameSeconds));
+  const double wanted = std::round(seconds / _frameSeconds);
+  if (!(wanted <= static_cast<double>(std::numeric_limits<int>::max()))) {
+    throw ArgumentError("Engine::RunFor: " + std::to_string(seconds) + " seconds is more frames than a run can count",
+                        "seconds");
+  }
+  auto frames = static_cast<int>(wanted);
   RunFrames(std::max(frames, 1));
 }
 

@@ -32,6 +32,8 @@ struct EngineOptions {
   double frameSeconds = 1.0 / 60.0;
   int screenWidth = 1080;
   int screenHeight = 2340;
+  // The address the app was opened through (a deep link), empty for an ordinary launch.
+  std::string launchAddress;
 };
 
 class Engine {
@@ -71,7 +73,8 @@ class Engine {
   // Runs one frame. On the manual clock the clock first advances by the frame time.
   void RunFrame();
   void RunFrames(int count);
-  // Runs as many frames as fit in `seconds` of manual-clock time (at least one when seconds > 0).
+  // Runs as many frames as fit in `seconds` of manual-clock time (at least one when seconds > 0). Throws
+  // ArgumentError, running nothing, when that is more frames than an int counts.
   void RunFor(double seconds);
   bool InFrame() const { return _inFrame; }
   FramePhase CurrentPhase() const { return _phase; }
@@ -85,6 +88,10 @@ class Engine {
   // The app goes to the background (true) or comes back (false): every active component hears it.
   void SetPaused(bool paused);
   bool IsPaused() const { return _paused; }
+
+  // The address the app was opened through, empty for an ordinary launch.
+  const std::string& LaunchAddress() const { return _launchAddress; }
+  void SetLaunchAddress(std::string address) { _launchAddress = std::move(address); }
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -116,6 +123,7 @@ class Engine {
   std::uint64_t _id;
   std::shared_ptr<Clock> _clock;
   ManualClock* _manualClock = nullptr;
+  std::string _launchAddress;
   double _frameSeconds;
   double _lastClockSeconds = 0.0;
   Time _time;

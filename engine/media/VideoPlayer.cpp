@@ -15,8 +15,9 @@ namespace engine {
 namespace {
 
 // Headless, the main thread waits for the decoder; a decoder that gives nothing for this long is
-// treated as broken rather than hanging the run.
-constexpr auto DECODER_STALL_LIMIT = std::chrono::seconds(20);
+// treated as broken rather than hanging the run. Generous, because a loaded machine (a sanitizer build,
+// parallel tests) can starve the decoder thread for many seconds.
+constexpr auto DECODER_STALL_LIMIT = std::chrono::seconds(90);
 // The sound track's format when no audio device says what it wants (headless).
 constexpr int DEFAULT_SAMPLE_RATE = 44100;
 constexpr int DEFAULT_CHANNELS = 2;

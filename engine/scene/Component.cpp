@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/SceneTreeVersion.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,7 @@ void Component::SetEnabled(bool enabled) {
 void Component::Destroy() {
   if (_destroyRequested || _destroyed) return;
   _destroyRequested = true;
+  SceneTreeVersion::Bump();
   Engine::Current().RequestDestroy(shared_from_this());
 }
 

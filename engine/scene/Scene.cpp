@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneTreeVersion.h"
 
 namespace engine {
 
 void Scene::AddRoot(std::shared_ptr<SceneObject> object) {
   object->_scene = this;
   _roots.push_back(std::move(object));
+  SceneTreeVersion::Bump();
 }
 
 std::shared_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
@@ -16,6 +18,7 @@ std::shared_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
   if (it == _roots.end()) return nullptr;
   auto taken = std::move(*it);
   _roots.erase(it);
+  SceneTreeVersion::Bump();
   taken->_scene = nullptr;
   return taken;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneTreeVersion.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
   if (parent != nullptr) {
     object->_parent = parent;
     parent->_children.push_back(std::move(object));
+    SceneTreeVersion::Bump();
   } else {
     Engine::Current().Scenes().ActiveScene().AddRoot(std::move(object));
   }
@@ -96,6 +98,7 @@ void SceneObject::SetParent(SceneObject* parent) {
   if (parent != nullptr) {
     self->_parent = parent;
     parent->_children.push_back(std::move(self));
+    SceneTreeVersion::Bump();
   } else {
     (scene != nullptr ? scene : &Engine::Current().Scenes().ActiveScene())->AddRoot(std::move(self));
   }
@@ -111,6 +114,7 @@ std::shared_ptr<SceneObject> SceneObject::TakeFromTree() {
     auto taken = std::move(*it);
     siblings.erase(it);
     _parent = nullptr;
+    SceneTreeVersion::Bump();
     return taken;
   }
   if (_scene != nullptr) return _scene->TakeRoot(this);
@@ -197,6 +201,7 @@ bool SceneObject::HasTag(const std::string& category, const std::string& name) c
 void SceneObject::Attach(std::shared_ptr<Component> component) {
   component->_owner = this;
   _components.push_back(component);
+  SceneTreeVersion::Bump();
   if (_destroyRequested || _destroyed) return;
   if (ActiveInHierarchy()) {
     component->RunCreated();
@@ -207,6 +212,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
 void SceneObject::Destroy() {
   if (_destroyRequested || _destroyed) return;
   _destroyRequested = true;
+  SceneTreeVersion::Bump();
   Engine::Current().RequestDestroy(shared_from_this());
 }
 
@@ -233,6 +239,7 @@ void SceneObject::FinishDestroy() {
     auto components = node->_components;
     for (auto& component : components) component->RunDisabledIfEnabled();
   }
+  SceneTreeVersion::Bump();
   for (SceneObject* node : subtree) {
     node->_destroyed = true;
     auto components = node->_components;

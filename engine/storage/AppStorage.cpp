@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,12 @@ void AppStorage::Configure(const std::filesystem::path& dataDirectory) {
   std::filesystem::create_directories(dataDirectory, error);
   if (error) EngineLog::Error("Cannot create the data directory " + dataDirectory.string() + ": " + error.message());
   state.directory = dataDirectory;
+  // Saves cut short by a crash or a kill leave their temp files; a minute is far longer than any save.
+  const std::vector<std::string> stale = AtomicFile::RemoveStaleTempFiles(dataDirectory, STALE_TEMP_FILE_AGE);
+  if (!stale.empty()) {
+    EngineLog::Info("Removed " + std::to_string(stale.size()) + " temp files that interrupted saves left in " +
+                    dataDirectory.string() + " (the first: " + stale.front() + ")");
+  }
   state.preferences = std::make_unique<PreferencesStore>(dataDirectory / "preferences.json");
   state.saveFiles = std::make_unique<SaveFileLibrary>(dataDirectory);
 }

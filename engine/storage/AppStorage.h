@@ -2,6 +2,7 @@
 // Where the running app keeps its preferences and save files: one data directory, chosen at start
 // (--data-dir, or the user's data directory). Tests point it at a fresh temporary directory.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,8 +17,11 @@ namespace engine {
 
 class AppStorage {
  public:
+  // Temp files of other processes' interrupted saves older than this are removed by Configure.
+  static constexpr std::chrono::seconds STALE_TEMP_FILE_AGE{60};
+
   // Opens (creating when missing) the data directory: preferences in "preferences.json", save files
-  // beside it. Replaces any earlier configuration.
+  // beside it, after removing stale temp files there. Replaces any earlier configuration.
   static void Configure(const std::filesystem::path& dataDirectory);
   static bool IsConfigured();
   static const std::filesystem::path& DataDirectory();

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <system_error>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -49,6 +54,51 @@ void SyncDirectory(const std::filesystem::path& directory) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when name is a temp file of Write (".<name>.<pid>-<n>.tmp"), else 0.
+std::uint64_t TempFileOwner(std::string_view name) {
+  constexpr std::string_view SUFFIX = ".tmp";
+  if (name.size() < 2 + SUFFIX.size() || name.front() != '.' || !name.ends_with(SUFFIX)) return 0;
+  std::string_view stem = name.substr(0, name.size() - SUFFIX.size());
+  const std::size_t dash = stem.rfind('-');
+  const std::size_t dot = stem.rfind('.', dash);
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return 0;
+  const std::string_view pid = stem.substr(dot + 1, dash - dot - 1);
+  if (!AllDigits(pid) || !AllDigits(stem.substr(dash + 1))) return 0;
+  std::uint64_t owner = 0;
+  std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+  return owner;
+}
+
+// The number of a set-aside copy of base: 1 for "<base>.corrupt", N for "<base>.corrupt.N", else 0.
+std::uint64_t AsideNumber(std::string_view name, std::string_view base) {
+  constexpr std::string_view MARK = ".corrupt";
+  if (!name.starts_with(base) || name.substr(base.size(), MARK.size()) != MARK) return 0;
+  std::string_view rest = name.substr(base.size() + MARK.size());
+  if (rest.empty()) return 1;
+  if (rest.front() != '.' || !AllDigits(rest.substr(1))) return 0;
+  std::uint64_t number = 0;
+  const auto [end, failure] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), number);
+  return failure == std::errc{} ? number : 0;
+}
+
+// A rename that fails with EEXIST rather than replace an existing target.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  error = errno;
+  if (error != EINVAL && error != ENOSYS) return false;
+  // A file system without the flag: a hard link also refuses an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
+  ::unlink(from.c_str());
+  return true;
 }
 
 }  // namespace
@@ -116,26 +166,74 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
 }
 
 bool AtomicFile::MoveAside(const std::filesystem::path& path, std::filesystem::path& movedTo, std::string& error) {
-  constexpr int MAX_ATTEMPTS = 1000;
-  std::filesystem::path target;
-  for (int attempt = 1; target.empty(); ++attempt) {
-    if (attempt > MAX_ATTEMPTS) {
+  const std::filesystem::path directory = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  const std::string base = path.filename().string();
+  std::vector<std::pair<std::uint64_t, std::filesystem::path>> copies;
+  std::error_code listError;
+  for (std::filesystem::directory_iterator it(directory, listError), end; !listError && it != end;
+       it.increment(listError)) {
+    if (const std::uint64_t number = AsideNumber(it->path().filename().string(), base); number != 0) {
+      copies.emplace_back(number, it->path());
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  std::uint64_t next = copies.empty() ? 1 : copies.back().first + 1;
+
+  constexpr int MAX_ATTEMPTS = 100;  // only a copy made meanwhile by another process takes a number
+  for (int attempt = 0;; ++attempt, ++next) {
+    if (attempt == MAX_ATTEMPTS || next == 0) {
       error = "no free name for it beside the file";
       return false;
     }
     std::filesystem::path candidate = path;
-    candidate += attempt == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(attempt);
-    std::error_code statusError;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, statusError))) target = candidate;
+    candidate += next == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(next);
+    int renameError = 0;
+    if (RenameNoReplace(path, candidate, renameError)) {
+      movedTo = candidate;
+      copies.emplace_back(next, candidate);
+      break;
+    }
+    if (renameError != EEXIST) {
+      error = ErrnoText(renameError);
+      return false;
+    }
   }
-  std::error_code renameError;
-  std::filesystem::rename(path, target, renameError);
-  if (renameError) {
-    error = renameError.message();
-    return false;
+
+  if (copies.size() > static_cast<std::size_t>(KEPT_ASIDE_COPIES)) {
+    std::string dropped;
+    const std::size_t excess = copies.size() - KEPT_ASIDE_COPIES;
+    for (std::size_t i = 0; i < excess; ++i) {
+      std::error_code removeError;
+      if (std::filesystem::remove(copies[i].second, removeError)) {
+        dropped += (dropped.empty() ? "" : ", ") + copies[i].second.filename().string();
+      }
+    }
+    if (!dropped.empty()) {
+      EngineLog::Warning("AtomicFile: kept the newest " + std::to_string(KEPT_ASIDE_COPIES) + " set-aside copies of " +
+                         path.string() + "; removed the older " + dropped);
+    }
   }
-  movedTo = target;
   return true;
+}
+
+std::vector<std::string> AtomicFile::RemoveStaleTempFiles(const std::filesystem::path& directory,
+                                                          std::chrono::seconds maxAge) {
+  std::vector<std::string> removed;
+  const auto self = static_cast<std::uint64_t>(::getpid());
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code listError;
+  for (std::filesystem::directory_iterator it(directory, listError), end; !listError && it != end;
+       it.increment(listError)) {
+    const std::string name = it->path().filename().string();
+    const std::uint64_t owner = TempFileOwner(name);
+    std::error_code entryError;
+    if (owner == 0 || owner == self || !it->is_regular_file(entryError)) continue;
+    const auto written = it->last_write_time(entryError);
+    if (entryError || now - written < maxAge) continue;
+    if (std::filesystem::remove(it->path(), entryError)) removed.push_back(name);
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
 }
 
 }  // namespace engine

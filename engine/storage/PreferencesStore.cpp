@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -142,6 +144,8 @@ void PreferencesStore::Load() {
     reason = "cannot be read (" + file.error + ")";
   } else if (file.contents.empty()) {
     reason = "is empty";
+  } else if (!JsonDepthWithin(file.contents)) {
+    reason = "is " + JsonTooDeepText();
   } else {
     try {
       const Json document = Json::parse(file.contents);
@@ -150,38 +154,57 @@ void PreferencesStore::Load() {
       if (version == document.end() || !version->is_number_integer() || *version != FORMAT_VERSION) {
         throw std::runtime_error("\"version\" is not " + std::to_string(FORMAT_VERSION));
       }
+      // One bad value costs only its own key: the chosen language must not go with a broken volume.
       std::map<std::string, Value, std::less<>> values;
-      auto add = [&values](const std::string& key, Value value) {
-        if (key.empty()) throw std::runtime_error("a key is empty");
-        if (!values.emplace(key, std::move(value)).second) {
-          throw std::runtime_error("\"" + key + "\" is in more than one section");
+      std::vector<std::string> dropped;
+      auto add = [&values, &dropped](const std::string& section, const std::string& key, std::optional<Value> value,
+                                     const char* problem) {
+        if (key.empty()) {
+          dropped.push_back("an empty key in \"" + section + "\"");
+        } else if (!value) {
+          dropped.push_back("\"" + key + "\" (" + problem + ")");
+        } else if (!values.emplace(key, std::move(*value)).second) {
+          dropped.push_back("\"" + key + "\" (in more than one section; the first is kept)");
         }
       };
       if (const Json* ints = Section(document, INTS)) {
         for (const auto& [key, value] : ints->items()) {
-          if (!value.is_number_integer()) throw std::runtime_error("int \"" + key + "\" is not an integer");
-          // Signed and unsigned JSON integers both compare correctly against int64 bounds.
-          const bool fits = value.is_number_unsigned()
-                                ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
-                                : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-          if (!fits) throw std::runtime_error("int \"" + key + "\" is out of range");
-          add(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+          std::optional<Value> parsed;
+          const char* problem = "not an integer";
+          if (value.is_number_integer()) {
+            // Signed and unsigned JSON integers both compare correctly against int64 bounds.
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                                  : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            problem = "out of range";
+            if (fits) parsed = static_cast<std::int32_t>(value.get<std::int64_t>());
+          }
+          add(INTS, key, std::move(parsed), problem);
         }
       }
       if (const Json* floats = Section(document, FLOATS)) {
         for (const auto& [key, value] : floats->items()) {
-          if (!value.is_number()) throw std::runtime_error("float \"" + key + "\" is not a number");
-          const float number = static_cast<float>(value.get<double>());
-          if (!std::isfinite(number)) throw std::runtime_error("float \"" + key + "\" is out of range");
-          add(key, number);
+          std::optional<Value> parsed;
+          const char* problem = "not a number";
+          if (value.is_number()) {
+            const float number = static_cast<float>(value.get<double>());
+            problem = "out of range";
+            if (std::isfinite(number)) parsed = number;
+          }
+          add(FLOATS, key, std::move(parsed), problem);
         }
       }
       if (const Json* strings = Section(document, STRINGS)) {
         for (const auto& [key, value] : strings->items()) {
-          if (!value.is_string()) throw std::runtime_error("string \"" + key + "\" is not a string");
-          add(key, value.get<std::string>());
+          std::optional<Value> parsed;
+          if (value.is_string()) parsed = value.get<std::string>();
+          add(STRINGS, key, std::move(parsed), "not a string");
         }
+      }
+      for (const std::string& what : dropped) {
+        EngineLog::Warning("PreferencesStore: " + _filePath.string() + ": dropped " + what +
+                           "; the other values are kept");
       }
       _values = std::move(values);
       return;

@@ -8,9 +8,11 @@
 //     "floats":  { "<key>": <finite number>, ... },
 //     "strings": { "<key>": "<text>", ... }
 //   }
-// A missing section is empty. Each key is in one section only. A file that breaks any of this is
-// treated as unreadable: the store starts empty, logs one warning and renames the file to
-// "<file>.corrupt" so the next Save does not overwrite it.
+// A missing section is empty. Each key is in one section only. A value that breaks this (wrong type, out
+// of range, an empty key, a key already in an earlier section) drops that key alone, with a warning that
+// names it. A file whose whole shape is wrong (not JSON, no version, a section that is not an object) is
+// unreadable: the store starts empty, logs one warning and sets the file aside as "<file>.corrupt..."
+// so the next Save does not overwrite it.
 
 #include <cstdint>
 #include <filesystem>

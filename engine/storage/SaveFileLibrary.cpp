@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ std::optional<nlohmann::json> SaveFileLibrary::Load(std::string_view name) const
   }
   if (file.contents.empty()) {
     SetAside(name, "is empty");
+    return std::nullopt;
+  }
+  if (!JsonDepthWithin(file.contents)) {
+    SetAside(name, JsonTooDeepText());
     return std::nullopt;
   }
   try {

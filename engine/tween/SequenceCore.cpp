@@ -1,6 +1,7 @@
 #include "engine/tween/SequenceCore.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace engine::detail {
 namespace {
@@ -8,9 +9,43 @@ namespace {
 // Timeline positions are products of summed frame times; a step this close to a position is at it.
 constexpr double TIME_EPSILON = 1e-9;
 
+// More spare timelines than this are not worth keeping.
+constexpr std::size_t MAX_SPARE_TIMELINES = 64;
+
+std::mutex spareMutex;
+
 }  // namespace
 
-SequenceCore::SequenceCore() : TweenCore(0) { ease = Ease::Linear; }
+SequenceCore::SequenceCore() : TweenCore(0), _items(TakeSpareItems()) { ease = Ease::Linear; }
+
+SequenceCore::~SequenceCore() {
+  _items.clear();
+  KeepSpareItems(std::move(_items));
+}
+
+std::vector<SequenceCore::Item> SequenceCore::TakeSpareItems() {
+  std::lock_guard lock(spareMutex);
+  auto& spare = Spare();
+  if (spare.empty()) return {};
+  std::vector<Item> items = std::move(spare.back());
+  spare.pop_back();
+  return items;
+}
+
+void SequenceCore::KeepSpareItems(std::vector<Item>&& items) {
+  if (items.capacity() == 0) return;
+  std::lock_guard lock(spareMutex);
+  auto& spare = Spare();
+  if (spare.size() >= MAX_SPARE_TIMELINES) return;
+  if (spare.capacity() == 0) spare.reserve(MAX_SPARE_TIMELINES);
+  spare.push_back(std::move(items));
+}
+
+std::vector<std::vector<SequenceCore::Item>>& SequenceCore::Spare() {
+  // Never destroyed: sequences let go by other statics at exit still return their timelines here.
+  static auto* spare = new std::vector<std::vector<Item>>();
+  return *spare;
+}
 
 void SequenceCore::AddTween(double atSeconds, std::shared_ptr<TweenCore> tween) {
   tween->nested = true;

@@ -13,6 +13,7 @@ namespace engine::detail {
 class SequenceCore final : public TweenCore {
  public:
   SequenceCore();
+  ~SequenceCore() override;
 
   // Places `tween` at `atSeconds` on the timeline, which grows to hold it.
   void AddTween(double atSeconds, std::shared_ptr<TweenCore> tween);
@@ -36,6 +37,11 @@ class SequenceCore final : public TweenCore {
     std::shared_ptr<TweenCore> tween;  // null for a callback
     std::function<void()> callback;
   };
+
+  // Timelines of ended sequences, kept with their capacity for the next sequence.
+  static std::vector<Item> TakeSpareItems();
+  static void KeepSpareItems(std::vector<Item>&& items);
+  static std::vector<std::vector<Item>>& Spare();
 
   void MoveForward(double to);
   void MoveBackward(double to);

@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/SequenceCore.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/ValueTweenCore.h"
 
@@ -35,7 +36,8 @@ template <typename V>
 TweenHandle StartTo(std::function<V()> getter, std::function<void(V)> setter, V endValue, double seconds) {
   RequireDuration(seconds);
   RequireAccessors(getter, setter);
-  return Start(std::make_shared<detail::ValueTweenCore<V>>(std::move(getter), std::move(setter), endValue, seconds));
+  return Start(detail::MakePooled<detail::ValueTweenCore<V>>(
+      detail::FunctionAccess<V>{std::move(getter), std::move(setter)}, endValue, seconds));
 }
 
 template <typename V>
@@ -44,38 +46,40 @@ TweenHandle StartPunch(std::function<V()> getter, std::function<void(V)> setter,
   RequireDuration(seconds);
   RequireAccessors(getter, setter);
   if (vibrato < 0) throw ArgumentError("A punch's vibrato must be 0 or more.", "vibrato");
-  return Start(std::make_shared<detail::PunchTweenCore<V>>(std::move(getter), std::move(setter), punch, seconds,
-                                                           vibrato, elasticity));
+  return Start(detail::MakePooled<detail::PunchTweenCore<V>>(
+      detail::FunctionAccess<V>{std::move(getter), std::move(setter)}, punch, seconds, vibrato, elasticity));
 }
 
-// Accessors of one part of an object's transform. They hold the object weakly: the tween also ends once
-// the object is gone, but a sequence may still ask its steps after that.
+// One part of an object's transform, reached directly rather than through std::function (which would put
+// the weak reference on the heap for every tween). The object is held weakly: the tween also ends once the
+// object is gone, but a sequence may still ask its steps after that.
 template <Vec3 Transform::*Part>
-std::function<Vec3()> ReadPart(const std::weak_ptr<SceneObject>& weak) {
-  return [weak] {
-    auto object = weak.lock();
-    return object ? object->GetTransform().*Part : Vec3{};
-  };
-}
-
-template <Vec3 Transform::*Part>
-std::function<void(Vec3)> WritePart(const std::weak_ptr<SceneObject>& weak) {
-  return [weak](Vec3 value) {
-    if (auto object = weak.lock()) object->GetTransform().*Part = value;
-  };
-}
+struct TransformPartAccess {
+  std::weak_ptr<SceneObject> object;
+  Vec3 Get() const {
+    auto locked = object.lock();
+    return locked ? locked->GetTransform().*Part : Vec3{};
+  }
+  void Set(Vec3 value) const {
+    if (auto locked = object.lock()) locked->GetTransform().*Part = value;
+  }
+};
 
 template <Vec3 Transform::*Part>
 TweenHandle TransformTo(SceneObject& object, Vec3 endValue, double seconds) {
-  auto weak = object.Weak();
-  return StartTo<Vec3>(ReadPart<Part>(weak), WritePart<Part>(weak), endValue, seconds).SetTarget(object);
+  RequireDuration(seconds);
+  auto core = detail::MakePooled<detail::ValueTweenCore<Vec3, TransformPartAccess<Part>>>(
+      TransformPartAccess<Part>{object.Weak()}, endValue, seconds);
+  return Start(std::move(core)).SetTarget(object);
 }
 
 template <Vec3 Transform::*Part>
 TweenHandle TransformPunch(SceneObject& object, Vec3 punch, double seconds, int vibrato, float elasticity) {
-  auto weak = object.Weak();
-  return StartPunch<Vec3>(ReadPart<Part>(weak), WritePart<Part>(weak), punch, seconds, vibrato, elasticity)
-      .SetTarget(object);
+  RequireDuration(seconds);
+  if (vibrato < 0) throw ArgumentError("A punch's vibrato must be 0 or more.", "vibrato");
+  auto core = detail::MakePooled<detail::PunchTweenCore<Vec3, TransformPartAccess<Part>>>(
+      TransformPartAccess<Part>{object.Weak()}, punch, seconds, vibrato, elasticity);
+  return Start(std::move(core)).SetTarget(object);
 }
 
 }  // namespace
@@ -112,13 +116,13 @@ TweenHandle Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)>
 
 TweenHandle Tween::DelayedCall(double seconds, std::function<void()> callback) {
   RequireDuration(seconds);
-  auto core = std::make_shared<detail::TimerCore>(seconds);
+  auto core = detail::MakePooled<detail::TimerCore>(seconds);
   core->onComplete = std::move(callback);
   return Start(std::move(core));
 }
 
 TweenSequence Tween::Sequence() {
-  auto core = std::make_shared<detail::SequenceCore>();
+  auto core = detail::MakePooled<detail::SequenceCore>();
   TweenSequence sequence(core);
   TweenRunner::Current().Add(std::move(core));
   return sequence;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine::detail {
 namespace {
@@ -15,7 +16,7 @@ constexpr double TIME_EPSILON = 1e-9;
 
 }  // namespace
 
-TweenCore::TweenCore(double duration) : durationSeconds(duration) {}
+TweenCore::TweenCore(double duration) : durationSeconds(duration), _status(MakePooled<TweenStatus>()) {}
 
 double TweenCore::SpanSeconds() const {
   if (IsInfinite()) return std::numeric_limits<double>::infinity();
@@ -145,7 +146,18 @@ void TweenCore::End(bool completed) {
   OnEnded();
 }
 
-void TweenCore::NotifyEnded() { _endedSource.TrySetResult(); }
+void TweenCore::NotifyEnded() {
+  _notified = true;
+  if (_endedSource) _endedSource->TrySetResult();
+}
+
+Task<void> TweenCore::WaitForEnd() const {
+  if (!_endedSource) {
+    _endedSource.emplace();
+    if (_notified) _endedSource->TrySetResult();
+  }
+  return _endedSource->GetTask();
+}
 
 void TweenCore::Invoke(const std::function<void()>& callback, std::string_view what) {
   if (!callback) return;

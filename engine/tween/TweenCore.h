@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/tasks/TaskCompletionSource.h"
@@ -98,7 +99,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   // Wakes the tasks waiting for this tween; done by the runner at a frame step, never inside Kill.
   virtual void NotifyEnded();
-  Task<void> WaitForEnd() const { return _endedSource.GetTask(); }
+  Task<void> WaitForEnd() const;
 
  protected:
   // Takes the start values; runs once, when the delay is over.
@@ -120,8 +121,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   std::int64_t _loopIndex = 0;
   bool _begun = false;
   bool _atEnd = false;
-  std::shared_ptr<TweenStatus> _status = std::make_shared<TweenStatus>();
-  TaskCompletionSource<void> _endedSource;
+  std::shared_ptr<TweenStatus> _status;
+  // Made only when something waits: most tweens are never awaited.
+  mutable std::optional<TaskCompletionSource<void>> _endedSource;
+  bool _notified = false;
 };
 
 }  // namespace detail

@@ -27,7 +27,7 @@ void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
 int TweenRunner::KillTweensOf(TargetKey target, KillMode mode) {
   if (target.IsEmpty()) return 0;
   // Completing a tween runs its callbacks, which may start or kill tweens: pick first, then kill.
-  std::vector<std::shared_ptr<detail::TweenCore>> picked;
+  auto picked = TakeList();
   for (const auto& tween : _tweens) {
     if (!tween->nested && !tween->Ended() && tween->target.Key() == target) picked.push_back(tween);
   }
@@ -37,18 +37,29 @@ int TweenRunner::KillTweensOf(TargetKey target, KillMode mode) {
     tween->Kill(mode);
     ++killed;
   }
+  GiveBackList(std::move(picked));
   return killed;
 }
 
 int TweenRunner::KillAll(KillMode mode) {
-  auto picked = _tweens;
+  auto picked = TakeList();
+  picked.assign(_tweens.begin(), _tweens.end());
   int killed = 0;
   for (const auto& tween : picked) {
     if (tween->nested || tween->Ended()) continue;
     tween->Kill(mode);
     ++killed;
   }
+  GiveBackList(std::move(picked));
   return killed;
+}
+
+std::vector<std::shared_ptr<detail::TweenCore>> TweenRunner::TakeList() { return std::exchange(_spareList, {}); }
+
+void TweenRunner::GiveBackList(std::vector<std::shared_ptr<detail::TweenCore>>&& list) {
+  // Callbacks run while a list was out may have taken and returned one of their own: keep the bigger.
+  list.clear();
+  if (list.capacity() > _spareList.capacity()) _spareList = std::move(list);
 }
 
 bool TweenRunner::IsTweening(TargetKey target) const {
@@ -82,7 +93,7 @@ void TweenRunner::Step() {
     if (!GuardedCall("Tween step", [&] { tween->Step(delta); })) tween->EndQuietly();
   }
   // Take the ended ones out before waking their waiters, which may start new tweens.
-  std::vector<std::shared_ptr<detail::TweenCore>> ended;
+  auto ended = TakeList();
   std::erase_if(_tweens, [&](const auto& tween) {
     if (tween->Ended()) {
       ended.push_back(tween);
@@ -91,6 +102,7 @@ void TweenRunner::Step() {
     return tween->nested;
   });
   for (const auto& tween : ended) tween->NotifyEnded();
+  GiveBackList(std::move(ended));
 }
 
 }  // namespace engine

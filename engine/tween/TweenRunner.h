@@ -35,9 +35,14 @@ class TweenRunner {
   void Step();
 
  private:
+  std::vector<std::shared_ptr<detail::TweenCore>> TakeList();
+  void GiveBackList(std::vector<std::shared_ptr<detail::TweenCore>>&& list);
+
   Engine& _engine;
   int _phaseHandler = 0;
   std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
+  // Working lists kept with their capacity so a frame's kills and ends need no fresh memory.
+  std::vector<std::shared_ptr<detail::TweenCore>> _spareList;
 };
 
 }  // namespace engine

@@ -48,51 +48,52 @@ inline Vec3 AddScaled(Vec3 start, Vec3 punch, double share) {
           AddScaled(start.z, punch.z, share)};
 }
 
+// Reads and writes the tweened value through a getter and a setter given by the caller.
 template <typename V>
+struct FunctionAccess {
+  std::function<V()> getter;
+  std::function<void(V)> setter;
+  V Get() const { return getter(); }
+  void Set(V value) const { setter(value); }
+};
+
+template <typename V, typename Access = FunctionAccess<V>>
 class ValueTweenCore final : public TweenCore {
  public:
-  ValueTweenCore(std::function<V()> getter, std::function<void(V)> setter, V endValue, double seconds)
-      : TweenCore(seconds), _getter(std::move(getter)), _setter(std::move(setter)), _end(endValue) {}
+  ValueTweenCore(Access access, V endValue, double seconds)
+      : TweenCore(seconds), _access(std::move(access)), _end(endValue) {}
 
  protected:
-  void Begin() override { _start = _getter(); }
-  void Apply(double eased) override { _setter(Blend(_start, _end, eased)); }
+  void Begin() override { _start = _access.Get(); }
+  void Apply(double eased) override { _access.Set(Blend(_start, _end, eased)); }
 
  private:
-  std::function<V()> _getter;
-  std::function<void(V)> _setter;
+  Access _access;
   V _start{};
   V _end;
 };
 
-template <typename V>
+template <typename V, typename Access = FunctionAccess<V>>
 class PunchTweenCore final : public TweenCore {
  public:
-  PunchTweenCore(std::function<V()> getter, std::function<void(V)> setter, V punch, double seconds, int vibrato,
-                 float elasticity)
-      : TweenCore(seconds),
-        _getter(std::move(getter)),
-        _setter(std::move(setter)),
-        _punch(punch),
-        _vibrato(vibrato),
-        _elasticity(elasticity) {
+  PunchTweenCore(Access access, V punch, double seconds, int vibrato, float elasticity)
+      : TweenCore(seconds), _access(std::move(access)), _punch(punch), _vibrato(vibrato), _elasticity(elasticity) {
     ease = Ease::Linear;  // the swing carries its own shape
   }
 
  protected:
-  void Begin() override { _start = _getter(); }
+  void Begin() override { _start = _access.Get(); }
   void Apply(double eased) override {
     // At the end the start value itself is set, not start + 0 * punch recomputed.
     if (eased >= 1 || !(eased > 0)) {
-      _setter(_start);
+      _access.Set(_start);
       return;
     }
-    _setter(AddScaled(_start, _punch, PunchSwing(eased, _vibrato, _elasticity)));
+    _access.Set(AddScaled(_start, _punch, PunchSwing(eased, _vibrato, _elasticity)));
   }
 
  private:
-  std::function<V()> _getter;
-  std::function<void(V)> _setter;
+  Access _access;
   V _punch;
   V _start{};
   int _vibrato;

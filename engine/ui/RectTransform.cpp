@@ -48,32 +48,43 @@ Rect RectTransform::ParentLocalRect() const {
   return UICanvas::CanvasRect();
 }
 
-Rect RectTransform::LocalRect() const {
-  const Rect parent = ParentLocalRect();
+RectLayout RectTransform::LayoutIn(const RectLayout* parentLayout) const {
+  const Rect parent = parentLayout != nullptr ? parentLayout->local : UICanvas::CanvasRect();
   const Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
                   (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
-  return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
-}
-
-Vec2 RectTransform::PivotInParent() const {
-  const Rect parent = ParentLocalRect();
+  RectLayout layout;
+  layout.local = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
   const Vec2 anchorMinPoint{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
   const Vec2 anchorMaxPoint{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
-  const Vec2 reference{anchorMinPoint.x + (anchorMaxPoint.x - anchorMinPoint.x) * pivot.x,
-                       anchorMinPoint.y + (anchorMaxPoint.y - anchorMinPoint.y) * pivot.y};
-  return reference + anchoredPosition;
+  const Vec2 pivotInParent{anchorMinPoint.x + (anchorMaxPoint.x - anchorMinPoint.x) * pivot.x + anchoredPosition.x,
+                           anchorMinPoint.y + (anchorMaxPoint.y - anchorMinPoint.y) * pivot.y + anchoredPosition.y};
+  const Vec3& ownScale = Object().GetTransform().localScale;
+  const Vec2 parentScale = parentLayout != nullptr ? parentLayout->scale : Vec2{1, 1};
+  const Vec2 parentOffset = parentLayout != nullptr ? parentLayout->offset : Vec2{};
+  layout.scale = {parentScale.x * ownScale.x, parentScale.y * ownScale.y};
+  layout.offset = {parentOffset.x + parentScale.x * pivotInParent.x, parentOffset.y + parentScale.y * pivotInParent.y};
+  const Vec2 min{layout.offset.x + layout.scale.x * layout.local.x, layout.offset.y + layout.scale.y * layout.local.y};
+  const Vec2 max{layout.offset.x + layout.scale.x * layout.local.XMax(),
+                 layout.offset.y + layout.scale.y * layout.local.YMax()};
+  layout.canvas = Rect::FromMinMax(min, max);
+  return layout;
 }
+
+RectLayout RectTransform::Layout() const {
+  if (const RectTransform* parent = ParentRect()) {
+    const RectLayout parentLayout = parent->Layout();
+    return LayoutIn(&parentLayout);
+  }
+  return LayoutIn(nullptr);
+}
+
+Rect RectTransform::LocalRect() const { return Layout().local; }
 
 Vec2 RectTransform::LocalToCanvas(Vec2 local) const {
-  const Vec3& scale = Object().GetTransform().localScale;
-  const Vec2 inParent = PivotInParent() + Vec2{local.x * scale.x, local.y * scale.y};
-  if (const RectTransform* parent = ParentRect()) return parent->LocalToCanvas(inParent);
-  return inParent;
+  const RectLayout layout = Layout();
+  return {layout.offset.x + layout.scale.x * local.x, layout.offset.y + layout.scale.y * local.y};
 }
 
-Rect RectTransform::CanvasRect() const {
-  const Rect local = LocalRect();
-  return Rect::FromMinMax(LocalToCanvas(local.Min()), LocalToCanvas(local.Max()));
-}
+Rect RectTransform::CanvasRect() const { return Layout().canvas; }
 
 }  // namespace engine

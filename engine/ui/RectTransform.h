@@ -16,6 +16,18 @@ namespace engine {
 
 enum class RectAxis { Horizontal, Vertical };
 
+// Where a rectangle lands on the canvas: its own-frame rectangle and the map from that frame onto the
+// canvas (canvas = offset + scale * local; layout has no rotation). A child's layout follows from its
+// parent rectangle's in constant time, which is how the draw list keeps every rectangle without walking
+// to the root.
+struct RectLayout {
+  Rect local{};
+  Vec2 scale{1, 1};
+  Vec2 offset{};
+  Rect canvas{};
+  friend bool operator==(const RectLayout&, const RectLayout&) = default;
+};
+
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -41,6 +53,10 @@ class RectTransform : public Component {
   // Maps a point of this rectangle's own frame onto the canvas.
   Vec2 LocalToCanvas(Vec2 local) const;
 
+  // This rectangle's layout inside `parent` (the nearest ancestor rectangle's layout; null: the canvas).
+  RectLayout LayoutIn(const RectLayout* parent) const;
+  RectLayout Layout() const;
+
   // The nearest ancestor's rectangle, or null when this one is laid out against the canvas.
   RectTransform* ParentRect() const;
   // The rectangle of `object`, or null.
@@ -50,7 +66,6 @@ class RectTransform : public Component {
   static Vec2 Scaled(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   // The parent's own-frame rectangle (the canvas when there is no parent rectangle).
   Rect ParentLocalRect() const;
-  Vec2 PivotInParent() const;
 };
 
 }  // namespace engine

@@ -1,71 +1,329 @@
 #include "engine/ui/UIDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneTreeVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
 
 namespace engine {
 namespace {
 
-struct Inherited {
-  float alpha = 1.0f;
-  bool raycasts = true;
-  bool interaction = true;
-  int sortingOrder = 0;
-  bool clipped = false;
-  Rect clip{};
-};
+// Damage is widened by this much (canvas units, a couple of window pixels) for edges that antialiasing
+// and rounding to pixels spread.
+constexpr float DAMAGE_MARGIN = 4.0f;
 
-void Walk(SceneObject& object, Inherited state, std::vector<UIElement>& out) {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->Enabled()) continue;
-    state.alpha *= group->alpha;
-    state.raycasts = state.raycasts && group->blocksRaycasts;
-    state.interaction = state.interaction && group->interactable;
+template <typename T>
+T* FirstLive(const SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    if (component->IsDestroyed()) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
   }
-  if (const auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->Enabled()) {
-    state.sortingOrder = canvas->sortingOrder;
+  return nullptr;
+}
+
+bool Empty(const Rect& rect) { return rect.width <= 0.0f || rect.height <= 0.0f; }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
+}
+
+Rect Inflate(const Rect& rect, float dx, float dy) {
+  return {rect.x - dx, rect.y - dy, rect.width + 2 * dx, rect.height + 2 * dy};
+}
+
+// The canvas pixels an element may touch: its rectangle, turned when it is rotated, text spilling above
+// and below its box, within its clip.
+Rect BoundsOf(const UIElement& element) {
+  Rect bounds = element.canvasRect;
+  if (std::fmod(std::abs(element.rotation), 360.0f) > 0.01f) {
+    const float half = 0.5f * std::hypot(bounds.width, bounds.height);
+    const Vec2 centre = bounds.Center();
+    bounds = {centre.x - half, centre.y - half, 2 * half, 2 * half};
   }
-  if (auto* rect = object.GetComponent<RectTransform>()) {
-    UIElement element;
-    element.object = &object;
-    element.rect = rect;
-    element.canvasRect = rect->CanvasRect();
-    element.clipped = state.clipped;
-    element.clipRect = state.clip;
-    element.alpha = state.alpha;
-    element.raycastsAllowed = state.raycasts;
-    element.interactionAllowed = state.interaction;
-    element.sortingOrder = state.sortingOrder;
-    element.treeIndex = static_cast<int>(out.size());
-    out.push_back(element);
-    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
-      state.clip = state.clipped ? state.clip.Intersect(element.canvasRect) : element.canvasRect;
-      state.clipped = true;
-    }
+  if (element.label != nullptr) {
+    // Wrapped text is centred on its box and may be taller than it: estimate its lines from the text's
+    // length (bytes overcount letters, which errs on the safe side) and a generous line height.
+    const Label& label = *element.label;
+    const float advance = 0.6f * label.fontSize;
+    const float perLine = std::max(1.0f, std::floor(bounds.width / std::max(advance, 1.0f)));
+    const float lines = std::max(1.0f, std::ceil(static_cast<float>(label.text.size()) / perLine));
+    const float spill = std::max(0.0f, (lines * 1.3f * label.fontSize - bounds.height) / 2.0f);
+    bounds = Inflate(bounds, 0.0f, spill);
   }
-  for (const auto& child : object.Children()) Walk(*child, state, out);
+  bounds = Inflate(bounds, DAMAGE_MARGIN, DAMAGE_MARGIN);
+  if (element.clipped) bounds = bounds.Intersect(element.clipRect);
+  return bounds;
+}
+
+int ShapeOf(const Image& image) {
+  return static_cast<int>(image.type) | static_cast<int>(image.fillMethod) << 2 | (image.fillOrigin & 7) << 6 |
+         (image.fillClockwise ? 1 << 9 : 0) | (image.preserveAspect ? 1 << 10 : 0);
 }
 
 }  // namespace
 
-std::vector<UIElement> UIDrawList::Collect(SceneManager& scenes) {
-  std::vector<UIElement> elements;
-  for (Scene* scene : {&scenes.ActiveScene(), &scenes.SurvivingScene()}) {
-    // A copy of the roots: nothing here changes the tree, but the walk must not depend on that.
-    auto roots = scene->Roots();
-    for (const auto& root : roots) Walk(*root, Inherited{}, elements);
+UIDrawList::UIDrawList() { _damage.reserve(MAX_DAMAGE_RECTS + 1); }
+
+const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
+  ++_updates;
+  _damage.clear();
+  _fullDamage = _forceFull;
+  _forceFull = false;
+  const Rect canvas = UICanvas::CanvasRect();
+  if (canvas != _canvas) {
+    _canvas = canvas;
+    _fullDamage = true;
+    for (Node& node : _nodes) node.layoutValid = false;
   }
-  std::stable_sort(elements.begin(), elements.end(),
-                   [](const UIElement& a, const UIElement& b) { return a.sortingOrder < b.sortingOrder; });
-  return elements;
+  if (_treeVersion != SceneTreeVersion::Current() || _active != &scenes.ActiveScene() ||
+      _surviving != &scenes.SurvivingScene()) {
+    Rebuild(scenes);
+    _fullDamage = true;
+  }
+  Walk();
+  if (_fullDamage) _damage.clear();
+  return _elements;
+}
+
+void UIDrawList::Rebuild(SceneManager& scenes) {
+  ++_rebuilds;
+  _treeVersion = SceneTreeVersion::Current();
+  _active = &scenes.ActiveScene();
+  _surviving = &scenes.SurvivingScene();
+  _nodes.clear();
+  _groups.clear();
+  for (Scene* scene : {&scenes.ActiveScene(), &scenes.SurvivingScene()}) {
+    for (const auto& root : scene->Roots()) AddNodes(*root, 0);
+  }
+  int depth = 0;
+  for (const Node& node : _nodes) depth = std::max(depth, node.depth);
+  _stack.assign(static_cast<std::size_t>(depth) + 2, Inherited{});
+  _treeOrder.reserve(_nodes.size());
+  _elements.reserve(_nodes.size());
+  _drawnNodes.reserve(_nodes.size());
+  _previouslyDrawn.reserve(_nodes.size());
+  // Nothing of the old tree is known to be on screen any more: the full damage covers it.
+  _drawnNodes.clear();
+}
+
+void UIDrawList::AddNodes(SceneObject& object, int depth) {
+  if (object.IsDestroyed()) return;
+  const int index = static_cast<int>(_nodes.size());
+  _nodes.emplace_back();
+  {
+    Node& node = _nodes.back();
+    node.object = &object;
+    node.depth = depth;
+    node.rect = FirstLive<RectTransform>(object);
+    node.canvas = FirstLive<Canvas>(object);
+    node.mask = FirstLive<RectMask>(object);
+    node.image = FirstLive<Image>(object);
+    node.rawImage = FirstLive<RawImage>(object);
+    node.label = FirstLive<Label>(object);
+    node.groupsBegin = static_cast<int>(_groups.size());
+    for (const auto& component : object.Components()) {
+      if (component->IsDestroyed()) continue;
+      if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) _groups.push_back(group);
+    }
+    node.groupsEnd = static_cast<int>(_groups.size());
+  }
+  for (const auto& child : object.Children()) AddNodes(*child, depth + 1);
+  _nodes[static_cast<std::size_t>(index)].end = static_cast<int>(_nodes.size());
+}
+
+void UIDrawList::Walk() {
+  _treeOrder.clear();
+  std::swap(_previouslyDrawn, _drawnNodes);
+  _drawnNodes.clear();
+  _stack[0] = Inherited{};
+  const int count = static_cast<int>(_nodes.size());
+  for (int i = 0; i < count;) {
+    Node& node = _nodes[static_cast<std::size_t>(i)];
+    SceneObject& object = *node.object;
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+      i = node.end;
+      continue;
+    }
+    Inherited state = _stack[static_cast<std::size_t>(node.depth)];
+    for (int g = node.groupsBegin; g < node.groupsEnd; ++g) {
+      const CanvasGroup* group = _groups[static_cast<std::size_t>(g)];
+      if (!group->Enabled()) continue;
+      state.alpha *= group->alpha;
+      state.raycasts = state.raycasts && group->blocksRaycasts;
+      state.interaction = state.interaction && group->interactable;
+    }
+    // Neither seen nor hit: a hidden view's whole subtree is passed over.
+    if (state.alpha <= 0.001f && !state.raycasts) {
+      i = node.end;
+      continue;
+    }
+    if (node.canvas != nullptr && node.canvas->Enabled()) state.sortingOrder = node.canvas->sortingOrder;
+    if (node.rect != nullptr) {
+      const RectTransform& rect = *node.rect;
+      const Vec3& scale = object.GetTransform().localScale;
+      const Vec2 inputs[6] = {rect.anchorMin, rect.anchorMax,        rect.pivot,
+                              rect.sizeDelta, rect.anchoredPosition, {scale.x, scale.y}};
+      // A subtree that was inactive while its parent moved still sees the move: the parent's stamp differs.
+      if (!node.layoutValid || node.parentStamp != state.parentStamp || !std::equal(inputs, inputs + 6, node.inputs)) {
+        const RectLayout layout = rect.LayoutIn(state.parentLayout);
+        if (!node.layoutValid || !(layout == node.layout)) node.layoutStamp = ++_stamps;
+        node.layout = layout;
+        node.layoutValid = true;
+        node.parentStamp = state.parentStamp;
+        std::copy(inputs, inputs + 6, node.inputs);
+      }
+      state.parentLayout = &node.layout;
+      state.parentStamp = node.layoutStamp;
+
+      UIElement element;
+      element.object = &object;
+      element.rect = node.rect;
+      element.image = node.image != nullptr && node.image->Enabled() && !node.image->IsDestroyed() ? node.image : nullptr;
+      element.rawImage =
+          node.rawImage != nullptr && node.rawImage->Enabled() && !node.rawImage->IsDestroyed() ? node.rawImage : nullptr;
+      element.label = node.label != nullptr && node.label->Enabled() && !node.label->IsDestroyed() ? node.label : nullptr;
+      element.canvasRect = node.layout.canvas;
+      element.clipped = state.clipped;
+      element.clipRect = state.clip;
+      element.alpha = state.alpha;
+      element.rotation = object.GetTransform().localEulerAngles.z;
+      element.raycastsAllowed = state.raycasts;
+      element.interactionAllowed = state.interaction;
+      element.sortingOrder = state.sortingOrder;
+      element.treeIndex = static_cast<int>(_treeOrder.size());
+      _treeOrder.push_back(element);
+      if (element.Visible()) CheckDrawn(node, element);
+      if (node.mask != nullptr && node.mask->Enabled()) {
+        state.clip = state.clipped ? state.clip.Intersect(element.canvasRect) : element.canvasRect;
+        state.clipped = true;
+      }
+    }
+    if (node.end > i + 1) _stack[static_cast<std::size_t>(node.depth) + 1] = state;
+    ++i;
+  }
+  // What was drawn before and is not now leaves a hole to repaint.
+  for (int index : _previouslyDrawn) {
+    Node& node = _nodes[static_cast<std::size_t>(index)];
+    if (node.drawnUpdate != _updates) AddDamage(node.bounds);
+  }
+  // Stable by sorting order; insertion keeps the tree order within one order and needs no buffer.
+  _elements.clear();
+  _elements.insert(_elements.end(), _treeOrder.begin(), _treeOrder.end());
+  for (std::size_t i = 1; i < _elements.size(); ++i) {
+    if (_elements[i - 1].sortingOrder <= _elements[i].sortingOrder) continue;
+    UIElement moving = _elements[i];
+    std::size_t j = i;
+    while (j > 0 && _elements[j - 1].sortingOrder > moving.sortingOrder) {
+      _elements[j] = _elements[j - 1];
+      --j;
+    }
+    _elements[j] = moving;
+  }
+}
+
+void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
+  const int index = static_cast<int>(&node - _nodes.data());
+  const bool wasDrawn = node.drawnUpdate == _updates - 1 && !_fullDamage;
+  node.drawnUpdate = _updates;
+  _drawnNodes.push_back(index);
+  DrawnState& drawn = node.drawn;
+  bool same = wasDrawn && drawn.canvasRect == element.canvasRect && drawn.clipped == element.clipped &&
+              (!element.clipped || drawn.clipRect == element.clipRect) && drawn.alpha == element.alpha &&
+              drawn.rotation == element.rotation && drawn.image == element.image && drawn.label == element.label &&
+              drawn.rawImage == element.rawImage;
+  if (same && element.image != nullptr) {
+    const Image& image = *element.image;
+    same = drawn.imageColor == image.color && drawn.spriteAsset == image.spriteAsset.get() &&
+           drawn.fill == image.FillAmount() && drawn.imageShape == ShapeOf(image) && drawn.sprite == image.sprite;
+  }
+  if (same && element.rawImage != nullptr) {
+    const RawImage& raw = *element.rawImage;
+    same = drawn.rawColor == raw.color && drawn.texture == raw.texture.get() &&
+           drawn.textureVersion == (raw.texture ? raw.texture->Version() : 0);
+  }
+  if (same && element.label != nullptr) {
+    const Label& label = *element.label;
+    same = drawn.labelColor == label.color && drawn.fontSize == label.fontSize &&
+           drawn.alignment == static_cast<int>(label.alignment) && drawn.text == label.text &&
+           drawn.fontMaterial == label.fontMaterial;
+  }
+  if (same) return;
+  if (wasDrawn) AddDamage(node.bounds);
+  node.bounds = BoundsOf(element);
+  AddDamage(node.bounds);
+  drawn.canvasRect = element.canvasRect;
+  drawn.clipped = element.clipped;
+  drawn.clipRect = element.clipRect;
+  drawn.alpha = element.alpha;
+  drawn.rotation = element.rotation;
+  drawn.image = element.image;
+  drawn.label = element.label;
+  drawn.rawImage = element.rawImage;
+  if (element.rawImage != nullptr) {
+    const RawImage& raw = *element.rawImage;
+    drawn.rawColor = raw.color;
+    drawn.texture = raw.texture.get();
+    drawn.textureVersion = raw.texture ? raw.texture->Version() : 0;
+  }
+  if (element.image != nullptr) {
+    const Image& image = *element.image;
+    drawn.imageColor = image.color;
+    drawn.spriteAsset = image.spriteAsset.get();
+    drawn.fill = image.FillAmount();
+    drawn.imageShape = ShapeOf(image);
+    if (drawn.sprite != image.sprite) drawn.sprite = image.sprite;
+  }
+  if (element.label != nullptr) {
+    const Label& label = *element.label;
+    drawn.labelColor = label.color;
+    drawn.fontSize = label.fontSize;
+    drawn.alignment = static_cast<int>(label.alignment);
+    if (drawn.text != label.text) drawn.text = label.text;
+    if (drawn.fontMaterial != label.fontMaterial) drawn.fontMaterial = label.fontMaterial;
+  }
+}
+
+void UIDrawList::AddDamage(Rect rect) {
+  if (_fullDamage) return;
+  rect = rect.Intersect(_canvas);
+  if (Empty(rect)) return;
+  // Merge with whatever it touches until it touches nothing, so the list stays disjoint.
+  for (std::size_t i = 0; i < _damage.size();) {
+    if (Overlaps(_damage[i], rect)) {
+      rect = Union(_damage[i], rect);
+      _damage[i] = _damage.back();
+      _damage.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  _damage.push_back(rect);
+  if (_damage.size() > MAX_DAMAGE_RECTS) {
+    Rect all = _damage[0];
+    for (const Rect& each : _damage) all = Union(all, each);
+    _damage.clear();
+    _damage.push_back(all);
+  }
+}
+
+std::vector<UIElement> UIDrawList::Collect(SceneManager& scenes) {
+  UIDrawList list;
+  return list.Update(scenes);
 }
 
 std::vector<UIElement> UIDrawList::Collect() { return Collect(Engine::Current().Scenes()); }

@@ -118,24 +118,30 @@ AndroidBridge::AndroidBridge() : AndroidBridge(AndroidBridgeOptions{}) {}
 
 AndroidBridge::AndroidBridge(AndroidBridgeOptions options) : _options(std::move(options)) {
   static_assert(JAVA_METHODS.size() == JAVA_METHOD_COUNT);
-  JNIEnv* env = CurrentJniEnv();
-  if (env == nullptr) {
+  // The class kept when the library was loaded serves every thread. Looking it up here works only on a
+  // thread that sees the app's class loader, so it is the fallback for classes nobody kept (tests' doubles).
+  if (GetJavaVM() == nullptr) {
     engine::Log::Error("AndroidBridge: no Java VM, native calls are disabled");
     return;
   }
-  jclass found = env->FindClass(_options.javaClass.c_str());
-  if (found == nullptr) {
-    engine::Log::Error("AndroidBridge: Java class " + _options.javaClass + " not found: " + TakeJavaException(env));
+  _javaBridge = JavaClass(_options.javaClass);
+  if (_javaBridge != nullptr) return;
+  JNIEnv* env = CurrentJniEnv();
+  if (env == nullptr) {
+    engine::Log::Error("AndroidBridge: no JNI environment on this thread, native calls are disabled");
     return;
   }
-  _javaBridge = static_cast<jclass>(env->NewGlobalRef(found));
-  env->DeleteLocalRef(found);
+  if (!LookUpJavaClass(env, _options.javaClass)) {
+    engine::Log::Error("AndroidBridge: Java class " + _options.javaClass +
+                       " not found (it is looked up when the library is loaded; this thread's class loader does "
+                       "not see it)");
+    return;
+  }
+  _javaBridge = JavaClass(_options.javaClass);
 }
 
-AndroidBridge::~AndroidBridge() {
-  if (_javaBridge == nullptr) return;
-  if (JNIEnv* env = CurrentJniEnv()) env->DeleteGlobalRef(_javaBridge);
-}
+// The class reference is the process's (kept by JavaClass), not the bridge's.
+AndroidBridge::~AndroidBridge() = default;
 
 jmethodID AndroidBridge::MethodId(JNIEnv* env, JavaMethod method) {
   auto index = static_cast<std::size_t>(method);
@@ -274,7 +280,12 @@ bool AndroidBridge::GetRemoteConfigBoolValue(const std::string& key) {
 void AndroidBridge::OpenInternetSetting() { CallVoid(JavaMethod::OpenInternetSetting); }
 void AndroidBridge::ActiveFlashLight() { CallVoid(JavaMethod::ActiveFlashLight); }
 void AndroidBridge::Vibrate(std::int64_t durationInMs) { CallVoid(JavaMethod::Vibrate, {durationInMs}); }
-bool AndroidBridge::IsOnline() { return CallBoolean(JavaMethod::IsOnline); }
+bool AndroidBridge::IsOnline() {
+  // Offline puts up the lost-connection popup, which only the library's own report takes down; a question
+  // that cannot be asked (logged by Call) is no sign of a lost connection.
+  auto result = Call(JavaMethod::IsOnline);
+  return !result || result->z == JNI_TRUE;
+}
 void AndroidBridge::DisableAdsInter() { CallVoid(JavaMethod::DisableAdsInter); }
 void AndroidBridge::EnableAdsInter() { CallVoid(JavaMethod::EnableAdsInter); }
 void AndroidBridge::LoadOpenAppAds() { CallVoid(JavaMethod::LoadOpenAppAds); }

@@ -1,7 +1,9 @@
 #pragma once
 // The native library on a phone: every bridge operation is a JNI static call on the Java class
 // com.pelko.lib.AndroidBridge. A call that cannot be made (no VM, class or method missing, a Java
-// exception) is logged and answers false / 0, so the app keeps running without that piece of the library.
+// exception) is logged and answers false / 0, so the app keeps running without that piece of the library;
+// IsOnline then answers true, since an unknown connection is no reason to cover the app with the
+// lost-connection popup.
 
 #include <jni.h>
 
@@ -86,7 +88,7 @@ class AndroidBridge final : public quelmar::IPelkoBridge {
   jmethodID MethodId(JNIEnv* env, JavaMethod method);
 
   AndroidBridgeOptions _options;
-  jclass _javaBridge = nullptr;  // a global reference, released with the bridge
+  jclass _javaBridge = nullptr;  // the process's global reference (android::JavaClass)
   std::array<jmethodID, JAVA_METHOD_COUNT> _methodIds{};
 };
 

@@ -1,6 +1,8 @@
 #include "platform/android/JavaVm.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/android/JavaStrings.h"
 
@@ -31,9 +33,47 @@ jint AttachThread(Vm* vm, JNIEnv** env) {
   }
 }
 
+struct ClassCache {
+  std::mutex mutex;
+  std::map<std::string, jclass> classes;
+};
+
+ClassCache& Classes() {
+  static ClassCache cache;
+  return cache;
+}
+
 }  // namespace
 
 void SetJavaVM(JavaVM* vm) { processVm.store(vm); }
+
+bool LookUpJavaClass(JNIEnv* env, const std::string& name) {
+  if (env == nullptr) return false;
+  if (JavaClass(name) != nullptr) return true;
+  jclass found = env->FindClass(name.c_str());
+  if (found == nullptr) {
+    env->ExceptionClear();
+    return false;
+  }
+  KeepJavaClass(env, name, found);
+  env->DeleteLocalRef(found);
+  return true;
+}
+
+void KeepJavaClass(JNIEnv* env, const std::string& name, jclass found) {
+  if (env == nullptr || found == nullptr) return;
+  auto& cache = Classes();
+  std::lock_guard lock(cache.mutex);
+  if (cache.classes.contains(name)) return;
+  cache.classes[name] = static_cast<jclass>(env->NewGlobalRef(found));
+}
+
+jclass JavaClass(const std::string& name) {
+  auto& cache = Classes();
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.classes.find(name);
+  return it == cache.classes.end() ? nullptr : it->second;
+}
 
 JavaVM* GetJavaVM() { return processVm.load(); }
 

@@ -16,6 +16,18 @@ JavaVM* GetJavaVM();
 // is detached again when it ends. Null when no VM is set or the thread cannot be attached.
 JNIEnv* CurrentJniEnv();
 
+// The Java classes the bridge calls, looked up once on a thread that sees the app's class loader
+// (JNI_OnLoad on a phone, the host that starts its own VM) and kept as global references for every
+// thread: a thread that native code attached sees only the system class loader, where FindClass does not
+// find the app's classes on a phone. Thread-safe; the references live as long as the process.
+//
+// LookUpJavaClass finds name ("com/pelko/lib/AndroidBridge") with FindClass on the calling thread and
+// keeps it; false, with no exception pending, when it is not there. KeepJavaClass keeps a class found
+// another way (through a class loader). JavaClass answers the kept reference, or null.
+bool LookUpJavaClass(JNIEnv* env, const std::string& name);
+void KeepJavaClass(JNIEnv* env, const std::string& name, jclass found);
+jclass JavaClass(const std::string& name);
+
 enum class ExceptionReport { Quiet, Describe };
 
 // Clears the pending Java exception and answers its text ("java.lang.X: message"); with Describe the

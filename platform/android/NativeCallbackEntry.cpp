@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "platform/android/ActivityIntents.h"
 #include "platform/android/JavaStrings.h"
 #include "platform/android/JavaVm.h"
 
@@ -43,15 +44,14 @@ void Deliver(engine::NativeCallback callback) {
 
 // Empty on success, otherwise what went wrong; leaves no exception pending.
 std::optional<std::string> BindNativeMethod(JNIEnv* env) {
-  jclass bridgeClass = env->FindClass(BRIDGE_CLASS);
-  if (bridgeClass == nullptr) return "class " + std::string(BRIDGE_CLASS) + " not found: " + TakeJavaException(env);
+  if (!LookUpJavaClass(env, BRIDGE_CLASS)) return "class " + std::string(BRIDGE_CLASS) + " not found";
+  jclass bridgeClass = JavaClass(BRIDGE_CLASS);
   JNINativeMethod method{const_cast<char*>("nativeDeliverCallback"),
                          const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
                          reinterpret_cast<void*>(&Java_com_pelko_lib_AndroidBridge_nativeDeliverCallback)};
   jint status = env->RegisterNatives(bridgeClass, &method, 1);
   std::optional<std::string> error;
   if (status != JNI_OK) error = "nativeDeliverCallback cannot be bound: " + TakeJavaException(env);
-  env->DeleteLocalRef(bridgeClass);
   return error;
 }
 
@@ -110,8 +110,13 @@ extern "C" JNIEXPORT void JNICALL Java_com_pelko_lib_AndroidBridge_nativeDeliver
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   android::SetJavaVM(vm);
   void* env = nullptr;
-  // The exported symbol is found without this; binding also covers builds that hide their symbols. Java's
-  // loading thread may not be the main thread, so a failure here is not logged.
-  if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) android::BindNativeMethod(static_cast<JNIEnv*>(env));
+  // System.loadLibrary runs this on a thread that sees the app's class loader: the one chance to find
+  // the bridge's class for the native threads, which see only the system's. Binding the native method
+  // also covers builds that hide their symbols. Java's loading thread may not be the main thread, so a
+  // failure here is not logged.
+  if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) {
+    android::BindNativeMethod(static_cast<JNIEnv*>(env));
+    android::LookUpJavaClass(static_cast<JNIEnv*>(env), android::CURRENT_ACTIVITY_CLASS);
+  }
   return JNI_VERSION_1_6;
 }

@@ -7,14 +7,28 @@
 #include "content/ContentRegistry.h"
 #include "content/config/RemoteConfigDefaults.h"
 #include "content/scenes/LaunchScene.h"
+#include "engine/device/LocalClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
+#include "platform/NativePlatform.h"
 
 namespace desktop {
 
 AppHost::AppHost(const AppHostOptions& options) {
   std::error_code error;
-  std::filesystem::create_directories(options.dataDir, error);
+  const std::filesystem::path dataDir(options.dataDir);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(dataDir, error)) &&
+      !std::filesystem::exists(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is a symbolic link to '" +
+             std::filesystem::read_symlink(dataDir, error).string() +
+             "', which does not exist; create that directory or give another --data-dir";
+    return;
+  }
+  if (std::filesystem::exists(dataDir, error) && !std::filesystem::is_directory(dataDir, error)) {
+    _error = "the data directory '" + options.dataDir + "' is not a directory; give a directory to --data-dir";
+    return;
+  }
+  std::filesystem::create_directories(dataDir, error);
   if (error) {
     _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
     return;
@@ -23,7 +37,17 @@ AppHost::AppHost(const AppHostOptions& options) {
 
   engine::EngineOptions engineOptions;
   if (!options.headless) engineOptions.clock = std::make_shared<engine::RealClock>();
+  if (options.screenWidth && options.screenHeight) {
+    engineOptions.screenWidth = *options.screenWidth;
+    engineOptions.screenHeight = *options.screenHeight;
+  }
   _engine = std::make_unique<engine::Engine>(std::move(engineOptions));
+  // After the engine: a set clock advances with this engine's real time.
+  if (options.localTimeTicks) {
+    engine::LocalClock::StartAt(*options.localTimeTicks);
+  } else {
+    engine::LocalClock::UseSystemTime();
+  }
   _input = std::make_unique<engine::InputSystem>(*_engine);
 
   quelmar::SimulatedNativeOptions nativeOptions;
@@ -39,9 +63,7 @@ AppHost::AppHost(const AppHostOptions& options) {
       return;
     }
   }
-  // Both bridges of the app (the root's and the callback receiver's) reach the one simulated library.
-  std::weak_ptr<quelmar::SimulatedNativeLibrary> native = _native;
-  quelmar::GameSingleton::SetBridgeFactory([native]() -> std::shared_ptr<quelmar::IPelkoBridge> { return native.lock(); });
+  platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
 
   content::RegisterAll(*_engine);
 }

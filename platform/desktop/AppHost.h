@@ -3,6 +3,7 @@
 // engine (real clock in the window, manual clock headless), the input layer, the simulated native
 // library as the app's bridge, the translations and content, and the launch scene.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ struct AppHostOptions {
   std::string dataDir;
   std::string remoteConfigPath;  // empty: defaults only
   std::optional<double> adAutoCloseSeconds;
+  // The local clock the app starts from (engine::LocalClock ticks); empty: the system's.
+  std::optional<std::int64_t> localTimeTicks;
+  // The screen in pixels; empty: the engine's default (1080 x 2340).
+  std::optional<int> screenWidth;
+  std::optional<int> screenHeight;
 };
 
 class AppHost {

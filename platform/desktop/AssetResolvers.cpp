@@ -1,13 +1,11 @@
 #include "platform/desktop/AssetResolvers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/CatalogueEntry.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
@@ -28,71 +26,53 @@ State& GetState() {
   return state;
 }
 
-engine::Color ParseColor(const std::string& text) {
-  engine::Color color{0, 0, 0, 1};
-  if (text.size() != 7 && text.size() != 9) return color;
-  if (text[0] != '#') return color;
-  auto channel = [&](std::size_t at) {
-    return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
-  };
-  try {
-    color = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
-  } catch (...) {
-  }
-  return color;
-}
-
-// The renderer only reads what the catalogue already checked; a manifest it cannot read leaves the
-// pictures out (drawn as faint boxes) rather than stopping the app.
+// Every path comes from the catalogue's own reading of the manifest, which resolves it inside the asset
+// folder and refuses what lies outside or is missing; an entry it refuses is that asset's problem alone
+// (drawn as a faint box), never a read elsewhere or the end of the app.
 std::shared_ptr<Index> Build(const std::filesystem::path& folder) {
   auto index = std::make_shared<Index>();
-  std::ifstream file(folder / "catalogue.json");
-  if (!file) {
-    engine::EngineLog::Warning("No asset manifest at " + (folder / "catalogue.json").string() + "; pictures are missing");
+  const engine::detail::ParsedManifest manifest = engine::detail::ReadManifest(folder);
+  if (!manifest.report.read) {
+    engine::EngineLog::Warning("Pictures are missing: " + manifest.report.error);
     return index;
   }
-  auto manifest = nlohmann::json::parse(file, nullptr, false);
-  if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) return index;
-  auto rectOf = [](const nlohmann::json& value) -> std::optional<SDL_Rect> {
-    if (!value.is_array() || value.size() != 4) return std::nullopt;
-    return SDL_Rect{value[0].get<int>(), value[1].get<int>(), value[2].get<int>(), value[3].get<int>()};
-  };
-  for (const auto& entry : manifest["entries"]) {
-    if (!entry.is_object() || !entry.contains("address") || !entry.contains("type")) continue;
-    std::string address = entry.value("address", "");
-    std::string type = entry.value("type", "");
-    std::string path = entry.contains("file") ? (folder / entry.value("file", "")).string() : "";
-    try {
-      if (type == "image") {
-        index->sprites[address] = {path, std::nullopt};
-      } else if (type == "atlas") {
-        for (const auto& sprite : entry.value("sprites", nlohmann::json::array())) {
-          std::string name = sprite.value("name", "");
-          std::string spriteFile = sprite.contains("file") ? (folder / sprite.value("file", "")).string() : path;
-          SpriteSource source{spriteFile, sprite.contains("rect") ? rectOf(sprite["rect"]) : std::nullopt};
-          index->sprites.emplace(name, source);
-          index->sprites.emplace(address + "/" + name, source);
+  for (const engine::ManifestProblem& problem : manifest.report.problems) {
+    engine::EngineLog::Warning("Asset manifest: " + problem.Describe() + "; that asset is not drawn");
+  }
+  for (const auto& entry : manifest.entries) {
+    switch (entry->type) {
+      case engine::AssetType::Image:
+        if (entry->file) index->sprites[entry->address] = {entry->file->path.string(), std::nullopt};
+        break;
+      case engine::AssetType::SpriteAtlas:
+        for (const engine::detail::CatalogueSprite& sprite : entry->sprites) {
+          std::optional<SDL_Rect> rect;
+          if (sprite.rect) rect = SDL_Rect{sprite.rect->x, sprite.rect->y, sprite.rect->width, sprite.rect->height};
+          SpriteSource source{sprite.file.path.string(), rect};
+          index->sprites.emplace(sprite.name, source);
+          index->sprites.emplace(entry->address + "/" + sprite.name, source);
         }
-      } else if (type == "font") {
+        break;
+      case engine::AssetType::FontMaterial: {
+        if (!entry->file) break;
         FontSource font;
-        font.file = path;
-        font.pointSize = entry.value("size", 64);
-        auto properties = entry.value("properties", nlohmann::json::object());
-        if (properties.contains("_OutlineWidth") && properties["_OutlineWidth"].is_number()) {
-          font.outlineWidth = properties["_OutlineWidth"].get<float>();
+        font.file = entry->file->path.string();
+        if (entry->fontSize > 0) font.pointSize = entry->fontSize;
+        if (auto width = entry->floats.find("_OutlineWidth"); width != entry->floats.end()) {
+          font.outlineWidth = width->second;
         }
-        if (properties.contains("_OutlineColor") && properties["_OutlineColor"].is_string()) {
-          font.outlineColor = ParseColor(properties["_OutlineColor"].get<std::string>());
+        if (auto color = entry->colors.find("_OutlineColor"); color != entry->colors.end()) {
+          font.outlineColor = color->second;
         }
         // Like a distance-field material, the outline shows only while its keyword is on.
-        auto keywords = entry.value("keywords", nlohmann::json::array());
-        bool outlineOn = std::find(keywords.begin(), keywords.end(), "OUTLINE_ON") != keywords.end();
-        if (!outlineOn) font.outlineWidth = 0.0f;
-        if (path.find("Devanagari") != std::string::npos) font.script = "Deva";
-        index->fonts[address] = font;
+        const auto& keywords = entry->keywords;
+        if (std::find(keywords.begin(), keywords.end(), "OUTLINE_ON") == keywords.end()) font.outlineWidth = 0.0f;
+        if (entry->file->relative.find("Devanagari") != std::string::npos) font.script = "Deva";
+        index->fonts[entry->address] = font;
+        break;
       }
-    } catch (const nlohmann::json::exception&) {
-      continue;
+      default:
+        break;
     }
   }
   return index;

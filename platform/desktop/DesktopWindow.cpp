@@ -4,19 +4,23 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/device/Notifications.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AssetResolvers.h"
 #include "platform/desktop/AudioBackend.h"
+#include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/UiRenderer.h"
@@ -75,7 +79,8 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
+      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth.value_or(WINDOW_WIDTH),
+                       options.screenHeight.value_or(WINDOW_HEIGHT),
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
       SDL_DestroyWindow);
   if (!window) {
@@ -90,8 +95,6 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     return 1;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(engine::UICanvas::REFERENCE_WIDTH),
-                           static_cast<int>(engine::UICanvas::REFERENCE_HEIGHT));
 
   AppHostOptions windowOptions = options;
   windowOptions.headless = false;
@@ -115,14 +118,34 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   struct DeviceGuard {
     ~DeviceGuard() { SdlDevice::Uninstall(); }
   } deviceGuard;
+  // Before the launch: the reminders are booked while the services are composed.
+  SDL_Window* sdlWindow = window.get();
+  auto notifications = std::make_shared<DesktopNotificationScheduler>(
+      DesktopNotificationScheduler::ShowWithLibnotify,
+      [sdlWindow] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; },
+      DesktopNotificationScheduler::ShowOn::Worker);
+  engine::Notifications::SetScheduler(notifications);
+  struct NotificationsGuard {
+    ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
+  } notificationsGuard;
+  auto nextNotificationPoll = std::chrono::steady_clock::now();
   host.Launch();
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  // The canvas follows the screen's shape (a --window size), so the picture fills the window unstretched.
+  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(canvas.width), static_cast<int>(canvas.height));
   auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
-  std::uint64_t lastSignature = 0;
+  std::uint64_t lastOverlays = 0;
+  engine::UIDrawList drawList;
+  std::array<SDL_Rect, engine::UIDrawList::MAX_DAMAGE_RECTS> windowRects{};
+  // Only the software renderer draws into the window's own surface, which keeps what is not repainted;
+  // any other renderer's back buffer is undefined after a present and is drawn whole.
+  SDL_RendererInfo rendererInfo{};
+  SDL_GetRendererInfo(renderer.get(), &rendererInfo);
+  const bool partialUpdates = rendererInfo.name != nullptr && std::string(rendererInfo.name) == "software";
 
   using Clock = std::chrono::steady_clock;
   auto nextFrame = Clock::now();
@@ -212,19 +235,25 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
 
     host.Engine().RunFrame();
+    if (Clock::now() >= nextNotificationPoll) {
+      nextNotificationPoll = Clock::now() + std::chrono::seconds(1);
+      notifications->Poll();
+    }
 
-    // Draw only when the picture changes: an idle screen then costs an event wait and one engine frame.
-    auto elements = engine::UIDrawList::Collect(host.Engine().Scenes());
+    // Draw only what changed: a still screen costs an event wait and one engine frame, a pulsing tile its
+    // own rectangle. Overlays, shakes and window events repaint everything.
+    const auto& elements = drawList.Update(host.Engine().Scenes());
     const auto& ads = host.Native().Screen();
-    std::uint64_t signature = UiRenderer::Signature(elements) ^ (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^
-                              (ads.banner ? 1u << 8 : 0) ^ (ads.rect ? 1u << 9 : 0) ^ (ads.nativeVerySmall ? 1u << 10 : 0) ^
-                              (ads.nativeMedium ? 1u << 11 : 0) ^ (ads.nativeCollapsible ? 1u << 12 : 0) ^
-                              (host.Native().IsTorchLit() ? 1u << 13 : 0);
+    std::uint64_t overlays = (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^ (ads.banner ? 1u << 8 : 0) ^
+                             (ads.rect ? 1u << 9 : 0) ^ (ads.nativeVerySmall ? 1u << 10 : 0) ^
+                             (ads.nativeMedium ? 1u << 11 : 0) ^ (ads.nativeCollapsible ? 1u << 12 : 0) ^
+                             (host.Native().IsTorchLit() ? 1u << 13 : 0);
     bool shaking = haptics->IsShaking();
     bool vibrating = shaking || host.Native().IsVibrating();
-    if (!needsRedraw && !vibrating && signature == lastSignature) continue;
+    bool full = needsRedraw || vibrating || overlays != lastOverlays || drawList.FullDamage() || !partialUpdates;
+    if (!full && drawList.Damage().empty()) continue;
     needsRedraw = vibrating;  // one more frame after a shake puts the picture back in place
-    lastSignature = signature;
+    lastOverlays = overlays;
 
     // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
     // plain vibration of the bridge shakes it a little.
@@ -239,9 +268,37 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
       viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));
     }
     SDL_RenderSetViewport(renderer.get(), &viewport);
-    painter.DrawScene(elements, canvas.width, canvas.height);
-    OverlayPainter::Paint(painter, host.Native(), canvas);
-    SDL_RenderPresent(renderer.get());
+    if (full) {
+      painter.DrawScene(elements, canvas.width, canvas.height);
+      OverlayPainter::Paint(painter, host.Native(), canvas);
+      SDL_RenderPresent(renderer.get());
+    } else {
+      // The software renderer draws straight into the window's surface: repaint the damaged rectangles
+      // and send only those to the display.
+      float scaleX = 1.0f;
+      float scaleY = 1.0f;
+      SDL_RenderGetScale(renderer.get(), &scaleX, &scaleY);
+      SDL_Rect logicalViewport{};
+      SDL_RenderGetViewport(renderer.get(), &logicalViewport);
+      // The display refuses rectangles that leave the window.
+      int windowWidth = 0;
+      int windowHeight = 0;
+      SDL_GetRendererOutputSize(renderer.get(), &windowWidth, &windowHeight);
+      int windowRectCount = 0;
+      for (const engine::Rect& region : drawList.Damage()) {
+        painter.DrawRegion(elements, region, canvas.width, canvas.height);
+        OverlayPainter::Paint(painter, host.Native(), canvas);
+        painter.EndRegion();
+        SDL_Rect pixels = painter.ToPixels(region);
+        int left = std::max(0, static_cast<int>(std::floor((logicalViewport.x + pixels.x) * scaleX)) - 1);
+        int top = std::max(0, static_cast<int>(std::floor((logicalViewport.y + pixels.y) * scaleY)) - 1);
+        int right = std::min(windowWidth, static_cast<int>(std::ceil((logicalViewport.x + pixels.x + pixels.w) * scaleX)) + 1);
+        int bottom = std::min(windowHeight, static_cast<int>(std::ceil((logicalViewport.y + pixels.y + pixels.h) * scaleY)) + 1);
+        if (right > left && bottom > top) windowRects[windowRectCount++] = SDL_Rect{left, top, right - left, bottom - top};
+      }
+      SDL_RenderFlush(renderer.get());
+      if (windowRectCount > 0) SDL_UpdateWindowSurfaceRects(window.get(), windowRects.data(), windowRectCount);
+    }
     if (!firstFramePresented) {
       firstFramePresented = true;
       auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();

@@ -7,6 +7,7 @@
 #include "app/core/ServiceLocator.h"
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "app/views/SimpleViewController.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,6 +39,8 @@ engine::Popup* FindPopup(const std::string& name) {
 
 // A scripted value: JSON when it parses (true, 3, "text"), else the text itself.
 nlohmann::json ScriptValue(const std::string& text) {
+  // Too deep to be a value of the app's; left as text, the library refuses it by name.
+  if (!engine::JsonDepthWithin(text)) return nlohmann::json(text.substr(0, 40) + "...");
   auto parsed = nlohmann::json::parse(text, nullptr, false);
   return parsed.is_discarded() ? nlohmann::json(text) : parsed;
 }
@@ -45,6 +48,28 @@ nlohmann::json ScriptValue(const std::string& text) {
 engine::Vec2 WindowPoint(const engine::SceneObject& object) {
   auto* rect = engine::RectTransform::Of(object);
   return engine::UICanvas::CanvasToScreen(rect->CanvasRect().Center());
+}
+
+// Why the object at `path` is not wholly on the screen, or empty when it is.
+std::string OffscreenProblem(const std::string& path) {
+  engine::SceneObject* object = SceneObjectPath::Resolve(path);
+  if (object == nullptr) return "no active object at '" + path + "'";
+  auto* rect = engine::RectTransform::Of(*object);
+  if (rect == nullptr) return "'" + path + "' has no UI rectangle";
+  const engine::Rect box = rect->CanvasRect();
+  const engine::Rect screen = engine::UICanvas::CanvasRect();
+  // Half a canvas unit of slack for rounding in the layout.
+  constexpr float slack = 0.5f;
+  if (box.x >= screen.x - slack && box.y >= screen.y - slack && box.x + box.width <= screen.x + screen.width + slack &&
+      box.y + box.height <= screen.y + screen.height + slack) {
+    return "";
+  }
+  auto text = [](const engine::Rect& r) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f, %.0f x %.0f)", r.x, r.y, r.width, r.height);
+    return std::string(buffer);
+  };
+  return "'" + path + "' is not wholly on the screen: it spans " + text(box) + " of the canvas " + text(screen);
 }
 
 engine::Vec2 CanvasToWindow(float x, float y) { return engine::UICanvas::CanvasToScreen({x, y}); }
@@ -192,6 +217,9 @@ bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& co
         break;
       case ScriptCommandKind::Quit:
         return true;
+      case ScriptCommandKind::ExpectOnscreen:
+        if (auto problem = OffscreenProblem(command.argument); !problem.empty()) return fail(command, problem);
+        break;
     }
   }
   return true;
@@ -208,8 +236,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     }
     auto parsed = ParseScript(*text);
     if (!parsed.error.empty()) {
+      // Bad input, like a bad argument; status 1 is kept for a script that runs and fails.
       std::fprintf(stderr, "quelmar: %s: %s\n", options.scriptPath.c_str(), parsed.error.c_str());
-      return 1;
+      return 2;
     }
     commands = std::move(parsed.commands);
   }

@@ -1,6 +1,7 @@
 #include "platform/desktop/OverlayPainter.h"
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "engine/ui/UICanvas.h"
 #include "platform/desktop/UiRenderer.h"
 
 namespace desktop {
@@ -47,7 +48,11 @@ void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeL
                            const engine::Rect& canvas) {
   const auto& screen = native.Screen();
   float bottom = canvas.y;
-  auto nativeBand = [&](float height, const std::string& caption) {
+  // Ad layouts are sized in screen pixels, as the app measures them; on a screen wider than the canvas a
+  // pixel is less than a canvas unit.
+  const float unitsPerPixel = engine::UICanvas::UnitsPerPixel();
+  auto nativeBand = [&](float heightPx, const std::string& caption) {
+    const float height = heightPx * unitsPerPixel;
     Placeholder(renderer, {canvas.x, bottom, canvas.width, height}, caption);
     bottom += height;
   };
@@ -67,7 +72,9 @@ void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeL
                           : screen.fullScreen == quelmar::SimulatedFullScreenAd::AppOpen     ? "App-open ad"
                                                                                             : "Full-screen native ad";
     renderer.FillCanvasRect(canvas, {0.08f, 0.08f, 0.12f, 1.0f});
-    Placeholder(renderer, {canvas.x + 90, canvas.y + 700, canvas.width - 180, canvas.height - 1400}, caption);
+    // The 700-unit margins of the 2340-tall canvas, in proportion on other shapes.
+    const float margin = canvas.height * 0.3f;
+    Placeholder(renderer, {canvas.x + 90, canvas.y + margin, canvas.width - 180, canvas.height - 2 * margin}, caption);
     engine::Rect close = CloseControl(canvas);
     renderer.FillCanvasRect(close, {0.95f, 0.95f, 0.95f, 1.0f});
     renderer.DrawText("X", close, "", 80, {0.1f, 0.1f, 0.1f, 1.0f}, 1.0f);

@@ -1,9 +1,13 @@
 #include "platform/desktop/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/desktop/CommandLine.h"
 
 namespace desktop {
 namespace {
@@ -28,6 +32,7 @@ constexpr CommandInfo COMMANDS[] = {
     {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
     {"mark", ScriptCommandKind::Mark, TEXT_ONLY},      {"expect-text", ScriptCommandKind::ExpectText, PATH_AND_TEXT},
     {"expect-active", ScriptCommandKind::ExpectActive, 1}, {"expect-inactive", ScriptCommandKind::ExpectInactive, 1},
+    {"expect-onscreen", ScriptCommandKind::ExpectOnscreen, 1},
 };
 
 std::vector<std::string> Words(const std::string& line) {
@@ -91,9 +96,13 @@ ScriptParseResult ParseScript(const std::string& text) {
     result.commands.clear();
     return result;
   };
+  // Editors that write a byte-order mark put it before the first command.
+  constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  if (std::string_view(text).starts_with(BYTE_ORDER_MARK)) stream.seekg(BYTE_ORDER_MARK.size());
   while (std::getline(stream, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+
     auto words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
 
@@ -118,9 +127,11 @@ ScriptParseResult ParseScript(const std::string& text) {
     command.text = line;
     switch (info->kind) {
       case ScriptCommandKind::Wait: {
-        auto seconds = Number(words[1]);
-        if (!seconds || *seconds < 0) return fail("'wait' needs a non-negative number of seconds, not '" + words[1] + "'");
-        command.seconds = *seconds;
+        const DurationParse parsed = ParseDuration(words[1], command.seconds);
+        if (parsed == DurationParse::TooLong) return fail("'wait' takes " + MaxDurationText() + ", not '" + words[1] + "'");
+        if (parsed != DurationParse::Ok) {
+          return fail("'wait' needs a non-negative number of seconds, not '" + words[1] + "'");
+        }
         break;
       }
       case ScriptCommandKind::Swipe: {
@@ -153,6 +164,7 @@ ScriptParseResult ParseScript(const std::string& text) {
       case ScriptCommandKind::Release:
       case ScriptCommandKind::ExpectActive:
       case ScriptCommandKind::ExpectInactive:
+      case ScriptCommandKind::ExpectOnscreen:
         if (!SplitPath(words[1])) return fail("'" + words[1] + "' is not a path (empty segment)");
         command.argument = words[1];
         break;
@@ -166,6 +178,11 @@ ScriptParseResult ParseScript(const std::string& text) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+  std::error_code statusError;
+  if (std::filesystem::is_directory(path, statusError)) {
+    error = "'" + path + "' is a directory; give the script file itself";
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = "cannot open '" + path + "'";
@@ -173,7 +190,13 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
   }
   std::ostringstream contents;
   contents << file.rdbuf();
-  return contents.str();
+  std::string text = contents.str();
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    error = "'" + path + "' line " + std::to_string(line) + " holds a NUL byte; a script is plain text, one command a line";
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace desktop

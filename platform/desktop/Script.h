@@ -5,6 +5,7 @@
 //   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
 //   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
 //   mark TEXT | expect-text PATH TEXT | expect-active PATH | expect-inactive PATH
+//   expect-onscreen PATH
 //
 // PATH names an object by '/'-separated segments, starting at a view or popup name
 // ("LanguagePopup/nextButton"); each later segment is found at any depth below the previous one and
@@ -39,6 +40,7 @@ enum class ScriptCommandKind {
   ExpectText,
   ExpectActive,
   ExpectInactive,
+  ExpectOnscreen,
 };
 
 struct ScriptCommand {

@@ -6,6 +6,8 @@
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/LocalClock.h"
+#include "engine/device/Notifications.h"
 #include "engine/loop/Engine.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
@@ -35,6 +37,17 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
     nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()}, {"type", "device"}, {"name", record.operation},
                         {"args", record.args}};
     if (!record.error.empty()) line["error"] = record.error;
+    Write(std::move(line));
+  });
+  engine::Notifications::SetRecorder([this](const engine::NotificationRecord& record) {
+    nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()}, {"type", "notification"}, {"op", record.operation}};
+    if (record.operation != "channel") line["id"] = record.id;
+    if (record.operation != "cancel") line["channel"] = record.channel;
+    if (record.operation == "send") {
+      line["fireTime"] = engine::LocalClock::Format(record.fireTimeTicks);
+      line["title"] = record.title;
+      line["text"] = record.text;
+    }
     Write(std::move(line));
   });
   _logSink = engine::Log::AddSink([this](const engine::LogRecord& record) {
@@ -84,6 +97,7 @@ Trace::~Trace() {
   engine::Popup::RemoveShowHideListener(_popupListener);
   engine::VideoAudioOutput::SetRecorder(nullptr);
   engine::Device::SetRecorder(nullptr);
+  engine::Notifications::SetRecorder(nullptr);
   _native.SetRecorder(nullptr);
   std::fclose(_file);
 }

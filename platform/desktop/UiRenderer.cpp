@@ -64,7 +64,7 @@ SDL_FRect UiRenderer::ToScreen(const engine::Rect& rect) const {
   return {rect.x * _scale, (_canvasHeight - rect.YMax()) * _scale, rect.width * _scale, rect.height * _scale};
 }
 
-void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight) {
+void UiRenderer::BeginFrame(float canvasWidth, float canvasHeight) {
   ++_frame;
   int logicalWidth = 0;
   int logicalHeight = 0;
@@ -72,20 +72,59 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
   if (logicalWidth == 0) SDL_GetRendererOutputSize(_renderer, &logicalWidth, &logicalHeight);
   _canvasHeight = canvasHeight;
   _scale = canvasWidth > 0 ? static_cast<float>(logicalWidth) / canvasWidth : 1.0f;
+}
 
+SDL_Rect UiRenderer::ToPixels(const engine::Rect& rect) const {
+  SDL_FRect screen = ToScreen(rect);
+  int left = static_cast<int>(std::floor(screen.x));
+  int top = static_cast<int>(std::floor(screen.y));
+  int right = static_cast<int>(std::ceil(screen.x + screen.w));
+  int bottom = static_cast<int>(std::ceil(screen.y + screen.h));
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void UiRenderer::SetClip(const engine::Rect* rect) {
+  // An element's clip inside a repainted region is the overlap of both.
+  std::optional<engine::Rect> clip;
+  if (rect != nullptr) clip = _region ? rect->Intersect(*_region) : *rect;
+  else if (_region) clip = _region;
+  if (!clip) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  SDL_Rect pixels = ToPixels(*clip);
+  if (pixels.w <= 0 || pixels.h <= 0) pixels = {-1, -1, 1, 1};  // nothing: SDL takes an empty clip as none
+  SDL_RenderSetClipRect(_renderer, &pixels);
+}
+
+void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region) {
+  for (const auto& element : elements) {
+    if (!element.Visible()) continue;
+    if (element.image == nullptr && element.rawImage == nullptr && (element.label == nullptr || element.label->text.empty())) {
+      continue;
+    }
+    if (region != nullptr) {
+      // Rotated pictures and text may reach beyond their rectangle; test against a generous box.
+      engine::Rect reach = element.canvasRect;
+      const float spill = std::max(reach.width, reach.height);
+      reach = {reach.x - spill, reach.y - spill, reach.width + 2 * spill, reach.height + 2 * spill};
+      if (reach.x > region->XMax() || region->x > reach.XMax() || reach.y > region->YMax() || region->y > reach.YMax()) {
+        continue;
+      }
+    }
+    if (element.clipped) SetClip(&element.clipRect);
+    DrawElement(element);
+    if (element.clipped) SetClip(nullptr);
+  }
+}
+
+void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight) {
+  BeginFrame(canvasWidth, canvasHeight);
+  _region.reset();
+  SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 18, 16, 32, 255);
   SDL_RenderClear(_renderer);
-  for (const auto& element : elements) {
-    if (element.alpha <= 0.001f) continue;
-    if (element.clipped) {
-      SDL_FRect clip = ToScreen(element.clipRect);
-      SDL_Rect clipPixels{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
-                          static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
-      SDL_RenderSetClipRect(_renderer, &clipPixels);
-    }
-    DrawElement(element);
-    if (element.clipped) SDL_RenderSetClipRect(_renderer, nullptr);
-  }
+  DrawElements(elements, nullptr);
   EvictOldTexts();
   // Textures of videos that are gone are freed, so a closed popup leaves nothing behind.
   for (auto it = _streamed.begin(); it != _streamed.end();) {
@@ -98,49 +137,28 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
   }
 }
 
-std::uint64_t UiRenderer::Signature(const std::vector<engine::UIElement>& elements) {
-  std::uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-  auto mixFloat = [&mix](float value) { mix(static_cast<std::uint64_t>(std::lround(value * 64.0f))); };
-  auto mixColor = [&mix](engine::Color color) { mix(Pack(color)); };
-  for (const auto& element : elements) {
-    if (element.alpha <= 0.001f) continue;  // not drawn, so its changes change nothing on screen
-    mix(reinterpret_cast<std::uintptr_t>(element.object));
-    mixFloat(element.canvasRect.x);
-    mixFloat(element.canvasRect.y);
-    mixFloat(element.canvasRect.width);
-    mixFloat(element.canvasRect.height);
-    mixFloat(element.alpha * 16.0f);
-    mixFloat(element.object->GetTransform().localEulerAngles.z);
-    if (auto* image = element.object->GetComponent<engine::Image>()) {
-      mix(std::hash<std::string>{}(image->sprite));
-      mix(reinterpret_cast<std::uintptr_t>(image->spriteAsset.get()));
-      mixColor(image->color);
-      mixFloat(image->FillAmount() * 16.0f);
-      mix(image->Enabled() ? 1 : 2);
-    }
-    if (auto* raw = element.object->GetComponent<engine::RawImage>()) {
-      mixColor(raw->color);
-      mix(raw->texture ? raw->texture->Version() : 0);
-      mix(raw->Enabled() ? 5 : 6);
-    }
-    if (auto* label = element.object->GetComponent<engine::Label>()) {
-      mix(std::hash<std::string>{}(label->text));
-      mix(std::hash<std::string>{}(label->fontMaterial));
-      mixColor(label->color);
-      mix(label->Enabled() ? 3 : 4);
-    }
-  }
-  return hash;
+void UiRenderer::DrawRegion(const std::vector<engine::UIElement>& elements, const engine::Rect& region,
+                            float canvasWidth, float canvasHeight) {
+  BeginFrame(canvasWidth, canvasHeight);
+  _region = region;
+  SetClip(nullptr);
+  // The clear ignores the clip; a filled rectangle keeps to it.
+  SDL_FRect backdrop = ToScreen(region);
+  SDL_SetRenderDrawColor(_renderer, 18, 16, 32, 255);
+  SDL_RenderFillRectF(_renderer, &backdrop);
+  DrawElements(elements, &region);
+  EvictOldTexts();
+}
+
+void UiRenderer::EndRegion() {
+  _region.reset();
+  SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void UiRenderer::DrawElement(const engine::UIElement& element) {
-  engine::SceneObject& object = *element.object;
-  if (auto* image = object.GetComponent<engine::Image>(); image != nullptr && image->Enabled()) {
-    DrawImage(element, *image);
-  }
-  if (auto* raw = object.GetComponent<engine::RawImage>(); raw != nullptr && raw->Enabled()) DrawRawImage(element, *raw);
-  if (auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->Enabled() && !label->text.empty()) {
+  if (const engine::Image* image = element.image) DrawImage(element, *image);
+  if (const engine::RawImage* raw = element.rawImage) DrawRawImage(element, *raw);
+  if (const engine::Label* label = element.label; label != nullptr && !label->text.empty()) {
     auto stroke = quelmar::TextStrokeConfig::MaterialOverrideFor(*label);
     DrawText(label->text, element.canvasRect, label->fontMaterial, label->fontSize, label->color, element.alpha,
              static_cast<int>(label->alignment), stroke.get());
@@ -206,7 +224,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
 
-  double angle = -element.object->GetTransform().localEulerAngles.z;
+  double angle = -element.rotation;
   if (image.type == engine::ImageType::Filled && image.FillAmount() < 1.0f) {
     float fill = image.FillAmount();
     if (fill <= 0.0f) return;
@@ -316,7 +334,11 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
       SDL_Color outlineColor{Channel(font.outlineColor.r), Channel(font.outlineColor.g), Channel(font.outlineColor.b),
                              Channel(font.outlineColor.a)};
       SDL_Surface* outlineSurface =
-          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor, wrap) : nullptr;
+          // An outlined line measures 2 x outline wider than the face's; wrapping it at the face's width would
+          // break the lines elsewhere and draw the text twice, offset.
+          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor,
+                                                               wrap + 2u * static_cast<Uint32>(outlinePixels))
+                             : nullptr;
       if (outlineSurface != nullptr) {
         // The face is tinted later by colour modulation, which would also tint the outline; bake the face
         // colour in instead and draw the composed text untinted.

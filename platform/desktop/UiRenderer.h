@@ -52,15 +52,19 @@ class UiRenderer {
 
   // Clears to the backdrop and draws the elements. Canvas units map onto the renderer's logical size.
   void DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight);
+  // Repaints only `region` (canvas units): the backdrop and the elements that reach into it, clipped to
+  // it. The clip stays set for overlays drawn next; EndRegion lifts it.
+  void DrawRegion(const std::vector<engine::UIElement>& elements, const engine::Rect& region, float canvasWidth,
+                  float canvasHeight);
+  void EndRegion();
+  // A canvas rectangle in renderer (logical) pixels, widened to whole pixels.
+  SDL_Rect ToPixels(const engine::Rect& rect) const;
   // A filled rectangle in canvas units (origin bottom-left), for overlays.
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
   // `stroke`, when given, replaces the material's outline (a label's own material copy).
   void DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial, float fontSize,
                 engine::Color color, float alpha, int alignment = 1,
                 const engine::FontMaterial* stroke = nullptr);
-  // A fingerprint of everything DrawScene would draw; equal fingerprints draw the same picture, so a
-  // window can skip frames in which nothing changed.
-  static std::uint64_t Signature(const std::vector<engine::UIElement>& elements);
   // Missing files are logged once each.
   std::size_t CachedTextureCount() const { return _textures.size() + _texts.size(); }
 
@@ -95,12 +99,16 @@ class UiRenderer {
   TTF_Font* Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script, int alignment);
   SDL_FRect ToScreen(const engine::Rect& rect) const;
   void EvictOldTexts();
+  void BeginFrame(float canvasWidth, float canvasHeight);
+  void DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region);
+  void SetClip(const engine::Rect* rect);
 
   SDL_Renderer* _renderer;
   SpriteResolver _sprites;
   FontResolver _fonts;
   float _canvasHeight = 2340.0f;
   float _scale = 1.0f;
+  std::optional<engine::Rect> _region;
   std::uint64_t _frame = 0;
   std::map<std::string, LoadedTexture> _textures;
   std::map<std::tuple<std::string, int, int, std::string, int>, TTF_Font*> _fontCache;

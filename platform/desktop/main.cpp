@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
   host.dataDir = options.dataDir.empty() ? desktop::DefaultDataDirectory() : options.dataDir;
   host.remoteConfigPath = options.remoteConfigPath;
   host.adAutoCloseSeconds = options.adAutoCloseSeconds;
+  host.localTimeTicks = options.localTimeTicks;
+  // Headless the screen is simulated; the window's screen is the window itself.
+  if (auto size = options.headless ? options.screenSize : options.windowSize) {
+    host.screenWidth = size->width;
+    host.screenHeight = size->height;
+  }
 
   if (options.headless) {
     desktop::HeadlessOptions headless;

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <variant>
 
+#include "engine/core/JsonDepth.h"
+
 namespace tools {
 namespace {
 
@@ -182,6 +184,7 @@ bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\n") =
 
 DispatchResult CallDispatcher::Dispatch(std::string_view line) {
   if (IsBlank(line)) return {};
+  if (!engine::JsonDepthWithin(line)) return Bad(engine::JsonTooDeepText());
   json call = json::parse(line, nullptr, false);
   if (call.is_discarded()) return Bad("not a JSON text");
   if (!call.is_object()) return Bad("a call is a JSON object {\"op\": NAME, \"args\": [...]}");

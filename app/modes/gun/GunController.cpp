@@ -162,10 +162,10 @@ void GunController::OnVisualHit() {
       animation->SetSkin(animation->initialSkinName);
       animation->Play(FLARE_ANIMATION, false);
     }
-    std::weak_ptr<engine::SceneObject> weakFlare = flare.Weak();
-    engine::Tween::DelayedCall(FLARE_LIFETIME_SECONDS, [weakFlare] {
-      if (auto instance = weakFlare.lock()) instance->Destroy();
-    }).SetTarget(weakFlare);
+    // The call targets the flare, so it ends quietly once the flare is gone and never runs after that;
+    // a plain pointer keeps the callback small enough to need no memory of its own on every shot.
+    engine::SceneObject* instance = &flare;
+    engine::Tween::DelayedCall(FLARE_LIFETIME_SECONDS, [instance] { instance->Destroy(); }).SetTarget(flare);
   }
   engine::HapticsPlayer::Instance().Play(SHOT_HAPTIC_AMPLITUDE, SHOT_HAPTIC_FREQUENCY,
                                          static_cast<double>(SHOT_VIBRATION_MS) / 1000.0);

@@ -9,6 +9,7 @@
 
 #include "app/core/GameConstants.h"
 #include "app/sdk/PelkoConstants.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 
@@ -41,6 +42,10 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
   }
   std::ostringstream text;
   text << file.rdbuf();
+  if (!engine::JsonDepthWithin(text.view())) {
+    error = "the remote-config file '" + path + "' is " + engine::JsonTooDeepText();
+    return std::nullopt;
+  }
   try {
     return json::parse(text.str());
   } catch (const json::parse_error& parseError) {
@@ -200,10 +205,62 @@ bool SimulatedNativeLibrary::GetRemoteConfigBoolValue(const std::string& key) {
 
 // --- Records and callbacks ------------------------------------------------------------------------------
 
+SimulatedNativeLibrary::RecordSlot& SimulatedNativeLibrary::NextSlot() {
+  _recordsStale = true;
+  if (_slots.size() < MAX_KEPT_RECORDS) {
+    if (_slots.capacity() == 0) _slots.reserve(MAX_KEPT_RECORDS);
+    return _slots.emplace_back();
+  }
+  RecordSlot& slot = _slots[_nextSlot];
+  _nextSlot = (_nextSlot + 1) % MAX_KEPT_RECORDS;
+  return slot;
+}
+
+SimulatedNativeRecord SimulatedNativeLibrary::Build(const RecordSlot& slot) {
+  if (slot.plainName == nullptr) return {slot.time, slot.kind, slot.name, slot.args};
+  json args = json::object();
+  if (slot.plainArgKey != nullptr) args[slot.plainArgKey] = slot.plainArgValue;
+  return {slot.time, slot.kind, slot.plainName, std::move(args)};
+}
+
 void SimulatedNativeLibrary::Record(const char* kind, std::string name, json args) {
-  _records.push_back({Now(), kind, std::move(name), std::move(args)});
-  if (_records.size() > MAX_KEPT_RECORDS) _records.pop_front();
-  if (_recorder) _recorder(_records.back());
+  RecordSlot& slot = NextSlot();
+  slot.time = Now();
+  slot.kind = kind;
+  slot.plainName = nullptr;
+  slot.plainArgKey = nullptr;
+  slot.name = std::move(name);
+  slot.args = std::move(args);
+  if (_recorder) _recorder(Build(slot));
+}
+
+void SimulatedNativeLibrary::RecordPlainCall(const char* name, const char* argKey, std::int64_t argValue) {
+  RecordSlot& slot = NextSlot();
+  slot.time = Now();
+  slot.kind = "call";
+  slot.plainName = name;
+  slot.plainArgKey = argKey;
+  slot.plainArgValue = argValue;
+  slot.name.clear();  // keeps its capacity for a later full record
+  slot.args = nullptr;
+  if (_recorder) _recorder(Build(slot));
+}
+
+const std::deque<SimulatedNativeRecord>& SimulatedNativeLibrary::Records() const {
+  if (_recordsStale) {
+    _records.clear();
+    // Oldest first: once the ring is full, from the next slot to be overwritten round to the newest.
+    for (std::size_t i = 0; i < _slots.size(); ++i) _records.push_back(Build(_slots[(_nextSlot + i) % _slots.size()]));
+    _recordsStale = false;
+  }
+  return _records;
+}
+
+void SimulatedNativeLibrary::ClearRecords() {
+  _slots.clear();
+  _nextSlot = 0;
+  _records.clear();
+  _recordsStale = false;
 }
 
 void SimulatedNativeLibrary::RecordCall(std::string name, json args) {
@@ -217,7 +274,8 @@ void SimulatedNativeLibrary::Post(const std::string& methodName, const std::stri
 
 std::vector<SimulatedNativeRecord> SimulatedNativeLibrary::RecordsNamed(const std::string& name) const {
   std::vector<SimulatedNativeRecord> found;
-  std::copy_if(_records.begin(), _records.end(), std::back_inserter(found),
+  const auto& records = Records();
+  std::copy_if(records.begin(), records.end(), std::back_inserter(found),
                [&](const SimulatedNativeRecord& record) { return record.name == name; });
   return found;
 }
@@ -482,7 +540,7 @@ void SimulatedNativeLibrary::OpenInternetSetting() {
 }
 
 void SimulatedNativeLibrary::ActiveFlashLight() {
-  RecordCall("ActiveFlashLight");
+  RecordPlainCall("ActiveFlashLight");
   _torchPulses.push_back(Now());
   if (_torchPulses.size() > MAX_KEPT_PULSES) _torchPulses.pop_front();
   ++_torchPulseCount;
@@ -493,7 +551,7 @@ bool SimulatedNativeLibrary::IsTorchLit() const {
 }
 
 void SimulatedNativeLibrary::Vibrate(std::int64_t durationInMs) {
-  RecordCall("Vibrate", {{"durationMs", durationInMs}});
+  RecordPlainCall("Vibrate", "durationMs", durationInMs);
   _vibrations.push_back({Now(), durationInMs});
   if (_vibrations.size() > MAX_KEPT_PULSES) _vibrations.pop_front();
 }

@@ -118,9 +118,9 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
 
   // What the renderer and traces read.
   const SimulatedAdScreen& Screen() const { return _screen; }
-  const std::deque<SimulatedNativeRecord>& Records() const { return _records; }
+  const std::deque<SimulatedNativeRecord>& Records() const;
   std::vector<SimulatedNativeRecord> RecordsNamed(const std::string& name) const;
-  void ClearRecords() { _records.clear(); }
+  void ClearRecords();
   // Called with every record as it is made.
   void SetRecorder(std::function<void(const SimulatedNativeRecord&)> recorder) { _recorder = std::move(recorder); }
   const std::deque<double>& TorchPulseTimes() const { return _torchPulses; }
@@ -172,8 +172,24 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   // Per frame, before the callback queue is drained: due loads and auto-closes.
   void Tick();
   double Now() const;
+  // One kept record. The calls made on every shot (torch, vibration) are kept in their plain form (a name
+  // and at most one whole-number argument) in reused slots, so recording them needs no fresh memory; the
+  // records are built only when someone reads them.
+  struct RecordSlot {
+    double time = 0.0;
+    const char* kind = "";
+    const char* plainName = nullptr;  // set for a plain call; `name` and `args` are unused then
+    const char* plainArgKey = nullptr;
+    std::int64_t plainArgValue = 0;
+    std::string name;
+    nlohmann::json args;
+  };
+
   void Record(const char* kind, std::string name, nlohmann::json args);
   void RecordCall(std::string name, nlohmann::json args = nlohmann::json::object());
+  void RecordPlainCall(const char* name, const char* argKey = nullptr, std::int64_t argValue = 0);
+  RecordSlot& NextSlot();
+  static SimulatedNativeRecord Build(const RecordSlot& slot);
   void Post(const std::string& methodName, const std::string& payload = "");
   void ShowFullScreen(SimulatedFullScreenAd ad);
   void ShowNative(bool SimulatedAdScreen::*slot, const std::string& impressionType);
@@ -199,7 +215,10 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   bool _interEnabled = true;
   bool _resumeAdsEnabled = false;
 
-  std::deque<SimulatedNativeRecord> _records;
+  std::vector<RecordSlot> _slots;  // a ring of MAX_KEPT_RECORDS once full; _nextSlot is the oldest then
+  std::size_t _nextSlot = 0;
+  mutable std::deque<SimulatedNativeRecord> _records;  // built from the slots when read
+  mutable bool _recordsStale = false;
   std::function<void(const SimulatedNativeRecord&)> _recorder;
   std::deque<double> _torchPulses;
   std::size_t _torchPulseCount = 0;

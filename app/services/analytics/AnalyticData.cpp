@@ -36,6 +36,15 @@ void ReadInt(const json& object, const char* member, Int& target) {
       ReadInteger(*it, member, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
+// A count of things that happened: below zero it cannot have come from this app, and counting up from it
+// would repeat what the app has already done (a first-open event a few launches later).
+template <typename Int>
+void ReadCounter(const json& object, const char* member, Int& target) {
+  auto it = object.find(member);
+  if (it == object.end()) return;
+  target = static_cast<Int>(ReadInteger(*it, member, 0, std::numeric_limits<Int>::max()));
+}
+
 void ReadBool(const json& object, const char* member, bool& target) {
   auto it = object.find(member);
   if (it == object.end()) return;
@@ -89,18 +98,18 @@ void to_json(nlohmann::json& json, const AnalyticData& data) {
 void from_json(const nlohmann::json& json, AnalyticData& data) {
   if (!json.is_object()) WrongShape("(record)", "is not an object");
   AnalyticData read;
-  ReadInt(json, "countPlayGame", read.countPlayGame);
+  ReadCounter(json, "countPlayGame", read.countPlayGame);
   ReadInt(json, "countMessage", read.countMessage);
   ReadIntMap(json, "countCallxxx", read.countCallxxx);
   ReadIntMap(json, "countMessagexxx", read.countMessagexxx);
-  ReadInt(json, "openCount", read.openCount);
-  ReadInt(json, "analyticsSessionCount", read.analyticsSessionCount);
+  ReadCounter(json, "openCount", read.openCount);
+  ReadCounter(json, "analyticsSessionCount", read.analyticsSessionCount);
   ReadInt(json, "completedLevel", read.completedLevel);
   ReadBool(json, "isPassFirstGameplay", read.isPassFirstGameplay);
   ReadBool(json, "firstLanguageSetupCompleted", read.firstLanguageSetupCompleted);
   ReadInt(json, "firstInstallUtcTicks", read.firstInstallUtcTicks);
-  ReadInt(json, "totalInterAdsShown", read.totalInterAdsShown);
-  ReadInt(json, "totalNativeAdsShown", read.totalNativeAdsShown);
+  ReadCounter(json, "totalInterAdsShown", read.totalInterAdsShown);
+  ReadCounter(json, "totalNativeAdsShown", read.totalNativeAdsShown);
   data = std::move(read);
 }
 

@@ -118,6 +118,9 @@ void LocalizationPopup::RefreshItemSelectionStates() {
 void LocalizationPopup::SetBackButtonVisible(bool visible) {
   if (auto back = backButtonButton.lock(); back && !back->IsDestroyed()) back->Object().SetActive(visible);
   _mandatoryFirstLanguageFlow = !visible;
+  // The device back key does what the back button does: nothing in the first-launch step, which must
+  // end with a choice, and closing the popup when it was opened over the settings.
+  if (auto popup = _refPopup.lock(); popup && !popup->IsDestroyed()) popup->hideOnBackButton = visible;
 }
 
 void LocalizationPopup::SetPendingLanguage(const std::string& languageCode) {

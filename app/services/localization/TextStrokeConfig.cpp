@@ -1,5 +1,6 @@
 #include "app/services/localization/TextStrokeConfig.h"
 
+#include "app/assets/AddressableLoader.h"
 #include "app/services/localization/HtmlColor.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -30,8 +31,15 @@ void TextStrokeConfig::MakeMaterialCopy() {
   auto label = _tmpTitle.lock();
   if (!label) return;
   const std::string& base = label->fontMaterial;
-  _runtimeMaterial = std::make_shared<engine::FontMaterial>(base, base + " (Instance)", std::filesystem::path(), 0,
-                                                            std::string(STROKE_SHADER_NAME));
+  // A copy of the label's material as loaded, with its own outline and keywords, so that changing the
+  // copy's colour does not switch off an outline the material already draws. Before the material is
+  // loaded, a copy that stands on it by address.
+  if (auto loaded = std::dynamic_pointer_cast<engine::FontMaterial>(AddressableLoader::LoadedAsset(base))) {
+    _runtimeMaterial = loaded->Clone();
+  } else {
+    _runtimeMaterial = std::make_shared<engine::FontMaterial>(base, base + " (Instance)", std::filesystem::path(), 0,
+                                                              std::string(STROKE_SHADER_NAME));
+  }
   if (_strokeEnabled) {
     ApplyStrokeProperties();
   } else {

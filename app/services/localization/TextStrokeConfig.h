@@ -2,8 +2,9 @@
 // Gives a translated label an outline drawn by its distance-field text material, with a colour that code
 // can change ("#0E0045", "white"...; HtmlColor.h lists what is accepted).
 //
-// The label gets a material of its own, so labels sharing its material keep theirs. That copy stands on
-// the label's material by address (its font, size and shader come from there) and carries the stroke's
+// The label gets a material of its own, so labels sharing its material keep theirs. That copy is a clone
+// of the label's material when it is loaded (its outline and keywords included), else a material that
+// stands on it by address (its font, size and shader come from there); it carries the stroke's
 // properties: the "OUTLINE_ON" keyword, "_FaceDilate", "_OutlineWidth" and "_OutlineColor". When the
 // label's material changes later (its language needs another script), the copy is made again on the new
 // material with the same stroke, so the outline follows the language instead of pinning the old font.

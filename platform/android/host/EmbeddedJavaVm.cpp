@@ -1,5 +1,6 @@
 #include "platform/android/host/EmbeddedJavaVm.h"
 
+#include "platform/android/ActivityIntents.h"
 #include "platform/android/JavaVm.h"
 #include "platform/android/NativeCallbackEntry.h"
 
@@ -35,14 +36,10 @@ EmbeddedJavaVm StartEmbeddedJavaVm(const EmbeddedJavaVmOptions& options) {
   started.env = static_cast<JNIEnv*>(env);
   SetJavaVM(vm);
 
-  jclass bridgeClass = started.env->FindClass("com/pelko/lib/AndroidBridge");
-  if (bridgeClass == nullptr) {
-    // Not every class path carries the class; the bridge reports that on its own calls.
-    started.env->ExceptionClear();
-  } else {
-    started.env->DeleteLocalRef(bridgeClass);
-    RegisterNatives(started.env);
-  }
+  // As a phone's JNI_OnLoad does: the class is looked up once here, for every thread. Not every class
+  // path carries it; the bridge reports that on its own calls.
+  if (LookUpJavaClass(started.env, "com/pelko/lib/AndroidBridge")) RegisterNatives(started.env);
+  LookUpJavaClass(started.env, CURRENT_ACTIVITY_CLASS);
   return started;
 }
 

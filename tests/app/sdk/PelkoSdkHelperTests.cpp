@@ -93,6 +93,22 @@ TEST_F(PelkoSdkHelperTest, SecondReceiverDestroysItselfAndTheFirstKeepsReceiving
   EXPECT_EQ(shakes.seen[0].Sender, receiver);
 }
 
+// A receiver made in an app opened through a deep link says so once; an ordinary launch says nothing.
+TEST_F(PelkoSdkHelperTest, AColdStartFromADeepLinkIsLoggedWhenTheReceiverIsMade) {
+  receiver->Object().Destroy();
+  RunFrames(1);
+  ASSERT_EQ(PelkoSdkHelper::TryInstance(), nullptr);
+  log.Clear();
+  engine::SceneObject::Create("Ordinary").AddComponent<PelkoSdkHelper>();
+  EXPECT_FALSE(log.Contains("Application Cold start from deeplink"));
+  PelkoSdkHelper::TryInstance()->Object().Destroy();
+  RunFrames(1);
+
+  Eng().SetLaunchAddress("quelmar://mode/gun?item=3");
+  engine::SceneObject::Create("FromLink").AddComponent<PelkoSdkHelper>();
+  EXPECT_TRUE(log.Contains("Application Cold start from deeplink"));
+}
+
 // --- Messages -------------------------------------------------------------------------------------------
 
 TEST_F(PelkoSdkHelperTest, ConnectivityCallbacksPublishTheNetworkStateEveryTime) {
@@ -220,6 +236,16 @@ TEST_P(PelkoSdkHelperBadReferralTest, IsStillPublishedAndOnlyTheCodeLogFails) {
 INSTANTIATE_TEST_SUITE_P(Payloads, PelkoSdkHelperBadReferralTest,
                          testing::Values("", "not json", "[1,2]", R"("code")", R"({"name":"x"})", R"({"code":)"));
 
+// A code nested a hundred thousand levels deep once overflowed the stack when it was written to the log.
+TEST_F(PelkoSdkHelperTest, ReferralDataNestedTooDeepIsPublishedAndRefusedByTheCodeLog) {
+  HubRecorder<quelmar::PelkoSdkCallbackMessage> messages(*hub);
+  const std::string payload = R"({"code": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  Deliver("OnGetRefDataSuccess", payload);
+  ASSERT_EQ(messages.seen.size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("the referral data is nested deeper than 256 levels"));
+  EXPECT_FALSE(log.ContainsSubstring("Referral code:"));
+}
+
 TEST_F(PelkoSdkHelperTest, RewardedVideoWithCodePublishesTheCode) {
   HubRecorder<quelmar::VideoAdsCallback> videos(*hub);
   Deliver("OnVideoRewardedWithCode", "42");
@@ -271,6 +297,25 @@ TEST_F(PelkoSdkHelperTest, InterstitialOverPublishesTheCodeAndEndsTheFullScreenS
   ASSERT_EQ(inters.seen.size(), 1u);
   EXPECT_EQ(inters.seen[0].code, 9999);
   EXPECT_EQ(inters.seen[0].Sender, receiver);
+  EXPECT_FALSE(root->IsShowingFullScreen.Value());
+}
+
+// The continuation runs while the full-screen flag is still up; the flag falls after it, so a screen
+// that the continuation opens hears the fall and puts its ads up. Both ways of ending: the interstitial
+// alone, and the full-screen native ad after it.
+TEST_F(PelkoSdkHelperTest, TheInterstitialCallbackIsPublishedBeforeTheFullScreenFlagFalls) {
+  std::vector<bool> flagAtPublish;
+  auto subscription = hub->Subscribe<InterAdsCallback>(
+      [&](const InterAdsCallback&) { flagAtPublish.push_back(root->IsShowingFullScreen.Value()); });
+
+  Deliver("OnInterDisplayed");
+  Deliver("OnShowInterAds", "9999");
+  root->PendingShowNativeAfterInter = true;
+  Deliver("OnInterDisplayed");
+  Deliver("OnShowInterAds", "1992");
+  Deliver("OnNativeAdFullScreenClosed");
+
+  EXPECT_EQ(flagAtPublish, (std::vector<bool>{true, true}));
   EXPECT_FALSE(root->IsShowingFullScreen.Value());
 }
 

@@ -233,3 +233,22 @@ TEST_F(DropdownTest, ADestroyedDropdownLeavesItsRowsAndTriggerHarmless) {
 }
 
 }  // namespace
+
+// A view left with its list open (its back button is still reachable) comes back with the list closed.
+TEST_F(DropdownTest, AListOpenWhenItsViewHidesIsClosedWhenTheViewReturns) {
+  DropdownParts parts = BuildDropdown("picker", {0, 5, 10}, 0);
+  parts.trigger->Tap();
+  SettleAnimation();
+  ASSERT_TRUE(parts.dropdown->isOpen);
+  parts.root->SetActive(false);
+  RunFor(1.0);
+  parts.root->SetActive(true);
+  EXPECT_FALSE(parts.dropdown->isOpen);
+  EXPECT_FALSE(parts.dropdown->isAnimating);
+  EXPECT_FALSE(parts.panel->ActiveSelf());
+  EXPECT_EQ(parts.panel->GetTransform().localScale, (engine::Vec3{1, 0, 1}));
+  parts.trigger->Tap();
+  SettleAnimation();
+  EXPECT_TRUE(parts.dropdown->isOpen);
+  EXPECT_TRUE(parts.panel->ActiveSelf());
+}

@@ -33,20 +33,45 @@ TEST_F(SimpleViewControllerTest, ThreeOfflineReportsInARowShowTheLostConnectionP
   EXPECT_EQ(controller->NetworkLostPopup()->SortingOrder(), 3377) << "3376 + no popup open + 1";
 }
 
-TEST_F(SimpleViewControllerTest, ConnectionBackDuringTheShowAnimationLeavesThePopupUntilItIsFullyVisible) {
+// The bridge says offline when the popup has finished showing, so only a later report hides it.
+TEST_F(SimpleViewControllerTest, ConnectionBackDuringTheShowAnimationLeavesThePopupUntilALaterReport) {
   SetOnline(false);
   RunFrames(5);
-  SetOnline(true);
+  ReportOnline(true);
   RunFrames(SHOW_FRAMES);
   CustomUIPopup* popup = controller->NetworkLostPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->IsVisible());
+  EXPECT_EQ(bridge->CountCalls("IsOnline"), 1u) << "asked once, when fully visible";
 
   SetOnline(true);
   EXPECT_TRUE(popup->IsHiding());
   RunFrames(HIDE_FRAMES);
   EXPECT_EQ(controller->NetworkLostPopup(), nullptr) << "destroyed once hidden";
   EXPECT_FALSE(PopupStackManager::HasPopupBeingShown());
+}
+
+// A drop shorter than the show animation: its only "connection back" report comes while the popup is
+// still showing and changes nothing, so without asking the bridge the popup would stay up for good.
+TEST_F(SimpleViewControllerTest, ShortDropEndingDuringTheShowAnimationHidesThePopupOnceItIsFullyVisible) {
+  SetOnline(false);
+  RunFrames(5);
+  SetOnline(true);
+  CustomUIPopup* popup = controller->NetworkLostPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShowing()) << "a report during the show animation does nothing";
+  RunFrames(SHOW_FRAMES);
+  EXPECT_EQ(bridge->CountCalls("IsOnline"), 1u);
+  RunFrames(HIDE_FRAMES);
+  EXPECT_EQ(controller->NetworkLostPopup(), nullptr);
+  EXPECT_FALSE(PopupStackManager::HasPopupBeingShown());
+
+  // The next drop gets a new popup that asks again.
+  SetOnline(false);
+  RunFrames(SHOW_FRAMES);
+  ASSERT_NE(controller->NetworkLostPopup(), nullptr);
+  EXPECT_TRUE(controller->NetworkLostPopup()->IsVisible());
+  EXPECT_EQ(bridge->CountCalls("IsOnline"), 2u);
 }
 
 TEST_F(SimpleViewControllerTest, ConnectionLostAgainAfterThePopupWasDestroyedObtainsANewInstance) {

@@ -31,7 +31,13 @@ class ViewLayerTest : public PopupLayerTest {
     bridge->Clear();
   }
 
-  void SetOnline(bool online) { hub->Publish(quelmar::NetworkStateEvent{this, online}); }
+  // The device's connectivity changes: the bridge answers it from now on, and the app is told.
+  void SetOnline(bool online) {
+    bridge->online = online;
+    hub->Publish(quelmar::NetworkStateEvent{this, online});
+  }
+  // Only the report: the bridge's answer stays as it was.
+  void ReportOnline(bool online) { hub->Publish(quelmar::NetworkStateEvent{this, online}); }
 
   // Live scene objects with this name.
   int CountObjects(const std::string& name) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/loop/Engine.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/Component.h"
@@ -71,6 +73,13 @@ TEST_F(EngineFrameTest, NativeCallbacksFromOtherThreadsArriveOnTheNextFrameInOrd
   Eng().NativeCallbacks().Post({"Nobody", "OnThing", "x"});
   RunFrames(1);
   EXPECT_TRUE(log.ContainsSubstring("has no receiver"));
+}
+
+TEST_F(EngineFrameTest, RunForRefusesMoreFramesThanItCanCountAndRunsNone) {
+  const auto before = Eng().GetTime().FrameCount();
+  EXPECT_THROW(RunFor(1e300), engine::ArgumentError);
+  EXPECT_THROW(RunFor(std::numeric_limits<double>::infinity()), engine::ArgumentError);
+  EXPECT_EQ(Eng().GetTime().FrameCount(), before);
 }
 
 TEST_F(EngineFrameTest, RunForCountsWholeFramesAndTimeAdvancesExactly) {

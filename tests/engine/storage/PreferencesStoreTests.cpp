@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -218,15 +219,58 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"NoVersion", "{\"ints\": {\"level\": 3}}"},
                     UnreadableCase{"NewerVersion", "{\"version\": 2, \"ints\": {\"level\": 3}}"},
                     UnreadableCase{"SectionNotAnObject", "{\"version\": 1, \"ints\": [3]}"},
-                    UnreadableCase{"IntBeyondInt32", "{\"version\": 1, \"ints\": {\"level\": 2147483648}}"},
-                    UnreadableCase{"IntBelowInt32", "{\"version\": 1, \"ints\": {\"level\": -2147483649}}"},
-                    UnreadableCase{"IntWithFraction", "{\"version\": 1, \"ints\": {\"level\": 1.5}}"},
-                    UnreadableCase{"FloatAsText", "{\"version\": 1, \"floats\": {\"volume\": \"0.5\"}}"},
-                    UnreadableCase{"FloatBeyondFloat", "{\"version\": 1, \"floats\": {\"volume\": 1e300}}"},
-                    UnreadableCase{"StringAsNumber", "{\"version\": 1, \"strings\": {\"name\": 4}}"},
-                    UnreadableCase{"KeyInTwoSections",
-                                   "{\"version\": 1, \"ints\": {\"level\": 3}, \"floats\": {\"level\": 3.5}}"}),
+                    UnreadableCase{"NestedBeyondTheLimit", "{\"version\": 1, \"x\": " + std::string(100000, '[') +
+                                                               std::string(100000, ']') + "}"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+// One bad value beside good ones: the language and the other settings survive, the bad key is named.
+struct BadValueCase {
+  std::string name;
+  std::string section;  // where the bad value sits, beside the good ones
+  std::string entry;    // "\"key\": value"
+  std::string key;
+};
+
+void PrintTo(const BadValueCase& c, std::ostream* out) { *out << c.name; }
+
+class PreferencesStoreBadValueTest : public PreferencesStoreTest, public testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(PreferencesStoreBadValueTest, DropsOnlyThatKeyKeepsTheOthersAndNamesIt) {
+  const BadValueCase& c = GetParam();
+  std::map<std::string, std::string> sections = {{"ints", "\"level\": 3"},
+                                                 {"floats", "\"volume\": 0.5"},
+                                                 {"strings", "\"language\": \"vi\""}};
+  sections[c.section] += ", " + c.entry;
+  std::string text = "{\"version\": 1";
+  for (const auto& [name, entries] : sections) text += ", \"" + name + "\": {" + entries + "}";
+  text += "}";
+  TempDirectory::WriteFile(file, text);
+  LogCapture log;
+
+  PreferencesStore store(file);
+
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+  EXPECT_EQ(store.GetString("language"), "vi");
+  if (c.key != "level") {
+    EXPECT_FALSE(store.HasKey(c.key));
+  }
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_NE(log.OnlyLine().find("\"" + c.key + "\""), std::string::npos) << log.OnlyLine();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "the file stays where it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PreferencesStoreBadValueTest,
+    testing::Values(BadValueCase{"IntBeyondInt32", "ints", "\"count\": 2147483648", "count"},
+                    BadValueCase{"IntBelowInt32", "ints", "\"count\": -2147483649", "count"},
+                    BadValueCase{"IntWithFraction", "ints", "\"count\": 1.5", "count"},
+                    BadValueCase{"FloatAsText", "floats", "\"pitch\": \"0.5\"", "pitch"},
+                    BadValueCase{"FloatBeyondFloat", "floats", "\"pitch\": 1e300", "pitch"},
+                    BadValueCase{"StringAsNumber", "strings", "\"name\": 4", "name"},
+                    BadValueCase{"StringAsObject", "strings", "\"name\": {\"a\": 1}", "name"},
+                    BadValueCase{"KeyInTwoSections", "floats", "\"level\": 3.5", "level"}),
+    [](const testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
 
 TEST_F(PreferencesStoreTest, AnotherUnreadableFileDoesNotOverwriteTheOneKeptEarlier) {
   std::filesystem::path first = file, second = file;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/storage/AtomicFile.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempDirectory.h"
 
@@ -127,6 +128,51 @@ TEST_F(SaveFileLibraryTest, AnotherBadRecordDoesNotOverwriteTheOneMovedAsideEarl
   EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.2"), "second");
 }
 
+// A thousand earlier copies once made the next one overwrite the last: now the newest few are kept, each
+// new one takes a fresh name, and what was dropped is logged.
+TEST_F(SaveFileLibraryTest, ManySetAsideCopiesKeepTheNewestFewAndNeverOverwriteOne) {
+  TempDirectory::WriteFile(directory / "slot.json.corrupt", "copy 1");
+  for (int n = 2; n <= 1000; ++n) {
+    TempDirectory::WriteFile(directory / ("slot.json.corrupt." + std::to_string(n)), "copy " + std::to_string(n));
+  }
+  TempDirectory::WriteFile(directory / "slot.json", "newest");
+  LogCapture log;
+
+  EXPECT_EQ(library.Load("slot.json"), std::nullopt);
+
+  EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.1001"), "newest");
+  EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.1000"), "copy 1000");
+  std::set<std::string> expected;
+  for (int n = 1001 - AtomicFile::KEPT_ASIDE_COPIES + 1; n <= 1001; ++n) {
+    expected.insert("slot.json.corrupt." + std::to_string(n));
+  }
+  EXPECT_EQ(TempDirectory::List(directory), expected);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 2u) << "the record set aside, and the copies dropped";
+  EXPECT_NE(log.Records()[0].text.find("slot.json.corrupt, slot.json.corrupt.2,"), std::string::npos)
+      << log.Records()[0].text;
+
+  // The next damaged record follows on.
+  TempDirectory::WriteFile(directory / "slot.json", "after");
+  EXPECT_EQ(library.Load("slot.json"), std::nullopt);
+  EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.1002"), "after");
+  EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.1001"), "newest");
+}
+
+// A copy of another record, or a name that only looks like a copy, is not counted or touched.
+TEST_F(SaveFileLibraryTest, SetAsideCountsOnlyThatRecordsOwnCopies) {
+  for (const char* name : {"other.json.corrupt", "slot.json.corrupt.x", "slot.json.corrupted", "slot.json.corrupt.7"}) {
+    TempDirectory::WriteFile(directory / name, name);
+  }
+  TempDirectory::WriteFile(directory / "slot.json", "bad");
+
+  EXPECT_EQ(library.Load("slot.json"), std::nullopt);
+
+  EXPECT_EQ(TempDirectory::ReadFile(directory / "slot.json.corrupt.8"), "bad");
+  EXPECT_EQ(TempDirectory::List(directory),
+            (std::set<std::string>{"other.json.corrupt", "slot.json.corrupt.x", "slot.json.corrupted",
+                                   "slot.json.corrupt.7", "slot.json.corrupt.8"}));
+}
+
 // A record that cannot be used, and how it is read.
 struct BadRecordCase {
   std::string name;
@@ -173,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"TrailingGarbage", "{\"name\": \"Ann\", \"level\": 1} x", false},
                     BadRecordCase{"WrongShapeArray", "[1, 2, 3]", true},
                     BadRecordCase{"WrongShapeMissingField", "{\"name\": \"Ann\"}", true},
-                    BadRecordCase{"WrongShapeFieldType", "{\"name\": \"Ann\", \"level\": \"high\"}", true}),
+                    BadRecordCase{"WrongShapeFieldType", "{\"name\": \"Ann\", \"level\": \"high\"}", true},
+                    BadRecordCase{"NestedBeyondTheLimit", std::string(100000, '[') + std::string(100000, ']'), false}),
     [](const testing::TestParamInfo<BadRecordCase>& info) { return info.param.name; });
 
 // Names that must never reach outside the data directory; "{outside}" stands for a path beside it.

@@ -8,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -63,6 +65,116 @@ TEST_F(UIDrawListTest, CarriesTheGroupsOpacityAndSwitchesAndTheMasksClip) {
   EXPECT_EQ(elements[2].clipRect, elements[1].canvasRect);
   EXPECT_FALSE(elements[2].Contains({75, 75})) << "inside the cell, outside its mask";
   EXPECT_TRUE(elements[2].Contains({150, 150}));
+}
+
+// A retained list over a small screen: a backdrop and two tiles side by side, one with a label.
+class RetainedDrawListTest : public UIDrawListTest {
+ protected:
+  void SetUp() override {
+    UIDrawListTest::SetUp();
+    screen = &Rect("Screen");
+    screen->AddComponent<engine::Image>();
+    left = &Tile("Left", {100, 100});
+    right = &Tile("Right", {700, 100});
+    right->AddComponent<engine::Label>().text = "Go";
+    list.Update(Eng().Scenes());
+  }
+  SceneObject& Tile(const char* name, engine::Vec2 corner) {
+    SceneObject& tile = Rect(name, screen);
+    auto* rect = tile.GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->anchoredPosition = corner;
+    rect->sizeDelta = {200, 200};
+    tile.AddComponent<engine::Image>();
+    return tile;
+  }
+  const engine::UIElement& Element(const std::vector<engine::UIElement>& elements, const SceneObject& object) {
+    for (const auto& element : elements) {
+      if (element.object == &object) return element;
+    }
+    ADD_FAILURE() << object.Name() << " is not in the list";
+    return elements.front();
+  }
+
+  UIDrawList list;
+  SceneObject* screen = nullptr;
+  SceneObject* left = nullptr;
+  SceneObject* right = nullptr;
+};
+
+TEST_F(RetainedDrawListTest, AStillScreenHasNoDamageAndIsNotWalkedAfresh) {
+  EXPECT_TRUE(list.FullDamage()) << "the first update draws everything";
+  list.Update(Eng().Scenes());
+  list.Update(Eng().Scenes());
+  EXPECT_FALSE(list.FullDamage());
+  EXPECT_TRUE(list.Damage().empty());
+  EXPECT_EQ(list.RebuildCount(), 1u);
+}
+
+TEST_F(RetainedDrawListTest, AChangedColourDamagesOnlyThatTile) {
+  left->GetComponent<engine::Image>()->color = {1, 0, 0, 1};
+  list.Update(Eng().Scenes());
+  ASSERT_EQ(list.Damage().size(), 1u);
+  const engine::Rect damage = list.Damage()[0];
+  EXPECT_TRUE(damage.Contains({100, 100}) && damage.Contains({300, 300}));
+  EXPECT_FALSE(damage.Contains({700, 200})) << "the other tile is left alone";
+}
+
+TEST_F(RetainedDrawListTest, AMovedTileDamagesWhereItWasAndWhereItIs) {
+  left->GetComponent<engine::RectTransform>()->anchoredPosition = {100, 1000};
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(Element(elements, *left).canvasRect, (engine::Rect{100, 1000, 200, 200}));
+  bool oldPlace = false;
+  bool newPlace = false;
+  for (const auto& rect : list.Damage()) {
+    oldPlace = oldPlace || rect.Contains({200, 200});
+    newPlace = newPlace || rect.Contains({200, 1100});
+    EXPECT_FALSE(rect.Contains({800, 200}));
+  }
+  EXPECT_TRUE(oldPlace && newPlace);
+  EXPECT_EQ(list.RebuildCount(), 1u) << "a move is not a change of shape";
+}
+
+TEST_F(RetainedDrawListTest, ChangedTextAndHidingDamageTheirTile) {
+  right->GetComponent<engine::Label>()->text = "Stop";
+  list.Update(Eng().Scenes());
+  ASSERT_FALSE(list.Damage().empty());
+  EXPECT_TRUE(list.Damage()[0].Contains({800, 200}));
+
+  right->SetActive(false);
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(elements.size(), 2u);
+  ASSERT_FALSE(list.Damage().empty()) << "the hole it leaves is repainted";
+  EXPECT_TRUE(list.Damage()[0].Contains({800, 200}));
+}
+
+TEST_F(RetainedDrawListTest, ParentMovesReachChildrenEvenWhileTheyWereInactive) {
+  left->SetActive(false);
+  list.Update(Eng().Scenes());
+  screen->GetComponent<engine::RectTransform>()->anchoredPosition = {50, 0};
+  list.Update(Eng().Scenes());
+  left->SetActive(true);
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(Element(elements, *left).canvasRect, left->GetComponent<engine::RectTransform>()->CanvasRect());
+  EXPECT_EQ(Element(elements, *left).canvasRect.x, 150.0f);
+}
+
+TEST_F(RetainedDrawListTest, ANewObjectRebuildsAndRepaintsEverything) {
+  Tile("Third", {400, 600});
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(list.RebuildCount(), 2u);
+  EXPECT_TRUE(list.FullDamage());
+  EXPECT_EQ(elements.size(), 4u);
+}
+
+TEST_F(RetainedDrawListTest, AFadedOutViewThatLetsTapsThroughIsPassedOver) {
+  auto& group = screen->AddComponent<engine::CanvasGroup>();
+  group.alpha = 0.0f;
+  group.blocksRaycasts = false;
+  EXPECT_TRUE(list.Update(Eng().Scenes()).empty());
+  group.blocksRaycasts = true;
+  EXPECT_EQ(list.Update(Eng().Scenes()).size(), 3u) << "still hit, so still listed";
 }
 
 }  // namespace

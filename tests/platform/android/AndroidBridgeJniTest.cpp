@@ -289,7 +289,8 @@ TEST_P(AndroidBridgeJavaExceptionTest, IsClearedLoggedAndAnsweredWithFalseOrZero
 
 INSTANTIATE_TEST_SUITE_P(
     ByResultKind, AndroidBridgeJavaExceptionTest,
-    ::testing::Values(ThrowingCase{"IsOnline", Query([](B& b) { return b.IsOnline(); }), true, false},
+    ::testing::Values(ThrowingCase{"IsInterAdsAvailable", Query([](B& b) { return b.IsInterAdsAvailable(); }), true,
+                                   false},
                       ThrowingCase{"GetRemoteConfigIntValue",
                                    Query([](B& b) { return b.GetRemoteConfigIntValue("native_home"); }), 5,
                                    std::int32_t{0}},
@@ -300,11 +301,11 @@ TEST_F(AndroidBridgeTest, AMissingMethodAnswersFalseAndLogsItsNameWhileOtherMeth
   AndroidBridge bridge(AndroidBridgeOptions{.javaClass = "com/pelko/lib/partial/AndroidBridge"});
   ASSERT_TRUE(bridge.HasJavaClass());
 
-  EXPECT_FALSE(bridge.IsOnline());
+  EXPECT_TRUE(bridge.IsOnline()) << "a connection that cannot be asked about is not reported lost";
   EXPECT_TRUE(LogHasErrorWith("IsOnline()Z not found on com/pelko/lib/partial/AndroidBridge"));
   EXPECT_TRUE(bridge.IsInterAdsAvailable());
   log.Clear();
-  EXPECT_FALSE(bridge.IsOnline());
+  EXPECT_TRUE(bridge.IsOnline());
   EXPECT_TRUE(LogHasErrorWith("IsOnline")) << "every failed call is logged, not only the first";
 }
 
@@ -327,7 +328,8 @@ TEST_F(AndroidBridgeTest, WithoutAJavaVmEveryCallIsLoggedAndAnswersFalse) {
   android::SetJavaVM(nullptr);
   {
     AndroidBridge bridge;
-    EXPECT_FALSE(bridge.IsOnline());
+    EXPECT_FALSE(bridge.IsConsentFlowFinish());
+    EXPECT_TRUE(bridge.IsOnline());
     bridge.ShowInterAds(9999);
   }
   android::SetJavaVM(vm);
@@ -335,6 +337,19 @@ TEST_F(AndroidBridgeTest, WithoutAJavaVmEveryCallIsLoggedAndAnswersFalse) {
   EXPECT_TRUE(LogHasErrorWith("no Java VM"));
   EXPECT_TRUE(LogHasErrorWith("IsOnline not called"));
   EXPECT_TRUE(JavaTestDouble::Calls().empty());
+}
+
+// IsOnline false puts up "No Internet Connection", which only the library's own report takes down: a
+// bridge that cannot ask must not claim the device is offline.
+TEST_F(AndroidBridgeTest, AnIsOnlineThatThrowsInJavaAnswersOnlineAndIsLogged) {
+  JavaTestDouble::SetBooleanResult("IsOnline", false);
+  JavaTestDouble::SetThrowing("IsOnline");
+  AndroidBridge bridge;
+  EXPECT_TRUE(bridge.IsOnline());
+  EXPECT_TRUE(LogHasErrorWith("IsOnline failed: java.lang.IllegalStateException"));
+  JavaTestDouble::Reset();
+  JavaTestDouble::SetBooleanResult("IsOnline", false);
+  EXPECT_FALSE(bridge.IsOnline()) << "an answer that arrives is passed on as it is";
 }
 
 // --- Threads.

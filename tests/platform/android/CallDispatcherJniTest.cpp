@@ -126,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadLine {
   const char* label;
-  const char* line;
+  std::string line;
   const char* error;
 };
 
-void PrintTo(const BadLine& line, std::ostream* out) { *out << line.line; }
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.line.substr(0, 200); }
 
 class CallDispatcherBadLineTest : public CallDispatcherTest, public ::testing::WithParamInterface<BadLine> {};
 
@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, CallDispatcherBadLineTest,
     ::testing::Values(
         BadLine{"NotJson", R"({"op": "IsOnline")", "not a JSON text"},
+        BadLine{"NestedBeyondTheLimit",
+                R"({"op": "LogEvent", "args": ["a", )" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+                "nested deeper than 256 levels"},
         BadLine{"NotAnObject", R"(["IsOnline"])", R"(a call is a JSON object {"op": NAME, "args": [...]})"},
         BadLine{"NoOp", R"({"args": []})", R"("op" must be the name of an operation)"},
         BadLine{"OpNotAString", R"({"op": 13})", R"("op" must be the name of an operation)"},

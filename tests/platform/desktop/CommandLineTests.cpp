@@ -46,6 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "--run-for takes a non-negative number of seconds, not '-1'"},
                       BadArguments{{"--headless", "--ad-auto-close", "inf"},
                                    "--ad-auto-close takes a non-negative number of seconds, not 'inf'"},
+                      BadArguments{{"--headless", "--run-for", "1e300"},
+                                   "--run-for takes at most 2592000 seconds (30 days), not '1e300'"},
+                      BadArguments{{"--headless", "--run-for", "1e400"},
+                                   "--run-for takes at most 2592000 seconds (30 days), not '1e400'"},
+                      BadArguments{{"--headless", "--run-for", "-1e400"},
+                                   "--run-for takes a non-negative number of seconds, not '-1e400'"},
+                      BadArguments{{"--headless", "--ad-auto-close", "2592001"},
+                                   "--ad-auto-close takes at most 2592000 seconds (30 days), not '2592001'"},
                       BadArguments{{"--data-dir"}, "--data-dir needs a directory"},
                       BadArguments{{"--script", "x.script"}, "--script and --trace go with --headless"}));
 

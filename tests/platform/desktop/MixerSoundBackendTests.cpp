@@ -9,9 +9,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "content/generator/WavFile.h"
 #include "engine/assets/SoundClip.h"
 #include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
@@ -23,24 +25,9 @@ using engine::SoundGroup;
 
 // A mono 16-bit WAV of a quiet tone, long enough to play through every check.
 void WriteTone(const std::filesystem::path& path, double seconds) {
-  const std::uint32_t rate = 44100;
-  const auto samples = static_cast<std::uint32_t>(rate * seconds);
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.06))));
+  std::vector<float> samples(static_cast<std::size_t>(content::generator::SAMPLE_RATE * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.061f * static_cast<float>(std::sin(static_cast<double>(i) * 0.06));
+  content::generator::SaveWav(samples, path);
 }
 
 // The mixer on SDL's silent "dummy" device: everything but the speakers.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/desktop/Script.h"
+#include "tests/engine/storage/TempDirectory.h"
 
 namespace {
 
@@ -58,12 +59,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"shake now\n", "line 1: 'shake' takes 0 arguments, not 1"},
                       BadLine{"network maybe\n", "line 1: 'network' takes on or off, not 'maybe'"},
                       BadLine{"tap A//B\n", "line 1: 'A//B' is not a path (empty segment)"},
+                      BadLine{"wait 1e300\n", "line 1: 'wait' takes at most 2592000 seconds (30 days), not '1e300'"},
+                      BadLine{"wait 1e999\n", "line 1: 'wait' takes at most 2592000 seconds (30 days), not '1e999'"},
+                      BadLine{"\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFquit\n", "line 2: unknown command '\xEF\xBB\xBFquit'"},
                       BadLine{"mark\n", "line 1: 'mark' needs a text"},
                       BadLine{"expect-text GunGameView/_ammoText\n", "line 1: 'expect-text' needs a path and a text"},
                       BadLine{"expect-text A//B 5/5\n", "line 1: 'A//B' is not a path (empty segment)"},
                       BadLine{"expect-active\n", "line 1: 'expect-active' takes 1 argument, not 0"},
                       BadLine{"expect-inactive A B\n", "line 1: 'expect-inactive' takes 1 argument, not 2"},
                       BadLine{"expect-active /A\n", "line 1: '/A' is not a path (empty segment)"}));
+
+TEST(ScriptTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+  auto result = ParseScript("\xEF\xBB\xBFwait 2592000\r\nquit\r\n");
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(result.commands.size(), 2u);
+  EXPECT_EQ(result.commands[0].kind, ScriptCommandKind::Wait);
+  EXPECT_DOUBLE_EQ(result.commands[0].seconds, 2592000);
+  EXPECT_EQ(result.commands[0].text, "wait 2592000");
+}
+
+class ScriptFileTest : public ::testing::Test {
+ protected:
+  engine::TempDirectory temp;
+};
+
+TEST_F(ScriptFileTest, ADirectoryIsRefusedByName) {
+  std::string error;
+  EXPECT_FALSE(desktop::ReadFile(temp.Path().string(), error));
+  EXPECT_EQ(error, std::string("'") + temp.Path().string() + "' is a directory; give the script file itself");
+}
+
+TEST_F(ScriptFileTest, ANulByteIsRefusedWithItsLine) {
+  const std::string path = (temp.Path() / "bad.script").string();
+  engine::TempDirectory::WriteFile(path, std::string("wait 1\nta\0p x\n", 14));
+  std::string error;
+  EXPECT_FALSE(desktop::ReadFile(path, error));
+  EXPECT_EQ(error, "'" + path + "' line 2 holds a NUL byte; a script is plain text, one command a line");
+}
+
+TEST_F(ScriptFileTest, AMissingFileCannotBeOpened) {
+  std::string error;
+  EXPECT_FALSE(desktop::ReadFile((temp.Path() / "none.script").string(), error));
+  EXPECT_EQ(error.rfind("cannot open '", 0), 0u) << error;
+}
+
 
 TEST(ScriptTest, TextCommandsKeepTheRestOfTheLineAsWritten) {
   auto result = ParseScript(

@@ -204,7 +204,7 @@ TEST_F(BombGameViewTest, ATenSecondCountdownBeepsEachSecondThenOpensThePopupAndE
   EXPECT_NEAR(Controller()->GetBombController()->Object().GetTransform().localScale.x, baseScale + 0.05f, 1e-3);
   for (int shown = 9; shown >= 1; --shown) {
     RunFor(start + (10 - shown) + 0.02 - Now());
-    EXPECT_EQ(TimeText(), "0" + std::string("0:0") + std::to_string(shown)) << "at " << Now() - start;
+    EXPECT_EQ(TimeText(), std::string("00:0") + std::to_string(shown)) << "at " << Now() - start;
   }
   const auto beeps = BeepsSince(start);
   ASSERT_EQ(beeps.size(), 9u);

@@ -208,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"Null", "null"}, BadFileCase{"CountAsText", R"({"openCount": "3"})"},
                       BadFileCase{"CountOutOfRange", R"({"openCount": 4294967296})"},
                       BadFileCase{"FlagAsNumber", R"({"firstLanguageSetupCompleted": 1})"},
-                      BadFileCase{"MapWithTextKeys", R"({"countCallxxx": {"x": 1}})"}),
+                      BadFileCase{"MapWithTextKeys", R"({"countCallxxx": {"x": 1}})"},
+                      BadFileCase{"NegativeOpenCount", R"({"openCount": -4, "analyticsSessionCount": 2})"},
+                      BadFileCase{"NegativeInterstitialTotal", R"({"openCount": 3, "totalInterAdsShown": -1})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The day of the app's life, by local calendar dates whatever the hour.

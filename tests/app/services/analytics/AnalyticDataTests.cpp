@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(DamagedRecords, AnalyticDataShapeTest,
                                            R"({"isPassFirstGameplay": 1})", R"({"countCallxxx": [[1, 2]]})",
                                            R"({"countCallxxx": {"one": 2}})", R"({"countCallxxx": {"1x": 2}})",
                                            R"({"countCallxxx": {"": 2}})", R"({"countMessagexxx": {"1": true}})",
-                                           R"({"countMessagexxx": {"99999999999": 1}})"));
+                                           R"({"countMessagexxx": {"99999999999": 1}})", R"({"openCount": -4})",
+                                           R"({"analyticsSessionCount": -1})", R"({"countPlayGame": -1})",
+                                           R"({"totalInterAdsShown": -2147483648})",
+                                           R"({"totalNativeAdsShown": -7})"));
 
 }  // namespace

@@ -113,9 +113,10 @@ TEST_F(AnalyticHelperTest, WithoutAnyRecordControllerTheCommonParametersAreZero)
 }
 
 TEST_F(AnalyticHelperTest, TheCommonSessionIsAtLeastOneOnceTheRecordIsLoaded) {
+  // A negative session number is a damaged record: it is set aside and a fresh one starts at session 1.
   WriteRecord(R"({"analyticsSessionCount": -5, "firstLanguageSetupCompleted": true})");
   LoadRecord();
-  ASSERT_EQ(controller->AnalyticsSessionCount(), -4);
+  ASSERT_EQ(controller->AnalyticsSessionCount(), 1);
   EXPECT_EQ(helper->GetCommonParams().at("Session"), "1");
 }
 

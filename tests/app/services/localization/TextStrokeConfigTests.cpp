@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/assets/AddressableLoader.h"
+#include "app/assets/LoaderTestFixture.h"
 #include "app/services/localization/TextStrokeConfig.h"
 #include "engine/assets/FontMaterial.h"
 #include "engine/localization/LabelBinding.h"
@@ -105,6 +107,51 @@ TEST_F(TextStrokeConfigTest, TheStrokeFollowsTheLabelOntoANewMaterial) {
 
   auto again = stroke.RuntimeMaterial();
   EXPECT_EQ(again, material) << "one copy per material, reused for later colours";
+}
+
+}  // namespace
+
+namespace {
+
+// With the label's material loaded, the stroke's material is a copy of it: the colour changes on the
+// copy alone, and the outline that the material already draws stays on.
+class TextStrokeConfigLoadedMaterialTest : public testsupport::LoaderTest {
+ protected:
+  void SetUp() override {
+    folder.AddEntry({{"address", LATIN},
+                     {"type", "font"},
+                     {"file", "font.ttf"},
+                     {"size", 64},
+                     {"properties", {{"_OutlineWidth", 0.2}, {"_OutlineColor", "#FFFFFF"}}},
+                     {"keywords", {"OUTLINE_ON"}}});
+    folder.WriteFile("font.ttf");
+    OpenCatalogue();
+    auto load = quelmar::AddressableLoader::LoadAssetAsync<engine::FontMaterial>(LATIN, quelmar::AssetGroup::Font);
+    RunFrames(3);
+    ASSERT_TRUE(load.IsCompleted());
+    loaded = load.Result();
+    ASSERT_NE(loaded, nullptr);
+  }
+
+  std::shared_ptr<engine::FontMaterial> loaded;
+};
+
+TEST_F(TextStrokeConfigLoadedMaterialTest, AColourCopiesTheLoadedMaterialAndLeavesTheSharedOneAlone) {
+  auto& object = engine::SceneObject::Create("title");
+  auto& label = object.AddComponent<engine::Label>();
+  label.fontMaterial = LATIN;
+  engine::AddLocalize(label, "key_title");
+  auto& stroke = object.AddComponent<quelmar::TextStrokeConfig>();
+
+  stroke.SetColorStroke("#0E0045");
+
+  auto material = stroke.RuntimeMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_NE(material.get(), loaded.get());
+  EXPECT_TRUE(material->IsKeywordEnabled("OUTLINE_ON")) << "the material's own outline stays on";
+  EXPECT_FLOAT_EQ(material->GetFloat("_OutlineWidth"), 0.2f);
+  EXPECT_EQ(material->GetColor("_OutlineColor"), (engine::Color{0x0E / 255.0f, 0.0f, 0x45 / 255.0f, 1.0f}));
+  EXPECT_EQ(loaded->GetColor("_OutlineColor"), (engine::Color{1, 1, 1, 1})) << "labels sharing it keep theirs";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/views/KeepCurrent.h"
 #include "app/views/PopupStackManager.h"
 #include "engine/device/Device.h"
+#include "engine/ui/BackButton.h"
 #include "engine/device/RecordingBrowser.h"
 #include "engine/device/RecordingClipboard.h"
 #include "engine/device/RecordingShareSheet.h"
@@ -118,6 +119,26 @@ TEST_F(SettingPopupTest, OpensTheLanguagePopupAboveItWithABackButtonThatReturnsT
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0], &popup);
   EXPECT_TRUE(popup.IsVisible());
+}
+
+// The language popup opened over the settings has a back button; the device back key does the same,
+// closing it alone, where before it was ignored as in the first-launch step.
+TEST_F(SettingPopupTest, TheBackKeyClosesTheLanguagePopupOpenedOverItAndLeavesItOpen) {
+  CustomUIPopup& popup = Open();
+  ButtonOf(popup, "languageButton").Tap();
+  RunFor(0.5);
+  ASSERT_EQ(OpenPopups().size(), 2u);
+
+  engine::BackButton::Fire();
+  RunFor(0.5);
+  auto open = OpenPopups();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0], &popup);
+  EXPECT_TRUE(popup.IsVisible());
+
+  engine::BackButton::Fire();
+  RunFor(0.5);
+  EXPECT_TRUE(OpenPopups().empty()) << "the next back key closes the settings";
 }
 
 TEST_F(SettingPopupTest, TwoShareTapsWithinTheLockOpenOneShareSheet) {

@@ -1,0 +1,161 @@
+// The draw path on the app's own screens, as the window meets them: one frame's draw-list work on home
+// (four pulsing tiles), on an item list and on the held stun gun, and the heap allocations of a whole
+// frame (engine frame and draw list) once the screen is up.
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIDrawList.h"
+#include "platform/desktop/AppHost.h"
+#include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/Script.h"
+
+namespace {
+
+constexpr const char* TO_HOME =
+    "wait 6.5\n"
+    "tap LanguagePopup/en-US\n"
+    "tap LanguagePopup/nextButton\n"
+    "wait 1.5\n"
+    "tap WelcomeView/nextButton\n"
+    "wait 0.5\n"
+    "close-ad\n"
+    "wait 1\n"
+    "expect-view SelectModeView\n";
+constexpr const char* TO_LIST =
+    "tap SelectModeView/StunGun\n"
+    "wait 0.5\n"
+    "close-ad\n"
+    "wait 1\n"
+    "expect-view SelectPreviewItemView\n";
+constexpr const char* TO_HELD_TASER =
+    "tap SelectPreviewItemView/Item1\n"
+    "wait 1\n"
+    "expect-view TaserGameView\n"
+    "press TaserGameView/triggerButton\n"
+    "wait 0.2\n";
+
+// The headless app on a fresh data folder, played by `script` up to the screen to measure.
+class Screen {
+ public:
+  explicit Screen(const std::string& script)
+      : _dataDir(std::filesystem::temp_directory_path() / ("quelmar-drawlist-bench-" + std::to_string(::getpid()))) {
+    engine::Log::SetConsoleOutput(false);
+    std::filesystem::remove_all(_dataDir);
+    desktop::AppHostOptions options;
+    options.dataDir = _dataDir.string();
+    _host = std::make_unique<desktop::AppHost>(options);
+    _host->Launch();
+    auto parsed = desktop::ParseScript(script);
+    if (!parsed.error.empty()) {
+      error = parsed.error;
+      return;
+    }
+    desktop::HeadlessRunner::Execute(*_host, parsed.commands, error);
+  }
+  ~Screen() {
+    _host.reset();
+    std::filesystem::remove_all(_dataDir);
+  }
+
+  desktop::AppHost& Host() { return *_host; }
+  std::string error;
+
+ private:
+  std::filesystem::path _dataDir;
+  std::unique_ptr<desktop::AppHost> _host;
+};
+
+// This thread's CPU time in seconds: the machine may be shared, and wall time would count other
+// programs' turns on the core.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Engine frames run untimed; only the draw list's share of each frame is timed (in CPU time).
+void MeasureDrawList(benchmark::State& state, const std::string& script) {
+  Screen screen(script);
+  if (!screen.error.empty()) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  auto& engine = screen.Host().Engine();
+  engine::UIDrawList list;
+  list.Update(engine.Scenes());
+  std::size_t elements = 0;
+  double damaged = 0;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    engine.RunFrame();
+    const std::uint64_t before = bench::AllocationCount();
+    const double start = ThreadSeconds();
+    const auto& drawn = list.Update(engine.Scenes());
+    benchmark::DoNotOptimize(drawn.data());
+    const double end = ThreadSeconds();
+    allocations += bench::AllocationCount() - before;
+    elements = drawn.size();
+    for (const auto& rect : list.Damage()) damaged += static_cast<double>(rect.width * rect.height);
+    state.SetIterationTime(end - start);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  // The share of the canvas a window repaints a frame.
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  state.counters["damaged_share"] =
+      benchmark::Counter(damaged / static_cast<double>(canvas.width * canvas.height), benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["rebuilds"] = static_cast<double>(list.RebuildCount());
+}
+
+void BM_DrawList_Home(benchmark::State& state) { MeasureDrawList(state, TO_HOME); }
+void BM_DrawList_List(benchmark::State& state) { MeasureDrawList(state, std::string(TO_HOME) + TO_LIST); }
+void BM_DrawList_HeldTaser(benchmark::State& state) {
+  MeasureDrawList(state, std::string(TO_HOME) + TO_LIST + TO_HELD_TASER);
+}
+BENCHMARK(BM_DrawList_Home)->Name("BM_DrawList/Home")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawList_List)->Name("BM_DrawList/List")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawList_HeldTaser)->Name("BM_DrawList/HeldTaser")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Heap allocations of one whole frame (engine frame and draw list) on a screen that is up.
+void MeasureFrameAllocations(benchmark::State& state, const std::string& script) {
+  Screen screen(script);
+  if (!screen.error.empty()) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  auto& engine = screen.Host().Engine();
+  engine::UIDrawList list;
+  for (int i = 0; i < 10; ++i) {
+    engine.RunFrame();
+    benchmark::DoNotOptimize(list.Update(engine.Scenes()).data());
+  }
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
+    engine.RunFrame();
+    benchmark::DoNotOptimize(list.Update(engine.Scenes()).data());
+    allocations += bench::AllocationCount() - before;
+  }
+  state.counters["allocations_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+void BM_FrameAllocations_Home(benchmark::State& state) { MeasureFrameAllocations(state, TO_HOME); }
+void BM_FrameAllocations_List(benchmark::State& state) {
+  MeasureFrameAllocations(state, std::string(TO_HOME) + TO_LIST);
+}
+BENCHMARK(BM_FrameAllocations_Home)->Name("BM_FrameAllocations/Home")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAllocations_List)->Name("BM_FrameAllocations/List")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
