@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,19 +85,15 @@ wait 1.5
       state.SkipWithError(failure.c_str());
       return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 975, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    render::Bitmap frame(450, 975);
     const engine::Rect canvas = engine::UICanvas::CanvasRect();
-    SDL_RenderSetLogicalSize(renderer, static_cast<int>(canvas.width), static_cast<int>(canvas.height));
     {
-      desktop::UiRenderer painter(renderer, desktop::AssetResolvers::Sprites(), desktop::AssetResolvers::Fonts());
+      desktop::UiRenderer painter(frame, desktop::AssetResolvers::Sprites(), desktop::AssetResolvers::Fonts());
       for (auto _ : state) {
         host.Engine().RunFrame();
         painter.DrawScene(engine::UIDrawList::Collect(host.Engine().Scenes()), canvas.width, canvas.height);
       }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
   }
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);

@@ -1,10 +1,8 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,14 +15,12 @@
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
-#include "engine/ui/UIDrawList.h"
-#include "platform/desktop/AssetResolvers.h"
 #include "platform/desktop/AudioBackend.h"
 #include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/SdlDevice.h"
-#include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WindowHaptics.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/desktop/VideoSound.h"
 
 namespace desktop {
@@ -42,16 +38,9 @@ struct SdlSession {
   bool ok = false;
   SdlSession() {
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (ok) {
-      IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-      TTF_Init();
-    }
   }
   ~SdlSession() {
-    if (!ok) return;
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
+    if (ok) SDL_Quit();
   }
 };
 
@@ -59,18 +48,11 @@ bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains
 
 }  // namespace
 
-bool DesktopWindow::DisplayAvailable() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  // Only the environment is asked: starting SDL's video here and again for the window would cost the
-  // launch tens of milliseconds. A display that is named but unreachable fails the window with SDL's reason.
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
-int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
-  // The window draws with SDL's software renderer onto the window surface, as screenshots do: the two
-  // pictures match, an idle window costs nothing, and no GL driver is loaded (tens of megabytes). The
-  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION environment variables still override this.
+int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error,
+                           const FrameObserver& observer) {
+  // The frame is painted by our rasterizer, as screenshots are, and handed to SDL's software renderer
+  // as one streaming texture: the two pictures match, an idle window costs nothing, and no GL driver is
+  // loaded (tens of megabytes). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still override this.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlSession sdl;
@@ -131,21 +113,38 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
   auto nextNotificationPoll = std::chrono::steady_clock::now();
   host.Launch();
 
-  UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   // The canvas follows the screen's shape (a --window size), so the picture fills the window unstretched.
+  // Logical size: SDL maps mouse coordinates onto the canvas and letterboxes the frame.
   SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+  // The frame buffer has the window's own pixels (the canvas scaled to fit), so copying it is 1:1.
+  WindowFrame frame(true);
+  std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(nullptr, SDL_DestroyTexture);
+  auto fitFrame = [&]() -> bool {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
+    if (!frame.Fit(outputWidth, outputHeight, canvas) && texture) return true;
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.Frame().width, frame.Frame().height));
+    if (!texture) {
+      error = std::string("cannot create the frame texture: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    return true;
+  };
+  if (!fitFrame()) return 1;
   auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
-  std::uint64_t lastOverlays = 0;
-  engine::UIDrawList drawList;
-  std::array<SDL_Rect, engine::UIDrawList::MAX_DAMAGE_RECTS> windowRects{};
-  // Only the software renderer draws into the window's own surface, which keeps what is not repainted;
-  // any other renderer's back buffer is undefined after a present and is drawn whole.
-  SDL_RendererInfo rendererInfo{};
-  SDL_GetRendererInfo(renderer.get(), &rendererInfo);
-  const bool partialUpdates = rendererInfo.name != nullptr && std::string(rendererInfo.name) == "software";
+  bool wasVibrating = false;
+  auto upload = [&](const render::PixelRect& area) {
+    const render::Bitmap& pixels = frame.Frame();
+    const SDL_Rect target{area.x, area.y, area.width, area.height};
+    SDL_UpdateTexture(texture.get(), &target, pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4,
+                      pixels.width * 4);
+  };
 
   using Clock = std::chrono::steady_clock;
   auto nextFrame = Clock::now();
@@ -240,23 +239,22 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
       notifications->Poll();
     }
 
-    // Draw only what changed: a still screen costs an event wait and one engine frame, a pulsing tile its
-    // own rectangle. Overlays, shakes and window events repaint everything.
-    const auto& elements = drawList.Update(host.Engine().Scenes());
-    const auto& ads = host.Native().Screen();
-    std::uint64_t overlays = (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^ (ads.banner ? 1u << 8 : 0) ^
-                             (ads.rect ? 1u << 9 : 0) ^ (ads.nativeVerySmall ? 1u << 10 : 0) ^
-                             (ads.nativeMedium ? 1u << 11 : 0) ^ (ads.nativeCollapsible ? 1u << 12 : 0) ^
-                             (host.Native().IsTorchLit() ? 1u << 13 : 0);
+    // Paint only what changed: a still screen costs an event wait and one engine frame, a pulsing tile its
+    // own rectangle. Overlays, pictures that arrived and window events repaint everything.
+    if (!fitFrame()) return 1;
+    const auto& changed = frame.Paint(host.Engine().Scenes(), host.Native(), canvas, needsRedraw);
+    needsRedraw = false;
     bool shaking = haptics->IsShaking();
     bool vibrating = shaking || host.Native().IsVibrating();
-    bool full = needsRedraw || vibrating || overlays != lastOverlays || drawList.FullDamage() || !partialUpdates;
-    if (!full && drawList.Damage().empty()) continue;
-    needsRedraw = vibrating;  // one more frame after a shake puts the picture back in place
-    lastOverlays = overlays;
+    // One more present after a shake puts the picture back in place.
+    const bool moved = vibrating || wasVibrating;
+    wasVibrating = vibrating;
+    if (changed.empty() && !moved) continue;
+    for (const render::PixelRect& area : changed) upload(area);
 
     // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
-    // plain vibration of the bridge shakes it a little.
+    // plain vibration of the bridge shakes it a little. The frame itself stays put: only where it is
+    // copied moves.
     SDL_Rect viewport{0, 0, static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
     if (shaking) {
       engine::Vec2 offset = haptics->Offset();
@@ -267,38 +265,13 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
       viewport.x = static_cast<int>(std::lround(std::sin(t * 90.0) * VIBRATION_AMPLITUDE));
       viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));
     }
+    if (observer) observer(frame.Frame());
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderSetViewport(renderer.get(), nullptr);
+    SDL_RenderClear(renderer.get());
     SDL_RenderSetViewport(renderer.get(), &viewport);
-    if (full) {
-      painter.DrawScene(elements, canvas.width, canvas.height);
-      OverlayPainter::Paint(painter, host.Native(), canvas);
-      SDL_RenderPresent(renderer.get());
-    } else {
-      // The software renderer draws straight into the window's surface: repaint the damaged rectangles
-      // and send only those to the display.
-      float scaleX = 1.0f;
-      float scaleY = 1.0f;
-      SDL_RenderGetScale(renderer.get(), &scaleX, &scaleY);
-      SDL_Rect logicalViewport{};
-      SDL_RenderGetViewport(renderer.get(), &logicalViewport);
-      // The display refuses rectangles that leave the window.
-      int windowWidth = 0;
-      int windowHeight = 0;
-      SDL_GetRendererOutputSize(renderer.get(), &windowWidth, &windowHeight);
-      int windowRectCount = 0;
-      for (const engine::Rect& region : drawList.Damage()) {
-        painter.DrawRegion(elements, region, canvas.width, canvas.height);
-        OverlayPainter::Paint(painter, host.Native(), canvas);
-        painter.EndRegion();
-        SDL_Rect pixels = painter.ToPixels(region);
-        int left = std::max(0, static_cast<int>(std::floor((logicalViewport.x + pixels.x) * scaleX)) - 1);
-        int top = std::max(0, static_cast<int>(std::floor((logicalViewport.y + pixels.y) * scaleY)) - 1);
-        int right = std::min(windowWidth, static_cast<int>(std::ceil((logicalViewport.x + pixels.x + pixels.w) * scaleX)) + 1);
-        int bottom = std::min(windowHeight, static_cast<int>(std::ceil((logicalViewport.y + pixels.y + pixels.h) * scaleY)) + 1);
-        if (right > left && bottom > top) windowRects[windowRectCount++] = SDL_Rect{left, top, right - left, bottom - top};
-      }
-      SDL_RenderFlush(renderer.get());
-      if (windowRectCount > 0) SDL_UpdateWindowSurfaceRects(window.get(), windowRects.data(), windowRectCount);
-    }
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer.get());
     if (!firstFramePresented) {
       firstFramePresented = true;
       auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
@@ -310,3 +283,12 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
 }
 
 }  // namespace desktop
+
+// The window module's entry, found by name with dlsym.
+extern "C" __attribute__((visibility("default"))) int quelmar_window_run(const desktop::AppHostOptions* options,
+                                                                         const double* runForSeconds,
+                                                                         std::string* error) {
+  std::optional<double> runFor;
+  if (runForSeconds != nullptr) runFor = *runForSeconds;
+  return desktop::DesktopWindow::RunHere(*options, runFor, *error);
+}

@@ -2,21 +2,35 @@
 // The app in a window: a portrait, phone-shaped, resizable SDL2 window that shows the 1080 x 2340 scene
 // scaled to fit, turns mouse and touch into pointer events, maps Escape / Backspace to the back key and S
 // to a device shake, and paces frames at 60 a second, sleeping between them.
+//
+// The window lives in a module of its own (libquelmar_window.so, the only part that links SDL, SDL_mixer
+// and libnotify); Run loads it when a window is asked for, so headless runs never load those libraries.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/desktop/AppHost.h"
+#include "platform/render/Bitmap.h"
 
 namespace desktop {
 
 class DesktopWindow {
  public:
-  // 0 when the user closed the window; 1 when the window could not be opened.
+  // Sees each frame buffer after it is painted and before it is presented (tests).
+  using FrameObserver = std::function<void(const render::Bitmap& frame)>;
+
+  // 0 when the user closed the window; 1 when the window could not be opened (or its module loaded).
   // `runForSeconds` closes the window by itself after that much real time (benchmarks, smoke tests).
   static int Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
   // Whether the environment names a display (DISPLAY / WAYLAND_DISPLAY).
   static bool DisplayAvailable();
+  // Where Run looks for the window module: QUELMAR_WINDOW_MODULE, else beside the program.
+  static std::string ModulePath();
+
+  // The window itself; defined in the window module.
+  static int RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error,
+                     const FrameObserver& observer = {});
 };
 
 }  // namespace desktop

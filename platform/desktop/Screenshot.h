@@ -1,9 +1,11 @@
 #pragma once
-// Headless screenshots: the current frame drawn by the window's renderer into an offscreen surface and
-// written as a PNG. The renderer exists only while a screenshot is taken, so a run without screenshots
+// Headless screenshots: the current frame painted by the window's painter into a frame buffer of its own
+// and written as a PNG. The painter exists only while a screenshot is taken, so a run without screenshots
 // never loads a picture or a font.
 
 #include <string>
+
+#include "platform/render/Bitmap.h"
 
 namespace desktop {
 
@@ -17,6 +19,8 @@ class Screenshot {
 
   // Writes `path` (its folder is created); returns the reason on failure, empty on success.
   static std::string Save(AppHost& host, const std::string& path);
+  // The frame, `width` pixels wide.
+  static render::Bitmap Paint(AppHost& host, int width = WIDTH);
 };
 
 }  // namespace desktop

@@ -1,15 +1,13 @@
 #include "platform/desktop/UiRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "app/services/localization/TextStrokeConfig.h"
 #include "engine/assets/FontMaterial.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -18,10 +16,13 @@
 namespace desktop {
 namespace {
 
-// Text textures not drawn for this many frames are freed, so changing labels do not pile up.
+// Text bitmaps not drawn for this many frames are let go, so changing labels do not pile up.
 constexpr std::uint64_t TEXT_CACHE_FRAMES = 120;
 constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* FALLBACK_DEVANAGARI_FONT = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf";
+constexpr render::Rgba BACKDROP{18 / 255.0f, 16 / 255.0f, 32 / 255.0f, 1.0f};
+// A screenshot's own pictures: it lives for one frame, so a budget only bounds a very busy screen.
+constexpr std::size_t SCREENSHOT_IMAGE_BUDGET = 64u << 20;
 
 // Devanagari letters are U+0900..U+097F: E0 A4 xx or E0 A5 xx in UTF-8.
 bool HasDevanagari(const std::string& text) {
@@ -33,53 +34,49 @@ bool HasDevanagari(const std::string& text) {
   return false;
 }
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 std::uint32_t Pack(engine::Color color) {
   return (std::uint32_t{Channel(color.r)} << 24) | (std::uint32_t{Channel(color.g)} << 16) |
          (std::uint32_t{Channel(color.b)} << 8) | Channel(color.a);
 }
 
+render::Rgba ToRgba(engine::Color color) { return {color.r, color.g, color.b, color.a}; }
+
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteResolver sprites, FontResolver fonts)
-    : _renderer(renderer), _sprites(std::move(sprites)), _fonts(std::move(fonts)) {
-  if (TTF_WasInit() == 0) TTF_Init();
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+UiRenderer::UiRenderer(render::Bitmap& target, SpriteResolver sprites, FontResolver fonts,
+                       std::shared_ptr<render::ImageCache> images)
+    : _target(&target),
+      _raster(std::make_unique<render::Rasterizer>(target)),
+      _sprites(std::move(sprites)),
+      _fonts(std::move(fonts)),
+      _images(images ? std::move(images) : std::make_shared<render::ImageCache>(SCREENSHOT_IMAGE_BUDGET, false)) {}
+
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::SetTarget(render::Bitmap& target) {
+  _target = &target;
+  _raster = std::make_unique<render::Rasterizer>(target);
 }
 
-UiRenderer::~UiRenderer() {
-  for (auto& [file, loaded] : _textures) {
-    if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
-  }
-  for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
-  for (auto& [key, streamed] : _streamed) SDL_DestroyTexture(streamed.texture);
-  for (auto& [key, font] : _fontCache) {
-    if (font != nullptr) TTF_CloseFont(font);
-  }
-}
-
-SDL_FRect UiRenderer::ToScreen(const engine::Rect& rect) const {
-  // Canvas: origin bottom-left, y up. Renderer: origin top-left, y down.
+render::FloatRect UiRenderer::ToScreen(const engine::Rect& rect) const {
+  // Canvas: origin bottom-left, y up. Frame buffer: origin top-left, y down.
   return {rect.x * _scale, (_canvasHeight - rect.YMax()) * _scale, rect.width * _scale, rect.height * _scale};
 }
 
 void UiRenderer::BeginFrame(float canvasWidth, float canvasHeight) {
   ++_frame;
-  int logicalWidth = 0;
-  int logicalHeight = 0;
-  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
-  if (logicalWidth == 0) SDL_GetRendererOutputSize(_renderer, &logicalWidth, &logicalHeight);
   _canvasHeight = canvasHeight;
-  _scale = canvasWidth > 0 ? static_cast<float>(logicalWidth) / canvasWidth : 1.0f;
+  _scale = canvasWidth > 0 ? static_cast<float>(_target->width) / canvasWidth : 1.0f;
 }
 
-SDL_Rect UiRenderer::ToPixels(const engine::Rect& rect) const {
-  SDL_FRect screen = ToScreen(rect);
+render::PixelRect UiRenderer::ToPixels(const engine::Rect& rect) const {
+  render::FloatRect screen = ToScreen(rect);
   int left = static_cast<int>(std::floor(screen.x));
   int top = static_cast<int>(std::floor(screen.y));
-  int right = static_cast<int>(std::ceil(screen.x + screen.w));
-  int bottom = static_cast<int>(std::ceil(screen.y + screen.h));
+  int right = static_cast<int>(std::ceil(screen.x + screen.width));
+  int bottom = static_cast<int>(std::ceil(screen.y + screen.height));
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
@@ -89,12 +86,10 @@ void UiRenderer::SetClip(const engine::Rect* rect) {
   if (rect != nullptr) clip = _region ? rect->Intersect(*_region) : *rect;
   else if (_region) clip = _region;
   if (!clip) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    _raster->SetClip(std::nullopt);
     return;
   }
-  SDL_Rect pixels = ToPixels(*clip);
-  if (pixels.w <= 0 || pixels.h <= 0) pixels = {-1, -1, 1, 1};  // nothing: SDL takes an empty clip as none
-  SDL_RenderSetClipRect(_renderer, &pixels);
+  _raster->SetClip(ToPixels(*clip));
 }
 
 void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region) {
@@ -121,15 +116,15 @@ void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, co
 void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight) {
   BeginFrame(canvasWidth, canvasHeight);
   _region.reset();
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 18, 16, 32, 255);
-  SDL_RenderClear(_renderer);
+  _raster->SetClip(std::nullopt);
+  _raster->Clear(_target->Bounds(), BACKDROP);
   DrawElements(elements, nullptr);
   EvictOldTexts();
-  // Textures of videos that are gone are freed, so a closed popup leaves nothing behind.
+  // Every visible picture was asked for just now: the others may go.
+  _images->Sweep();
+  // Frames of videos that are gone are let go, so a closed popup leaves nothing behind.
   for (auto it = _streamed.begin(); it != _streamed.end();) {
     if (it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.texture);
       it = _streamed.erase(it);
     } else {
       ++it;
@@ -142,17 +137,14 @@ void UiRenderer::DrawRegion(const std::vector<engine::UIElement>& elements, cons
   BeginFrame(canvasWidth, canvasHeight);
   _region = region;
   SetClip(nullptr);
-  // The clear ignores the clip; a filled rectangle keeps to it.
-  SDL_FRect backdrop = ToScreen(region);
-  SDL_SetRenderDrawColor(_renderer, 18, 16, 32, 255);
-  SDL_RenderFillRectF(_renderer, &backdrop);
+  _raster->Clear(_raster->Clip(), BACKDROP);
   DrawElements(elements, &region);
   EvictOldTexts();
 }
 
 void UiRenderer::EndRegion() {
   _region.reset();
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  _raster->SetClip(std::nullopt);
 }
 
 void UiRenderer::DrawElement(const engine::UIElement& element) {
@@ -166,87 +158,90 @@ void UiRenderer::DrawElement(const engine::UIElement& element) {
 }
 
 void UiRenderer::FillCanvasRect(const engine::Rect& rect, engine::Color color) {
-  SDL_FRect target = ToScreen(rect);
-  SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-  SDL_RenderFillRectF(_renderer, &target);
+  _raster->FillRect(ToScreen(rect), ToRgba(color));
+}
+
+void UiRenderer::ReportMissing(const std::string& what, const std::string& reason) {
+  if (_reportedMissing[what]) return;
+  _reportedMissing[what] = true;
+  engine::EngineLog::Warning("Cannot load the picture " + what + ": " + reason + "; an empty box is drawn instead");
 }
 
 void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image& image) {
   engine::Color color = image.color;
   color.a *= element.alpha;
-  SDL_FRect target = ToScreen(element.canvasRect);
+  render::FloatRect target = ToScreen(element.canvasRect);
 
   std::optional<SpriteSource> source;
   if (image.spriteAsset) {
     const auto& asset = *image.spriteAsset;
     source = SpriteSource{asset.FilePath().string(), std::nullopt};
-    if (const auto& rect = asset.Rect()) source->rect = SDL_Rect{rect->x, rect->y, rect->width, rect->height};
+    if (const auto& rect = asset.Rect()) source->rect = render::PixelRect{rect->x, rect->y, rect->width, rect->height};
   } else if (!image.sprite.empty() && _sprites) {
     source = _sprites(image.sprite);
   }
-  LoadedTexture loaded = source ? Texture(source->file) : LoadedTexture{};
-  SDL_Texture* texture = loaded.texture;
-  if (texture == nullptr) {
+  render::ImageCache::Picture picture;
+  if (source) {
+    picture = _images->Request(source->file, source->rect, target.width, target.height);
+    if (!picture.error.empty()) ReportMissing(source->file, picture.error);
+    // Still being decoded: nothing yet; the window draws again when it arrives.
+    if (!picture.bitmap && picture.error.empty()) return;
+  }
+  if (!picture.bitmap) {
     // No sprite: a plain rectangle in the image's colour, as a sprite-less image is drawn.
     if (!image.sprite.empty() || image.spriteAsset) color.a *= 0.35f;  // a missing picture: a faint box, not a hole
-    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     if (image.type == engine::ImageType::Filled) {
       float fill = image.FillAmount();
       if (image.fillMethod == engine::FillMethod::Horizontal) {
-        if (image.fillOrigin == 1) target.x += target.w * (1 - fill);
-        target.w *= fill;
+        if (image.fillOrigin == 1) target.x += target.width * (1 - fill);
+        target.width *= fill;
       } else if (image.fillMethod == engine::FillMethod::Vertical) {
-        if (image.fillOrigin == 0) target.y += target.h * (1 - fill);
-        target.h *= fill;
+        if (image.fillOrigin == 0) target.y += target.height * (1 - fill);
+        target.height *= fill;
       }
     }
-    SDL_RenderFillRectF(_renderer, &target);
+    _raster->FillRect(target, ToRgba(color));
     return;
   }
 
-  int textureWidth = 0;
-  int textureHeight = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-  SDL_Rect sourceRect{0, 0, textureWidth, textureHeight};
+  const render::Bitmap& bitmap = *picture.bitmap;
+  render::FloatRect sourceRect{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
   if (source->rect) {
-    // A rectangle of a sheet is given in the file's pixels; the texture may be smaller than the file.
-    const SDL_Rect& rect = *source->rect;
-    sourceRect = {static_cast<int>(std::lround(rect.x * loaded.scale)), static_cast<int>(std::lround(rect.y * loaded.scale)),
-                  std::max(1, static_cast<int>(std::lround(rect.w * loaded.scale))),
-                  std::max(1, static_cast<int>(std::lround(rect.h * loaded.scale)))};
+    // A rectangle of a sheet is given in the file's pixels; the bitmap may be smaller than the file.
+    const render::PixelRect& rect = *source->rect;
+    sourceRect = {rect.x * picture.scale, rect.y * picture.scale, std::max(1.0f, rect.width * picture.scale),
+                  std::max(1.0f, rect.height * picture.scale)};
   }
-  if (image.preserveAspect && sourceRect.w > 0 && sourceRect.h > 0) {
-    float aspect = static_cast<float>(sourceRect.w) / static_cast<float>(sourceRect.h);
-    float fitWidth = std::min(target.w, target.h * aspect);
+  if (image.preserveAspect && sourceRect.width > 0 && sourceRect.height > 0) {
+    float aspect = sourceRect.width / sourceRect.height;
+    float fitWidth = std::min(target.width, target.height * aspect);
     float fitHeight = fitWidth / aspect;
-    target = {target.x + (target.w - fitWidth) / 2, target.y + (target.h - fitHeight) / 2, fitWidth, fitHeight};
+    target = {target.x + (target.width - fitWidth) / 2, target.y + (target.height - fitHeight) / 2, fitWidth, fitHeight};
   }
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, Channel(color.a));
-
-  double angle = -element.rotation;
+  const render::Rgba tint = ToRgba(color);
+  const float angle = -element.rotation;
   if (image.type == engine::ImageType::Filled && image.FillAmount() < 1.0f) {
     float fill = image.FillAmount();
     if (fill <= 0.0f) return;
     if (image.fillMethod == engine::FillMethod::Horizontal || image.fillMethod == engine::FillMethod::Vertical) {
-      SDL_Rect part = sourceRect;
-      SDL_FRect drawn = target;
+      render::FloatRect part = sourceRect;
+      render::FloatRect drawn = target;
       if (image.fillMethod == engine::FillMethod::Horizontal) {
-        part.w = static_cast<int>(std::lround(sourceRect.w * fill));
-        drawn.w = target.w * fill;
+        part.width = sourceRect.width * fill;
+        drawn.width = target.width * fill;
         if (image.fillOrigin == 1) {
-          part.x = sourceRect.x + sourceRect.w - part.w;
-          drawn.x = target.x + target.w - drawn.w;
+          part.x = sourceRect.x + sourceRect.width - part.width;
+          drawn.x = target.x + target.width - drawn.width;
         }
       } else {
-        part.h = static_cast<int>(std::lround(sourceRect.h * fill));
-        drawn.h = target.h * fill;
+        part.height = sourceRect.height * fill;
+        drawn.height = target.height * fill;
         if (image.fillOrigin == 0) {  // from the bottom
-          part.y = sourceRect.y + sourceRect.h - part.h;
-          drawn.y = target.y + target.h - drawn.h;
+          part.y = sourceRect.y + sourceRect.height - part.height;
+          drawn.y = target.y + target.height - drawn.height;
         }
       }
-      SDL_RenderCopyExF(_renderer, texture, &part, &drawn, angle, nullptr, SDL_FLIP_NONE);
+      _raster->DrawImage(bitmap, part, drawn, angle, tint);
       return;
     }
     // Radial fills: a fan of triangles around the centre, sweeping clockwise from the top.
@@ -254,10 +249,6 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
     float sweep = fill * (image.fillMethod == engine::FillMethod::Radial360   ? 2.0f * static_cast<float>(M_PI)
                           : image.fillMethod == engine::FillMethod::Radial180 ? static_cast<float>(M_PI)
                                                                                 : static_cast<float>(M_PI) / 2);
-    float cx = target.x + target.w / 2;
-    float cy = target.y + target.h / 2;
-    SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    std::vector<SDL_Vertex> vertices;
     auto vertexAt = [&](float angleRadians) {
       float dx = std::sin(angleRadians);
       float dy = -std::cos(angleRadians);
@@ -265,14 +256,13 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
       float scale = 1.0f / std::max(std::abs(dx), std::abs(dy));
       float u = 0.5f + 0.5f * dx * scale;
       float v = 0.5f + 0.5f * dy * scale;
-      float tu = (sourceRect.x + u * sourceRect.w) / static_cast<float>(textureWidth);
-      float tv = (sourceRect.y + v * sourceRect.h) / static_cast<float>(textureHeight);
-      return SDL_Vertex{{target.x + u * target.w, target.y + v * target.h}, tint, {tu, tv}};
+      return render::TexturedVertex{target.x + u * target.width, target.y + v * target.height,
+                                    sourceRect.x + u * sourceRect.width, sourceRect.y + v * sourceRect.height};
     };
-    SDL_Vertex centre{{cx, cy},
-                      tint,
-                      {(sourceRect.x + sourceRect.w * 0.5f) / static_cast<float>(textureWidth),
-                       (sourceRect.y + sourceRect.h * 0.5f) / static_cast<float>(textureHeight)}};
+    const render::TexturedVertex centre{target.x + target.width / 2, target.y + target.height / 2,
+                                        sourceRect.x + sourceRect.width / 2, sourceRect.y + sourceRect.height / 2};
+    std::vector<render::TexturedVertex> vertices;
+    vertices.reserve(segments * 3);
     for (int i = 0; i < segments; ++i) {
       float a0 = sweep * static_cast<float>(i) / segments;
       float a1 = sweep * static_cast<float>(i + 1) / segments;
@@ -284,10 +274,12 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
       vertices.push_back(vertexAt(a0));
       vertices.push_back(vertexAt(a1));
     }
-    SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    const render::PixelRect bounds{static_cast<int>(std::floor(sourceRect.x)), static_cast<int>(std::floor(sourceRect.y)),
+                                   static_cast<int>(std::ceil(sourceRect.width)), static_cast<int>(std::ceil(sourceRect.height))};
+    _raster->DrawTriangles(bitmap, vertices, bounds, tint);
     return;
   }
-  SDL_RenderCopyExF(_renderer, texture, &sourceRect, &target, angle, nullptr, SDL_FLIP_NONE);
+  _raster->DrawImage(bitmap, sourceRect, target, angle, tint);
 }
 
 void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial,
@@ -315,175 +307,72 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
   int pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * _scale)));
   // A distance-field outline width of 1 spans the whole glyph padding; a sixth of the size reads alike.
   int outlinePixels = static_cast<int>(std::lround(font.outlineWidth * static_cast<float>(pixelSize) / 6.0f));
-  engine::Color faceColor = color;
-  faceColor.a *= alpha;
+  const int wrap = std::max(1, static_cast<int>(rect.width * _scale - 2.0f * static_cast<float>(outlinePixels)));
+  engine::Color opaque = color;
+  opaque.a = 1.0f;  // the face's alpha fades the whole text as it is drawn
 
-  TextKey key{text, fontMaterial, pixelSize, Pack(color), alignment, outlinePixels, Pack(font.outlineColor)};
+  TextKey key{text, fontMaterial, pixelSize, Pack(opaque), alignment, outlinePixels, Pack(font.outlineColor), wrap};
   auto it = _texts.find(key);
   if (it == _texts.end()) {
-    TTF_Font* face = Font(font.file, pixelSize, 0, font.script, alignment);
-    if (face == nullptr && font.file != FALLBACK_FONT) face = Font(FALLBACK_FONT, pixelSize, 0, "", alignment);
-    if (face == nullptr) return;
-    auto wrap = static_cast<Uint32>(std::max(1.0f, rect.width * _scale - 2.0f * static_cast<float>(outlinePixels)));
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* faceSurface = TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, wrap);
-    if (faceSurface == nullptr) return;
-    SDL_Surface* finalSurface = faceSurface;
-    if (outlinePixels > 0) {
-      TTF_Font* outline = Font(font.file, pixelSize, outlinePixels, font.script, alignment);
-      SDL_Color outlineColor{Channel(font.outlineColor.r), Channel(font.outlineColor.g), Channel(font.outlineColor.b),
-                             Channel(font.outlineColor.a)};
-      SDL_Surface* outlineSurface =
-          // An outlined line measures 2 x outline wider than the face's; wrapping it at the face's width would
-          // break the lines elsewhere and draw the text twice, offset.
-          outline != nullptr ? TTF_RenderUTF8_Blended_Wrapped(outline, text.c_str(), outlineColor,
-                                                               wrap + 2u * static_cast<Uint32>(outlinePixels))
-                             : nullptr;
-      if (outlineSurface != nullptr) {
-        // The face is tinted later by colour modulation, which would also tint the outline; bake the face
-        // colour in instead and draw the composed text untinted.
-        SDL_SetSurfaceColorMod(faceSurface, Channel(color.r), Channel(color.g), Channel(color.b));
-        SDL_Rect place{outlinePixels, outlinePixels, faceSurface->w, faceSurface->h};
-        SDL_SetSurfaceBlendMode(faceSurface, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(faceSurface, nullptr, outlineSurface, &place);
-        SDL_FreeSurface(faceSurface);
-        finalSurface = outlineSurface;
-      }
+    if (!_textRasterizer.CanOpen(font.file, pixelSize)) {
+      if (!_reportedMissing[font.file]) engine::EngineLog::Warning("Cannot open the font " + font.file);
+      _reportedMissing[font.file] = true;
+      if (font.file == FALLBACK_FONT) return;
+      font.file = FALLBACK_FONT;
+      font.script.clear();
     }
-    TextTexture entry;
-    entry.texture = SDL_CreateTextureFromSurface(_renderer, finalSurface);
-    entry.width = finalSurface->w;
-    entry.height = finalSurface->h;
-    entry.colourBaked = finalSurface != faceSurface;
-    SDL_FreeSurface(finalSurface);
-    if (entry.texture == nullptr) return;
-    it = _texts.emplace(key, entry).first;
+    render::TextStyle style;
+    style.fontFile = font.file;
+    style.pixelSize = pixelSize;
+    style.script = font.script;
+    style.alignment = alignment;
+    style.color = ToRgba(opaque);
+    style.outlinePixels = outlinePixels;
+    style.outlineColor = ToRgba(font.outlineColor);
+    render::Bitmap bitmap = _textRasterizer.Render(text, style, wrap);
+    if (bitmap.Empty()) return;
+    it = _texts.emplace(key, TextEntry{std::move(bitmap), 0}).first;
   }
-  TextTexture& entry = it->second;
+  TextEntry& entry = it->second;
   entry.lastUsedFrame = _frame;
-  SDL_FRect box = ToScreen(rect);
-  float width = static_cast<float>(entry.width);
-  float height = static_cast<float>(entry.height);
-  float left = alignment == 0 ? box.x : alignment == 2 ? box.x + box.w - width : box.x + (box.w - width) / 2;
-  SDL_FRect target{left, box.y + (box.h - height) / 2, width, height};
-  if (entry.colourBaked) {
-    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-  } else {
-    SDL_SetTextureColorMod(entry.texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  }
-  SDL_SetTextureAlphaMod(entry.texture, Channel(faceColor.a));
-  SDL_RenderCopyF(_renderer, entry.texture, nullptr, &target);
+  const render::FloatRect box = ToScreen(rect);
+  const float width = static_cast<float>(entry.bitmap.width);
+  const float height = static_cast<float>(entry.bitmap.height);
+  const float left = alignment == 0 ? box.x : alignment == 2 ? box.x + box.width - width : box.x + (box.width - width) / 2;
+  const float top = box.y + (box.height - height) / 2;
+  // Whole pixels keep the letters as sharp as they were rendered.
+  _raster->Blit(entry.bitmap, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), color.a * alpha);
 }
 
 void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::RawImage& image) {
   engine::Color color = image.color;
   color.a *= element.alpha;
   if (!image.texture || color.a <= 0.001f) return;
-  const SDL_FRect target = ToScreen(element.canvasRect);
-  // The player converts its frames to the size they are shown at in real pixels, not in the logical
-  // canvas units, so a small window holds small frames.
-  int outputWidth = 0;
-  int outputHeight = 0;
-  int logicalWidth = 0;
-  int logicalHeight = 0;
-  SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
-  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
-  const float pixels = logicalHeight > 0 ? static_cast<float>(outputHeight) / static_cast<float>(logicalHeight) : 1.0f;
-  image.texture->SetDisplaySize(std::max(1, static_cast<int>(std::lround(target.w * pixels))),
-                                std::max(1, static_cast<int>(std::lround(target.h * pixels))));
+  const render::FloatRect target = ToScreen(element.canvasRect);
+  // The player converts its frames to the size they are shown at, so a small window holds small frames.
+  image.texture->SetDisplaySize(std::max(1, static_cast<int>(std::lround(target.width))),
+                                std::max(1, static_cast<int>(std::lround(target.height))));
   const engine::VideoFrame& frame = image.texture->Frame();
-  if (frame.Empty()) return;
-  StreamedTexture& streamed = _streamed[image.texture.get()];
-  streamed.source = image.texture;
-  if (streamed.texture == nullptr || streamed.width != frame.width || streamed.height != frame.height) {
-    if (streamed.texture != nullptr) SDL_DestroyTexture(streamed.texture);
-    streamed.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                         frame.height);
-    streamed.width = frame.width;
-    streamed.height = frame.height;
-    streamed.version = 0;
-    if (streamed.texture == nullptr) return;
-    SDL_SetTextureBlendMode(streamed.texture, SDL_BLENDMODE_BLEND);
-  }
-  if (streamed.version != image.texture->Version()) {
-    SDL_UpdateTexture(streamed.texture, nullptr, frame.rgba.data(), frame.width * 4);
+  if (frame.Empty() || frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height * 4) return;
+  StreamedFrame& streamed = _streamed[image.texture.get()];
+  if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version() || streamed.bitmap.Empty()) {
+    streamed.source = image.texture;
+    streamed.bitmap = render::Bitmap::FromStraight(frame.rgba.data(), frame.width, frame.height);
     streamed.version = image.texture->Version();
   }
-  SDL_SetTextureColorMod(streamed.texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(streamed.texture, Channel(color.a));
-  SDL_RenderCopyF(_renderer, streamed.texture, nullptr, &target);
+  const render::Bitmap& bitmap = streamed.bitmap;
+  _raster->DrawImage(bitmap, {0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)}, target, 0.0f,
+                     ToRgba(color));
 }
 
 void UiRenderer::EvictOldTexts() {
   for (auto it = _texts.begin(); it != _texts.end();) {
     if (_frame - it->second.lastUsedFrame > TEXT_CACHE_FRAMES) {
-      SDL_DestroyTexture(it->second.texture);
       it = _texts.erase(it);
     } else {
       ++it;
     }
   }
-}
-
-UiRenderer::LoadedTexture UiRenderer::Texture(const std::string& file) {
-  auto it = _textures.find(file);
-  if (it != _textures.end()) return it->second;
-  LoadedTexture loaded;
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  if (surface == nullptr) {
-    engine::EngineLog::Warning("Cannot load the picture " + file + ": " + IMG_GetError());
-    _textures.emplace(file, loaded);
-    return loaded;
-  }
-  // Pictures drawn on a screen smaller than the canvas are kept at that screen's size: a full-screen
-  // background then takes a fifth of the memory, and looks the same.
-  int outputWidth = 0;
-  int outputHeight = 0;
-  int logicalWidth = 0;
-  int logicalHeight = 0;
-  SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
-  SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
-  float screenScale = logicalHeight > 0 ? static_cast<float>(outputHeight) / static_cast<float>(logicalHeight) : 1.0f;
-  if (screenScale < 0.95f && surface->w * surface->h > 256 * 256) {
-    int width = std::max(1, static_cast<int>(std::ceil(surface->w * screenScale)));
-    int height = std::max(1, static_cast<int>(std::ceil(surface->h * screenScale)));
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (source != nullptr && smaller != nullptr && SDL_SoftStretchLinear(source, nullptr, smaller, nullptr) == 0) {
-      SDL_FreeSurface(surface);
-      surface = smaller;
-      smaller = nullptr;
-      loaded.scale = static_cast<float>(width) / static_cast<float>(source->w);
-    }
-    if (source != nullptr) SDL_FreeSurface(source);
-    if (smaller != nullptr) SDL_FreeSurface(smaller);
-  }
-  loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  SDL_FreeSurface(surface);
-  if (loaded.texture != nullptr) SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
-  _textures.emplace(file, loaded);
-  return loaded;
-}
-
-TTF_Font* UiRenderer::Font(const std::string& file, int pointSize, int outlinePixels, const std::string& script,
-                           int alignment) {
-  auto key = std::make_tuple(file, pointSize, outlinePixels, script, alignment);
-  auto it = _fontCache.find(key);
-  if (it != _fontCache.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
-  if (font == nullptr) {
-    if (!_reportedMissing[file]) engine::EngineLog::Warning("Cannot open the font " + file + ": " + TTF_GetError());
-    _reportedMissing[file] = true;
-  } else {
-    if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
-    // Devanagari needs its script for conjuncts and vowel signs to be shaped, not drawn glyph by glyph.
-    if (!script.empty()) TTF_SetFontScriptName(font, script.c_str());
-    TTF_SetFontWrappedAlign(font, alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                   : TTF_WRAPPED_ALIGN_CENTER);
-  }
-  _fontCache.emplace(key, font);
-  return font;
 }
 
 }  // namespace desktop

@@ -55,7 +55,7 @@ TEST_F(AssetResolversTest, ResolvesOnlyCheckedPathsAndABadEntryCostsOnlyItsOwnAs
     EXPECT_FALSE(sprites(refused)) << refused;
   }
   ASSERT_TRUE(sprites("Sheet/Inside"));
-  EXPECT_EQ(sprites("Sheet/Inside")->rect->w, 4);
+  EXPECT_EQ(sprites("Sheet/Inside")->rect->width, 4);
   ASSERT_TRUE(fonts("Font.mat"));
   EXPECT_EQ(fonts("Font.mat")->pointSize, 40);
   EXPECT_FLOAT_EQ(fonts("Font.mat")->outlineWidth, 0.2f);

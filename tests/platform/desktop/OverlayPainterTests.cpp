@@ -1,6 +1,5 @@
 #include "platform/desktop/OverlayPainter.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,31 +19,20 @@ class OverlayPainterTest : public testsupport::EngineTest {
 
   void SetUp() override {
     native = quelmar::SimulatedNativeLibrary::Create(Eng(), {});
-    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32));
-    ASSERT_NE(surface, nullptr);
-    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-    ASSERT_NE(renderer, nullptr);
     canvas = engine::UICanvas::CanvasRect();
-    SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(canvas.width), static_cast<int>(canvas.height));
   }
 
   void Paint() {
-    SDL_SetRenderDrawColor(renderer.get(), 20, 20, 40, 255);
-    SDL_RenderClear(renderer.get());
-    desktop::UiRenderer painter(renderer.get(), nullptr, nullptr);
+    desktop::UiRenderer painter(frame, nullptr, nullptr);
+    painter.DrawScene({}, canvas.width, canvas.height);
     desktop::OverlayPainter::Paint(painter, *native, canvas);
-    SDL_RenderPresent(renderer.get());
   }
 
   // The red channel of a pixel: the backdrop is dark, the glow white.
-  int Red(int x, int y) const {
-    auto* pixels = static_cast<const Uint8*>(surface->pixels);
-    return pixels[y * surface->pitch + x * 4];
-  }
+  int Red(int x, int y) const { return frame.Row(y)[x * 4]; }
 
   std::shared_ptr<quelmar::SimulatedNativeLibrary> native;
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
-  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
+  render::Bitmap frame{WIDTH, HEIGHT};
   engine::Rect canvas;
 };
 

@@ -1,0 +1,65 @@
+#include "platform/desktop/WindowFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "platform/desktop/AssetResolvers.h"
+#include "platform/desktop/OverlayPainter.h"
+
+namespace desktop {
+namespace {
+
+// What the simulated native library draws over the app; a change repaints everything.
+std::uint64_t OverlayState(const quelmar::SimulatedNativeLibrary& native) {
+  const auto& ads = native.Screen();
+  return (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^ (ads.banner ? 1u << 8 : 0) ^ (ads.rect ? 1u << 9 : 0) ^
+         (ads.nativeVerySmall ? 1u << 10 : 0) ^ (ads.nativeMedium ? 1u << 11 : 0) ^
+         (ads.nativeCollapsible ? 1u << 12 : 0) ^ (native.IsTorchLit() ? 1u << 13 : 0);
+}
+
+}  // namespace
+
+WindowFrame::WindowFrame(bool backgroundDecoding)
+    : _frame(1, 1),
+      _images(std::make_shared<render::ImageCache>(UiRenderer::WINDOW_IMAGE_BUDGET, backgroundDecoding)),
+      _painter(_frame, AssetResolvers::Sprites(), AssetResolvers::Fonts(), _images) {}
+
+bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& canvas) {
+  const float fit = std::min(static_cast<float>(outputWidth) / canvas.width, static_cast<float>(outputHeight) / canvas.height);
+  const int width = std::max(1, static_cast<int>(std::lround(canvas.width * fit)));
+  const int height = std::max(1, static_cast<int>(std::lround(canvas.height * fit)));
+  if (_frame.width == width && _frame.height == height) return false;
+  _frame = render::Bitmap(width, height);
+  _painter.SetTarget(_frame);
+  _resized = true;
+  return true;
+}
+
+const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& scenes,
+                                                         const quelmar::SimulatedNativeLibrary& native,
+                                                         const engine::Rect& canvas, bool whole) {
+  _changed.clear();
+  const auto& elements = _drawList.Update(scenes);
+  const std::uint64_t overlays = OverlayState(native);
+  // Pictures decoded in the background since the last frame are drawn by a whole repaint.
+  const bool arrived = _images->TakeArrivals();
+  if (whole || _resized || arrived || overlays != _lastOverlays || _drawList.FullDamage()) {
+    _resized = false;
+    _lastOverlays = overlays;
+    _painter.DrawScene(elements, canvas.width, canvas.height);
+    OverlayPainter::Paint(_painter, native, canvas);
+    _changed.push_back(_frame.Bounds());
+    return _changed;
+  }
+  for (const engine::Rect& region : _drawList.Damage()) {
+    _painter.DrawRegion(elements, region, canvas.width, canvas.height);
+    OverlayPainter::Paint(_painter, native, canvas);
+    _painter.EndRegion();
+    const render::PixelRect pixels = _painter.ToPixels(region).Intersect(_frame.Bounds());
+    if (!pixels.Empty()) _changed.push_back(pixels);
+  }
+  return _changed;
+}
+
+}  // namespace desktop

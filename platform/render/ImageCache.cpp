@@ -1,0 +1,149 @@
+#include "platform/render/ImageCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/render/ImageCodec.h"
+
+namespace render {
+namespace {
+
+// Scales are rounded up to sixteenths, so small changes of a use's size do not decode the file again.
+float Quantised(float scale) { return std::clamp(std::ceil(scale * 16.0f) / 16.0f, 1.0f / 16.0f, 1.0f); }
+
+}  // namespace
+
+ImageCache::ImageCache(std::size_t byteBudget, bool background) : _budget(byteBudget), _background(background) {
+  if (_background) _worker = std::thread([this] { Work(); });
+}
+
+ImageCache::~ImageCache() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+    _queue.clear();
+  }
+  _wake.notify_all();
+  if (_worker.joinable()) _worker.join();
+}
+
+ImageCache::Picture ImageCache::Request(const std::string& file, const std::optional<PixelRect>& region,
+                                               float shownWidth, float shownHeight) {
+  std::unique_lock lock(_mutex);
+  auto [it, added] = _entries.try_emplace(file);
+  Entry& entry = it->second;
+  entry.usedSinceSweep = true;
+  if (added) {
+    lock.unlock();
+    int width = 0;
+    int height = 0;
+    const bool known = ImageCodec::ReadSize(file, width, height);
+    lock.lock();
+    entry.picture.fileWidth = width;
+    entry.picture.fileHeight = height;
+    if (!known) {
+      // Decoding says why: missing, not a picture, damaged.
+      entry.wantedScale = 1.0f;
+      lock.unlock();
+      Decode(file, 1.0f);
+      lock.lock();
+      return entry.picture;
+    }
+  }
+  if (entry.picture.fileWidth <= 0 || !entry.picture.error.empty()) return entry.picture;
+  const float regionWidth = region ? static_cast<float>(std::max(1, region->width)) : static_cast<float>(entry.picture.fileWidth);
+  const float regionHeight = region ? static_cast<float>(std::max(1, region->height)) : static_cast<float>(entry.picture.fileHeight);
+  const float wanted = Quantised(std::max(shownWidth / regionWidth, shownHeight / regionHeight));
+  if (wanted > entry.wantedScale) {
+    entry.wantedScale = wanted;
+    if (_background) {
+      if (!entry.queued) _queue.emplace_back(file, wanted);
+      else for (auto& job : _queue) if (job.first == file) job.second = std::max(job.second, wanted);
+      entry.queued = true;
+      lock.unlock();
+      _wake.notify_one();
+      lock.lock();
+    } else {
+      lock.unlock();
+      Decode(file, wanted);
+      lock.lock();
+    }
+  }
+  return entry.picture;
+}
+
+void ImageCache::Decode(const std::string& file, float scale) {
+  DecodedImage decoded = ImageCodec::Read(file, scale);
+  std::lock_guard lock(_mutex);
+  auto it = _entries.find(file);
+  if (it == _entries.end()) return;
+  Picture& picture = it->second.picture;
+  if (!decoded.error.empty()) {
+    picture.error = decoded.error;
+    picture.bitmap.reset();
+  } else {
+    picture.fileWidth = decoded.fileWidth;
+    picture.fileHeight = decoded.fileHeight;
+    picture.scale = static_cast<float>(decoded.bitmap.width) / static_cast<float>(std::max(1, decoded.fileWidth));
+    picture.bitmap = std::make_shared<const Bitmap>(std::move(decoded.bitmap));
+  }
+  _arrived = true;
+}
+
+void ImageCache::Work() {
+  std::unique_lock lock(_mutex);
+  while (true) {
+    _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+    if (_stop) return;
+    auto [file, scale] = _queue.front();
+    _queue.pop_front();
+    if (auto it = _entries.find(file); it != _entries.end()) it->second.queued = false;
+    ++_busy;
+    lock.unlock();
+    Decode(file, scale);
+    lock.lock();
+    --_busy;
+    if (_queue.empty() && _busy == 0) _idle.notify_all();
+  }
+}
+
+bool ImageCache::TakeArrivals() {
+  std::lock_guard lock(_mutex);
+  return std::exchange(_arrived, false);
+}
+
+void ImageCache::Drain() {
+  std::unique_lock lock(_mutex);
+  _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
+}
+
+void ImageCache::Sweep() {
+  std::lock_guard lock(_mutex);
+  std::size_t bytes = 0;
+  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  for (auto it = _entries.begin(); it != _entries.end() && bytes > _budget;) {
+    Entry& entry = it->second;
+    if (!entry.usedSinceSweep && !entry.queued && entry.picture.bitmap) {
+      bytes -= entry.picture.bitmap->Bytes();
+      it = _entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [file, entry] : _entries) entry.usedSinceSweep = false;
+}
+
+std::size_t ImageCache::Bytes() const {
+  std::lock_guard lock(_mutex);
+  std::size_t bytes = 0;
+  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  return bytes;
+}
+
+std::size_t ImageCache::Count() const {
+  std::lock_guard lock(_mutex);
+  return _entries.size();
+}
+
+}  // namespace render

@@ -1,0 +1,74 @@
+#pragma once
+// Decoded pictures by file, each kept at the size it is shown: a use asks for the pixels it covers, and
+// a file is decoded at the largest scale any use has asked for (never above its own size). Decoding can
+// run on a worker thread (the window) or at once (screenshots). The cache holds at most a byte budget;
+// beyond it, pictures no use asked for since the last sweep are let go.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+class ImageCache {
+ public:
+  struct Picture {
+    std::shared_ptr<const Bitmap> bitmap;  // null while it is decoded, or when it cannot be
+    float scale = 1.0f;                    // bitmap pixels per file pixel
+    int fileWidth = 0;
+    int fileHeight = 0;
+    std::string error;  // why the file gives no picture
+  };
+
+  // `background`: decode on a worker thread; Request then answers without pixels until they arrive.
+  ImageCache(std::size_t byteBudget, bool background);
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // The picture of `file` for a use that shows `region` of it (file pixels; none: all of it) over
+  // `shownWidth` x `shownHeight` target pixels. A copy: the worker may replace the pixels meanwhile.
+  Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth,
+                         float shownHeight);
+  // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
+  bool TakeArrivals();
+  // Ends a frame: over the budget, the pictures not asked for since the last sweep are let go.
+  void Sweep();
+  // Waits until the worker has nothing left to decode.
+  void Drain();
+
+  std::size_t Bytes() const;
+  std::size_t Count() const;
+
+ private:
+  struct Entry {
+    Picture picture;
+    float wantedScale = 0.0f;  // the largest asked for
+    bool queued = false;
+    bool usedSinceSweep = true;
+  };
+  void Decode(const std::string& file, float scale);
+  void Work();
+
+  const std::size_t _budget;
+  const bool _background;
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;
+  std::condition_variable _idle;
+  std::map<std::string, Entry> _entries;
+  std::deque<std::pair<std::string, float>> _queue;
+  int _busy = 0;
+  bool _arrived = false;
+  bool _stop = false;
+  std::thread _worker;
+};
+
+}  // namespace render

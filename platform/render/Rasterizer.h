@@ -1,0 +1,56 @@
+#pragma once
+// Draws into a bitmap: filled rectangles, pictures scaled with bilinear filtering (tinted, faded, rotated
+// about their centre), textured triangles, and bitmaps placed 1:1 (rendered text). Everything is blended
+// source-over with premultiplied alpha and kept inside the clip rectangle. Coordinates are pixels of the
+// target, origin top-left, and may be fractional: edges are antialiased by the share of a pixel they cover.
+
+#include <optional>
+#include <span>
+
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+// A rectangle with fractional edges (pixels, origin top-left).
+struct FloatRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+};
+
+// A textured triangle's corner: a target position and the picture's point (its pixels) drawn there.
+struct TexturedVertex {
+  float x = 0;
+  float y = 0;
+  float u = 0;
+  float v = 0;
+};
+
+class Rasterizer {
+ public:
+  explicit Rasterizer(Bitmap& target);
+
+  // Drawing keeps inside `clip` (and the target); none: the whole target.
+  void SetClip(std::optional<PixelRect> clip);
+  const PixelRect& Clip() const { return _clip; }
+
+  // Replaces the pixels of `rect` (inside the clip) with an opaque colour, no blending.
+  void Clear(const PixelRect& rect, Rgba color);
+  void FillRect(const FloatRect& rect, Rgba color);
+  // `source` in the picture's pixels; `degrees` turns the picture clockwise about the centre of `target`.
+  // The tint multiplies every channel. Samples never reach outside `source`, so the neighbours of a
+  // sprite in its sheet do not bleed in.
+  void DrawImage(const Bitmap& image, const FloatRect& source, const FloatRect& target, float degrees, Rgba tint);
+  // Triangles, three vertices each; samples stay inside `sourceBounds`.
+  void DrawTriangles(const Bitmap& image, std::span<const TexturedVertex> vertices, const PixelRect& sourceBounds,
+                     Rgba tint);
+  // `image` with its top-left corner at (x, y), faded by `alpha`.
+  void Blit(const Bitmap& image, int x, int y, float alpha);
+
+ private:
+  Bitmap& _target;
+  PixelRect _clip;
+};
+
+}  // namespace render

@@ -1,0 +1,88 @@
+#include "platform/render/ImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/ImageCodec.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+namespace {
+
+using render::Bitmap;
+using render::ImageCache;
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, int width, int height) {
+    Bitmap picture(width, height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 255;
+    const auto path = folder.Path() / name;
+    EXPECT_EQ(render::ImageCodec::WritePng(path, picture), "");
+    return path.string();
+  }
+  engine::TempDirectory folder;
+};
+
+TEST_F(ImageCacheTest, APictureIsDecodedAtTheLargestSizeItIsShownAtAndNeverAboveItsOwn) {
+  ImageCache cache(64u << 20, false);
+  const std::string file = Write("big.png", 400, 200);
+  ImageCache::Picture small = cache.Request(file, std::nullopt, 100, 50);
+  ASSERT_TRUE(small.bitmap);
+  EXPECT_EQ(small.bitmap->width, 100);
+  EXPECT_FLOAT_EQ(small.scale, 0.25f);
+  EXPECT_EQ(cache.Request(file, std::nullopt, 50, 25).bitmap, small.bitmap) << "a smaller use reuses it";
+  ImageCache::Picture larger = cache.Request(file, std::nullopt, 300, 150);
+  EXPECT_EQ(larger.bitmap->width, 300);
+  EXPECT_EQ(cache.Request(file, std::nullopt, 2000, 1000).bitmap->width, 400);
+}
+
+TEST_F(ImageCacheTest, ASpriteOfASheetScalesTheSheetByItsOwnShare) {
+  ImageCache cache(64u << 20, false);
+  const std::string file = Write("sheet.png", 400, 400);
+  // A 100-pixel sprite shown at 50 pixels: the sheet at half its size.
+  ImageCache::Picture picture = cache.Request(file, render::PixelRect{100, 100, 100, 100}, 50, 50);
+  ASSERT_TRUE(picture.bitmap);
+  EXPECT_EQ(picture.bitmap->width, 200);
+}
+
+TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotAskedForSinceTheLastSweep) {
+  const std::string a = Write("a.png", 100, 100);
+  const std::string b = Write("b.png", 100, 100);
+  ImageCache cache(50'000, false);  // room for one 40,000-byte picture
+  cache.Request(a, std::nullopt, 100, 100);
+  cache.Sweep();
+  cache.Request(b, std::nullopt, 100, 100);
+  cache.Sweep();
+  EXPECT_EQ(cache.Count(), 1u) << "a was not used in the last frame";
+  EXPECT_EQ(cache.Bytes(), 40'000u);
+  cache.Request(b, std::nullopt, 100, 100);
+  cache.Sweep();
+  EXPECT_EQ(cache.Count(), 1u) << "what is in use stays, even over the budget";
+}
+
+TEST_F(ImageCacheTest, InTheBackgroundAPictureArrivesLaterAndSaysSo) {
+  ImageCache cache(64u << 20, true);
+  const std::string file = Write("late.png", 64, 64);
+  cache.Request(file, std::nullopt, 64, 64);
+  cache.Drain();
+  EXPECT_TRUE(cache.TakeArrivals());
+  EXPECT_FALSE(cache.TakeArrivals()) << "told once";
+  ImageCache::Picture picture = cache.Request(file, std::nullopt, 64, 64);
+  ASSERT_TRUE(picture.bitmap);
+  EXPECT_EQ(picture.bitmap->width, 64);
+}
+
+TEST_F(ImageCacheTest, AMissingOrDamagedFileGivesItsReasonAndNoPixels) {
+  for (bool background : {false, true}) {
+    ImageCache cache(64u << 20, background);
+    engine::TempDirectory::WriteFile(folder.Path() / "bad.png", "\x89PNG but not really");
+    for (const std::string& file : {(folder.Path() / "missing.png").string(), (folder.Path() / "bad.png").string()}) {
+      cache.Request(file, std::nullopt, 10, 10);
+      cache.Drain();
+      ImageCache::Picture picture = cache.Request(file, std::nullopt, 10, 10);
+      EXPECT_FALSE(picture.bitmap) << file;
+      EXPECT_FALSE(picture.error.empty()) << file;
+    }
+  }
+}
+
+}  // namespace

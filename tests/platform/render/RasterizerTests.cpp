@@ -1,0 +1,111 @@
+#include "platform/render/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using render::Bitmap;
+using render::FloatRect;
+using render::PixelRect;
+using render::Rasterizer;
+using render::Rgba;
+
+std::array<int, 4> At(const Bitmap& bitmap, int x, int y) {
+  const std::uint8_t* p = bitmap.Row(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// An opaque picture from rows of colours.
+Bitmap Picture(int width, int height, const std::vector<std::array<std::uint8_t, 4>>& colours) {
+  Bitmap bitmap(width, height);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    std::copy(colours[i].begin(), colours[i].end(), bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
+  }
+  return bitmap;
+}
+
+class RasterizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { raster.Clear(target.Bounds(), {0, 0, 0, 1}); }
+  Bitmap target{8, 8};
+  Rasterizer raster{target};
+};
+
+TEST_F(RasterizerTest, AFilledRectangleBlendsOverWhatIsThereAndCoversFractionalEdgesByTheirShare) {
+  raster.FillRect({2.0f, 2.0f, 2.5f, 2.0f}, {1, 0, 0, 0.5f});
+  EXPECT_EQ(At(target, 2, 2), (std::array<int, 4>{128, 0, 0, 255})) << "inside: half red over black";
+  EXPECT_EQ(At(target, 4, 3)[0], 64) << "the right column is half covered";
+  EXPECT_EQ(At(target, 5, 3)[0], 0) << "past the right edge";
+  EXPECT_EQ(At(target, 2, 4)[0], 0) << "the bottom edge is exclusive";
+}
+
+TEST_F(RasterizerTest, NothingIsDrawnOutsideTheClip) {
+  raster.SetClip(PixelRect{0, 0, 3, 8});
+  raster.FillRect({0, 0, 8, 8}, {1, 1, 1, 1});
+  EXPECT_EQ(At(target, 2, 5)[0], 255);
+  EXPECT_EQ(At(target, 3, 5)[0], 0);
+  raster.SetClip(std::nullopt);
+  raster.FillRect({0, 0, 8, 8}, {0, 1, 0, 1});
+  EXPECT_EQ(At(target, 7, 7)[1], 255) << "lifting the clip draws everywhere again";
+}
+
+TEST_F(RasterizerTest, AScaledPictureIsFilteredBilinearlyBetweenItsPixels) {
+  // Two pixels, black and white, stretched over eight: a ramp, not two blocks.
+  Bitmap picture = Picture(2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
+  raster.DrawImage(picture, {0, 0, 2, 1}, {0, 0, 8, 1}, 0.0f, {1, 1, 1, 1});
+  EXPECT_EQ(At(target, 0, 0)[0], 0);
+  EXPECT_EQ(At(target, 7, 0)[0], 255);
+  for (int x = 1; x < 8; ++x) EXPECT_GE(At(target, x, 0)[0], At(target, x - 1, 0)[0]) << x;
+  EXPECT_GT(At(target, 3, 0)[0], 40);
+  EXPECT_LT(At(target, 3, 0)[0], 215);
+}
+
+TEST_F(RasterizerTest, ASpriteOfASheetNeverSamplesItsNeighbours) {
+  // A red sprite beside a green one; the red one drawn big must show no green at its edge.
+  Bitmap sheet = Picture(2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+  raster.DrawImage(sheet, {0, 0, 1, 1}, {0, 0, 8, 8}, 0.0f, {1, 1, 1, 1});
+  EXPECT_EQ(At(target, 7, 4), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
+TEST_F(RasterizerTest, TheTintMultipliesTheColoursAndTheAlphaFades) {
+  Bitmap white = Picture(1, 1, {{255, 255, 255, 255}});
+  raster.DrawImage(white, {0, 0, 1, 1}, {0, 0, 8, 8}, 0.0f, {1, 0.5f, 0, 0.5f});
+  EXPECT_EQ(At(target, 4, 4), (std::array<int, 4>{128, 64, 0, 255}));
+}
+
+TEST_F(RasterizerTest, APictureTurnedAQuarterClockwiseCarriesItsTopToTheRight) {
+  // Top half red, bottom half blue, in a 2 x 2 picture drawn over the whole target.
+  Bitmap picture = Picture(2, 2, {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}});
+  raster.DrawImage(picture, {0, 0, 2, 2}, {0, 0, 8, 8}, 90.0f, {1, 1, 1, 1});
+  EXPECT_GT(At(target, 7, 4)[0], 200) << "the top is now on the right";
+  EXPECT_GT(At(target, 0, 4)[2], 200) << "the bottom is now on the left";
+}
+
+TEST_F(RasterizerTest, TrianglesFillOnlyTheirInside) {
+  Bitmap white = Picture(1, 1, {{255, 255, 255, 255}});
+  // The lower-left half of the target.
+  const std::vector<render::TexturedVertex> triangle{{0, 0, 0.5f, 0.5f}, {8, 8, 0.5f, 0.5f}, {0, 8, 0.5f, 0.5f}};
+  raster.DrawTriangles(white, triangle, white.Bounds(), {1, 1, 1, 1});
+  EXPECT_EQ(At(target, 1, 6)[0], 255);
+  EXPECT_EQ(At(target, 6, 1)[0], 0);
+}
+
+TEST(BitmapTest, PremultipliedPixelsComeBackStraightAndAReducedCopyAveragesItsArea) {
+  const std::uint8_t straight[] = {200, 100, 50, 128, 0, 0, 0, 0};
+  Bitmap bitmap = Bitmap::FromStraight(straight, 2, 1);
+  EXPECT_EQ(At(bitmap, 0, 0), (std::array<int, 4>{100, 50, 25, 128}));
+  const auto back = bitmap.ToStraight();
+  EXPECT_NEAR(back[0], 200, 1);
+  EXPECT_NEAR(back[1], 100, 1);
+  EXPECT_EQ(back[4 + 3], 0);
+
+  Bitmap checker = Picture(2, 2, {{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}});
+  Bitmap reduced = checker.Reduced(1, 1);
+  ASSERT_EQ(reduced.width, 1);
+  EXPECT_NEAR(At(reduced, 0, 0)[0], 128, 1);
+}
+
+}  // namespace
