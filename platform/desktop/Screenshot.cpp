@@ -14,12 +14,12 @@
 
 namespace desktop {
 
-render::Bitmap Screenshot::Paint(AppHost& host, int width) {
+render::Bitmap Screenshot::Paint(AppHost& host, int width, std::shared_ptr<render::ImageCache> images) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   // `width` pixels wide and as tall as the screen's shape makes it (HEIGHT on the 1080 x 2340 screen).
   const int height = std::max(1, static_cast<int>(std::lround(width * canvas.height / canvas.width)));
   render::Bitmap frame(width, height);
-  UiRenderer painter(frame, AssetResolvers::Sprites(), AssetResolvers::Fonts());
+  UiRenderer painter(frame, AssetResolvers::Sprites(), AssetResolvers::Fonts(), std::move(images));
   painter.DrawScene(engine::UIDrawList::Collect(host.Engine().Scenes()), canvas.width, canvas.height);
   OverlayPainter::Paint(painter, host.Native(), canvas);
   return frame;

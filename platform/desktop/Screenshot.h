@@ -3,9 +3,11 @@
 // and written as a PNG. The painter exists only while a screenshot is taken, so a run without screenshots
 // never loads a picture or a font.
 
+#include <memory>
 #include <string>
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/ImageCache.h"
 
 namespace desktop {
 
@@ -19,8 +21,8 @@ class Screenshot {
 
   // Writes `path` (its folder is created); returns the reason on failure, empty on success.
   static std::string Save(AppHost& host, const std::string& path);
-  // The frame, `width` pixels wide.
-  static render::Bitmap Paint(AppHost& host, int width = WIDTH);
+  // The frame, `width` pixels wide. `images`: decoded pictures to draw with (a window's), else its own.
+  static render::Bitmap Paint(AppHost& host, int width = WIDTH, std::shared_ptr<render::ImageCache> images = nullptr);
 };
 
 }  // namespace desktop

@@ -37,7 +37,7 @@ class WindowFrame {
                                               const engine::Rect& canvas, bool whole = false);
 
   const render::Bitmap& Frame() const { return _frame; }
-  render::ImageCache& Images() { return *_images; }
+  const std::shared_ptr<render::ImageCache>& Images() const { return _images; }
 
  private:
   render::Bitmap _frame;

@@ -9,8 +9,9 @@
 namespace render {
 namespace {
 
-// Scales are rounded up to sixteenths, so small changes of a use's size do not decode the file again.
-float Quantised(float scale) { return std::clamp(std::ceil(scale * 16.0f) / 16.0f, 1.0f / 16.0f, 1.0f); }
+// A use must ask for this much more than is decoded before the file is decoded again, so a pulsing
+// picture is decoded once, not on every beat.
+constexpr float GROWTH = 1.03f;
 
 }  // namespace
 
@@ -54,8 +55,9 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   if (entry.picture.fileWidth <= 0 || !entry.picture.error.empty()) return entry.picture;
   const float regionWidth = region ? static_cast<float>(std::max(1, region->width)) : static_cast<float>(entry.picture.fileWidth);
   const float regionHeight = region ? static_cast<float>(std::max(1, region->height)) : static_cast<float>(entry.picture.fileHeight);
-  const float wanted = Quantised(std::max(shownWidth / regionWidth, shownHeight / regionHeight));
-  if (wanted > entry.wantedScale) {
+  float wanted = std::clamp(std::max(shownWidth / regionWidth, shownHeight / regionHeight), 1.0f / 64.0f, 1.0f);
+  if (wanted * GROWTH >= 1.0f) wanted = 1.0f;  // nearly whole: whole, once
+  if (entry.wantedScale <= 0.0f || wanted > entry.wantedScale * GROWTH || (wanted == 1.0f && entry.wantedScale < 1.0f)) {
     entry.wantedScale = wanted;
     if (_background) {
       if (!entry.queued) _queue.emplace_back(file, wanted);

@@ -32,7 +32,10 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path, std::stri
   return bytes;
 }
 
-int Scaled(int size, float scale) { return std::max(1, static_cast<int>(std::ceil(static_cast<float>(size) * scale))); }
+// A hair below whole pixels is rounding, not a pixel more.
+int Scaled(int size, float scale) {
+  return std::max(1, static_cast<int>(std::ceil(static_cast<double>(size) * scale - 0.01)));
+}
 
 DecodedImage ReadPng(const std::vector<std::uint8_t>& bytes, float scale) {
   DecodedImage result;

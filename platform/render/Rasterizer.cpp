@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace render {
 namespace {
@@ -30,6 +36,97 @@ inline void Blend(std::uint8_t* pixel, float r, float g, float b, float a) {
 // How much of the pixel [p, p + 1) lies inside [low, high).
 inline float Coverage(float p, float low, float high) {
   return std::clamp(std::min(high, p + 1.0f) - std::max(low, p), 0.0f, 1.0f);
+}
+
+// Source-over in integers: `source` premultiplied 0..255 per channel.
+inline void BlendInt(std::uint8_t* pixel, unsigned r, unsigned g, unsigned b, unsigned a) {
+  if (a >= 255) {
+    pixel[0] = static_cast<std::uint8_t>(r);
+    pixel[1] = static_cast<std::uint8_t>(g);
+    pixel[2] = static_cast<std::uint8_t>(b);
+    pixel[3] = 255;
+    return;
+  }
+  const unsigned keep = 255 - a;
+  // x * keep / 255, rounded, without a division.
+  auto scale = [keep](unsigned x) {
+    const unsigned t = x * keep + 128;
+    return (t + (t >> 8)) >> 8;
+  };
+  pixel[0] = static_cast<std::uint8_t>(std::min(255u, r + scale(pixel[0])));
+  pixel[1] = static_cast<std::uint8_t>(std::min(255u, g + scale(pixel[1])));
+  pixel[2] = static_cast<std::uint8_t>(std::min(255u, b + scale(pixel[2])));
+  pixel[3] = static_cast<std::uint8_t>(std::min(255u, a + scale(pixel[3])));
+}
+
+#if defined(__SSE2__)
+inline __m128i Load32(const std::uint8_t* p) {
+  int value;
+  std::memcpy(&value, p, 4);
+  return _mm_cvtsi32_si128(value);
+}
+
+// The bilinear sample of a, b (upper row) and c, d (lower row), tinted and faded by coverage `k`, blended
+// over `pixel`: the four channels at once, in 16-bit lanes. Rounds exactly as the plain version does.
+inline void SampleAndBlend(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, const std::uint8_t* d,
+                           unsigned wx, unsigned wy, unsigned k, __m128i tint, std::uint8_t* pixel) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsX = _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx),
+                                         static_cast<short>(wx), static_cast<short>(256 - wx),
+                                         static_cast<short>(256 - wx), static_cast<short>(256 - wx),
+                                         static_cast<short>(256 - wx));
+  __m128i ab = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load32(a), Load32(b)), zero), weightsX);
+  __m128i cd = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load32(c), Load32(d)), zero), weightsX);
+  const __m128i upper = _mm_srli_epi16(_mm_add_epi16(ab, _mm_srli_si128(ab, 8)), 8);
+  const __m128i lower = _mm_srli_epi16(_mm_add_epi16(cd, _mm_srli_si128(cd, 8)), 8);
+  const __m128i value = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                    _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(wy)))),
+      8);
+  const __m128i half = _mm_set1_epi16(128);
+  // Whole coverage leaves the tint as it is (and 256 x 256 would not fit a lane).
+  const __m128i factor =
+      k >= 256 ? tint
+               : _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tint, _mm_set1_epi16(static_cast<short>(k))), half), 8);
+  const __m128i source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(value, factor), half), 8);
+  const int alpha = _mm_extract_epi16(source, 3);
+  if (alpha == 0) return;
+  __m128i out = source;
+  if (alpha < 255) {
+    const __m128i under = _mm_unpacklo_epi8(Load32(pixel), zero);
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_set1_epi16(static_cast<short>(255 - alpha))), half);
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    out = _mm_adds_epu16(source, kept);
+  }
+  const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
+  std::memcpy(pixel, &packed, 4);
+}
+#endif
+
+// Where one target column or row samples the picture: the two source pixels, the weight of the second
+// (0..256) and the share of the target pixel the picture covers (0..256).
+struct Tap {
+  int first;
+  int second;
+  unsigned weight;
+  unsigned coverage;
+};
+
+void Taps(std::vector<Tap>& taps, int begin, int end, float targetStart, float targetSize, float sourceStart,
+          float sourceSize, int boundLow, int boundHigh) {
+  taps.resize(static_cast<std::size_t>(std::max(0, end - begin)));
+  const float step = sourceSize / targetSize;
+  for (int i = begin; i < end; ++i) {
+    const float u = sourceStart + (static_cast<float>(i) + 0.5f - targetStart) * step;
+    const float f = std::clamp(u - 0.5f, static_cast<float>(boundLow), static_cast<float>(boundHigh - 1));
+    const int first = static_cast<int>(f);
+    Tap& tap = taps[static_cast<std::size_t>(i - begin)];
+    tap.first = first;
+    tap.second = std::min(first + 1, boundHigh - 1);
+    tap.weight = static_cast<unsigned>(std::lround((f - static_cast<float>(first)) * 256.0f));
+    tap.coverage = static_cast<unsigned>(
+        std::lround(Coverage(static_cast<float>(i), targetStart, targetStart + targetSize) * 256.0f));
+  }
 }
 
 // The picture at (x, y) in its pixel space (pixel centres at +0.5), bilinear, clamped to `bounds`.
@@ -95,7 +192,9 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
       const float c = cy * Coverage(static_cast<float>(x), rect.x, rect.x + rect.width);
-      if (c > 0.0f) Blend(pixel, p.r * c, p.g * c, p.b * c, p.a * c);
+      if (c <= 0.0f) continue;
+      BlendInt(pixel, static_cast<unsigned>(p.r * c + 0.5f), static_cast<unsigned>(p.g * c + 0.5f),
+               static_cast<unsigned>(p.b * c + 0.5f), static_cast<unsigned>(p.a * c + 0.5f));
     }
   }
 }
@@ -127,6 +226,58 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
   const float scaleX = source.width / target.width;
   const float scaleY = source.height / target.height;
   const bool turned = std::abs(sinA) > 1e-6f;
+  if (!turned && cosA > 0) {
+    // Upright: every column samples the same source columns, every row the same rows; integers only.
+    thread_local std::vector<Tap> columns;
+    thread_local std::vector<Tap> rows;
+    Taps(columns, area.x, area.Right(), target.x, target.width, source.x, source.width, bounds.x, bounds.Right());
+    Taps(rows, area.y, area.Bottom(), target.y, target.height, source.y, source.height, bounds.y, bounds.Bottom());
+    // The tint, premultiplied, as 0..256 factors.
+    const unsigned kr = static_cast<unsigned>(std::lround(t.r / 255.0f * 256.0f));
+    const unsigned kg = static_cast<unsigned>(std::lround(t.g / 255.0f * 256.0f));
+    const unsigned kb = static_cast<unsigned>(std::lround(t.b / 255.0f * 256.0f));
+    const unsigned ka = static_cast<unsigned>(std::lround(t.a / 255.0f * 256.0f));
+#if defined(__SSE2__)
+    const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(ka), static_cast<short>(kb),
+                                            static_cast<short>(kg), static_cast<short>(kr));
+#endif
+    for (int y = area.y; y < area.Bottom(); ++y) {
+      const Tap& row = rows[static_cast<std::size_t>(y - area.y)];
+      if (row.coverage == 0) continue;
+      const std::uint8_t* top = image.Row(row.first);
+      const std::uint8_t* bottom = image.Row(row.second);
+      const unsigned wy = row.weight;
+      std::uint8_t* pixel = _target.Row(y) + area.x * 4;
+      for (const Tap& column : columns) {
+        const std::uint8_t* a = top + column.first * 4;
+        const std::uint8_t* b = top + column.second * 4;
+        const std::uint8_t* c = bottom + column.first * 4;
+        const std::uint8_t* d = bottom + column.second * 4;
+        if ((a[3] | b[3] | c[3] | d[3]) == 0 || column.coverage == 0) {
+          pixel += 4;
+          continue;
+        }
+        const unsigned k = (row.coverage * column.coverage) >> 8;  // 0..256
+#if defined(__SSE2__)
+        SampleAndBlend(a, b, c, d, column.weight, wy, k, tintLanes, pixel);
+#else
+        const unsigned wx = column.weight;
+        unsigned value[4];
+        for (int i = 0; i < 4; ++i) {
+          const unsigned upper = (a[i] * (256 - wx) + b[i] * wx) >> 8;
+          const unsigned lower = (c[i] * (256 - wx) + d[i] * wx) >> 8;
+          value[i] = (upper * (256 - wy) + lower * wy) >> 8;
+        }
+        // value x tint x coverage, each factor 0..256, rounded.
+        auto apply = [k](unsigned v, unsigned tint) { return (v * ((tint * k + 128) >> 8) + 128) >> 8; };
+        const unsigned sa = apply(value[3], ka);
+        if (sa > 0) BlendInt(pixel, apply(value[0], kr), apply(value[1], kg), apply(value[2], kb), sa);
+#endif
+        pixel += 4;
+      }
+    }
+    return;
+  }
   for (int y = area.y; y < area.Bottom(); ++y) {
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     const float dy = static_cast<float>(y) + 0.5f - cy;
