@@ -92,8 +92,58 @@ void UiRenderer::SetClip(const engine::Rect* rect) {
   _raster->SetClip(ToPixels(*clip));
 }
 
+std::optional<SpriteSource> UiRenderer::SourceOf(const engine::Image& image) const {
+  if (image.spriteAsset) {
+    const auto& asset = *image.spriteAsset;
+    SpriteSource source{asset.FilePath().string(), std::nullopt};
+    if (const auto& rect = asset.Rect()) source.rect = render::PixelRect{rect->x, rect->y, rect->width, rect->height};
+    return source;
+  }
+  if (!image.sprite.empty() && _sprites) return _sprites(image.sprite);
+  return std::nullopt;
+}
+
+std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area,
+                                   bool& covered) {
+  covered = false;
+  auto covers = [&](const engine::Rect& rect) {
+    const render::FloatRect screen = ToScreen(rect);
+    return screen.x <= static_cast<float>(area.x) && screen.y <= static_cast<float>(area.y) &&
+           screen.x + screen.width >= static_cast<float>(area.Right()) &&
+           screen.y + screen.height >= static_cast<float>(area.Bottom());
+  };
+  for (std::size_t i = elements.size(); i-- > 0;) {
+    const engine::UIElement& element = elements[i];
+    const engine::Image* image = element.image;
+    if (!element.Visible() || image == nullptr || element.rotation != 0.0f || image->preserveAspect) continue;
+    if (image->color.a * element.alpha < 0.999f) continue;
+    if (image->type == engine::ImageType::Filled && image->FillAmount() < 1.0f) continue;
+    if (!covers(element.canvasRect) || (element.clipped && !covers(element.clipRect))) continue;
+    const std::optional<SpriteSource> source = SourceOf(*image);
+    if (!source) {
+      if (image->sprite.empty() && !image->spriteAsset) {
+        covered = true;  // a plain opaque colour
+        return i;
+      }
+      continue;
+    }
+    const render::FloatRect target = ToScreen(element.canvasRect);
+    const render::ImageCache::Picture picture = _images->Request(source->file, source->rect, target.width, target.height);
+    if (picture.bitmap && picture.bitmap->opaque) {
+      covered = true;
+      return i;
+    }
+  }
+  return 0;
+}
+
 void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region) {
-  for (const auto& element : elements) {
+  bool covered = false;
+  const std::size_t first = FirstShown(elements, _raster->Clip(), covered);
+  // Under an opaque cover the backdrop would be painted over at once.
+  if (!covered) _raster->Clear(_raster->Clip(), BACKDROP);
+  for (std::size_t i = first; i < elements.size(); ++i) {
+    const engine::UIElement& element = elements[i];
     if (!element.Visible()) continue;
     if (element.image == nullptr && element.rawImage == nullptr && (element.label == nullptr || element.label->text.empty())) {
       continue;
@@ -117,7 +167,6 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
   BeginFrame(canvasWidth, canvasHeight);
   _region.reset();
   _raster->SetClip(std::nullopt);
-  _raster->Clear(_target->Bounds(), BACKDROP);
   DrawElements(elements, nullptr);
   EvictOldTexts();
   // Every visible picture was asked for just now: the others may go.
@@ -137,7 +186,6 @@ void UiRenderer::DrawRegion(const std::vector<engine::UIElement>& elements, cons
   BeginFrame(canvasWidth, canvasHeight);
   _region = region;
   SetClip(nullptr);
-  _raster->Clear(_raster->Clip(), BACKDROP);
   DrawElements(elements, &region);
   EvictOldTexts();
 }
@@ -172,14 +220,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   color.a *= element.alpha;
   render::FloatRect target = ToScreen(element.canvasRect);
 
-  std::optional<SpriteSource> source;
-  if (image.spriteAsset) {
-    const auto& asset = *image.spriteAsset;
-    source = SpriteSource{asset.FilePath().string(), std::nullopt};
-    if (const auto& rect = asset.Rect()) source->rect = render::PixelRect{rect->x, rect->y, rect->width, rect->height};
-  } else if (!image.sprite.empty() && _sprites) {
-    source = _sprites(image.sprite);
-  }
+  const std::optional<SpriteSource> source = SourceOf(image);
   render::ImageCache::Picture picture;
   if (source) {
     picture = _images->Request(source->file, source->rect, target.width, target.height);

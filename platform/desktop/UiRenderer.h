@@ -112,6 +112,11 @@ class UiRenderer {
   void EvictOldTexts();
   void BeginFrame(float canvasWidth, float canvasHeight);
   void DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region);
+  // The index of the last element that hides everything below it inside `area` (an opaque picture or
+  // colour covering it), or 0 when none does; the backdrop is needed only then.
+  std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area,
+                         bool& covered);
+  std::optional<SpriteSource> SourceOf(const engine::Image& image) const;
   void SetClip(const engine::Rect* rect);
   void ReportMissing(const std::string& what, const std::string& reason);
 

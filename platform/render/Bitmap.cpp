@@ -18,6 +18,11 @@ Bitmap Bitmap::FromStraight(const std::uint8_t* rgba, int width, int height) {
   return bitmap;
 }
 
+void Bitmap::CheckOpaque() {
+  opaque = !Empty();
+  for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+}
+
 std::vector<std::uint8_t> Bitmap::ToStraight() const {
   std::vector<std::uint8_t> straight(pixels.size());
   for (std::size_t i = 0; i < pixels.size(); i += 4) {

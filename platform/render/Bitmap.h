@@ -37,6 +37,8 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4, premultiplied
+  // Every pixel's alpha is 255 (known for decoded pictures; false when unknown).
+  bool opaque = false;
 
   Bitmap() = default;
   Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)) * 4) {}
@@ -49,6 +51,8 @@ struct Bitmap {
 
   // From straight RGBA rows (a decoder's or a video frame's).
   static Bitmap FromStraight(const std::uint8_t* rgba, int width, int height);
+  // Sets `opaque` from the pixels.
+  void CheckOpaque();
   // Straight RGBA, as image files hold it.
   std::vector<std::uint8_t> ToStraight() const;
   // A smaller copy, each pixel the average of the area it covers: sharp and free of the shimmer that

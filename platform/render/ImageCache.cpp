@@ -88,6 +88,7 @@ void ImageCache::Decode(const std::string& file, float scale) {
     picture.fileWidth = decoded.fileWidth;
     picture.fileHeight = decoded.fileHeight;
     picture.scale = static_cast<float>(decoded.bitmap.width) / static_cast<float>(std::max(1, decoded.fileWidth));
+    decoded.bitmap.CheckOpaque();
     picture.bitmap = std::make_shared<const Bitmap>(std::move(decoded.bitmap));
   }
   _arrived = true;

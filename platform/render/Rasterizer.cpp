@@ -158,6 +158,49 @@ PixelRect ImageBounds(const Bitmap& image, const FloatRect& source) {
   return {left, top, right - left, bottom - top};
 }
 
+// A picture placed pixel on pixel is copied, not filtered; false when it is not placed so.
+bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, const FloatRect& target,
+                 const PixelRect& area, const Premultiplied& tint) {
+  // Only a picture placed pixel on pixel: same size, whole-pixel corners.
+  auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  if (std::abs(source.width - target.width) > 1e-3f || std::abs(source.height - target.height) > 1e-3f) return false;
+  if (!whole(source.x) || !whole(source.y) || !whole(target.x) || !whole(target.y) || !whole(target.width) ||
+      !whole(target.height)) {
+    return false;
+  }
+  const int dx = static_cast<int>(std::lround(source.x - target.x));
+  const int dy = static_cast<int>(std::lround(source.y - target.y));
+  const PixelRect inside = area.Intersect(PixelRect{static_cast<int>(std::lround(source.x)) - dx,
+                                                    static_cast<int>(std::lround(source.y)) - dy,
+                                                    static_cast<int>(std::lround(source.width)),
+                                                    static_cast<int>(std::lround(source.height))})
+                               .Intersect({-dx, -dy, image.width, image.height});
+  if (inside.Empty()) return true;
+  const bool plain = tint.a >= 254.5f && tint.r >= 254.5f && tint.g >= 254.5f && tint.b >= 254.5f;
+  const unsigned kr = static_cast<unsigned>(std::lround(tint.r / 255.0f * 256.0f));
+  const unsigned kg = static_cast<unsigned>(std::lround(tint.g / 255.0f * 256.0f));
+  const unsigned kb = static_cast<unsigned>(std::lround(tint.b / 255.0f * 256.0f));
+  const unsigned ka = static_cast<unsigned>(std::lround(tint.a / 255.0f * 256.0f));
+  for (int y = inside.y; y < inside.Bottom(); ++y) {
+    const std::uint8_t* from = image.Row(y + dy) + static_cast<std::ptrdiff_t>(inside.x + dx) * 4;
+    std::uint8_t* to = frame.Row(y) + static_cast<std::ptrdiff_t>(inside.x) * 4;
+    if (plain && image.opaque) {
+      std::memcpy(to, from, static_cast<std::size_t>(inside.width) * 4);
+      continue;
+    }
+    for (int x = 0; x < inside.width; ++x, from += 4, to += 4) {
+      if (from[3] == 0) continue;
+      if (plain) {
+        BlendInt(to, from[0], from[1], from[2], from[3]);
+      } else {
+        BlendInt(to, (from[0] * kr + 128) >> 8, (from[1] * kg + 128) >> 8, (from[2] * kb + 128) >> 8,
+                 (from[3] * ka + 128) >> 8);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer(Bitmap& target) : _target(target), _clip(target.Bounds()) {}
@@ -187,12 +230,18 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
   const PixelRect area = reach.Intersect(_clip);
   if (area.Empty()) return;
   const Premultiplied p = Premultiply(color);
+  const std::uint8_t solid[4] = {static_cast<std::uint8_t>(p.r + 0.5f), static_cast<std::uint8_t>(p.g + 0.5f),
+                                 static_cast<std::uint8_t>(p.b + 0.5f), 255};
   for (int y = area.y; y < area.Bottom(); ++y) {
     const float cy = Coverage(static_cast<float>(y), rect.y, rect.y + rect.height);
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
       const float c = cy * Coverage(static_cast<float>(x), rect.x, rect.x + rect.width);
       if (c <= 0.0f) continue;
+      if (c >= 1.0f && p.a >= 254.5f) {
+        std::memcpy(pixel, solid, 4);
+        continue;
+      }
       BlendInt(pixel, static_cast<unsigned>(p.r * c + 0.5f), static_cast<unsigned>(p.g * c + 0.5f),
                static_cast<unsigned>(p.b * c + 0.5f), static_cast<unsigned>(p.a * c + 0.5f));
     }
@@ -226,6 +275,7 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
   const float scaleX = source.width / target.width;
   const float scaleY = source.height / target.height;
   const bool turned = std::abs(sinA) > 1e-6f;
+  if (!turned && cosA > 0 && CopyExactly(_target, image, source, target, area, t)) return;
   if (!turned && cosA > 0) {
     // Upright: every column samples the same source columns, every row the same rows; integers only.
     thread_local std::vector<Tap> columns;
