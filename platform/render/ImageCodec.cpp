@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -37,33 +38,191 @@ int Scaled(int size, float scale) {
   return std::max(1, static_cast<int>(std::ceil(static_cast<double>(size) * scale - 0.01)));
 }
 
+// Builds a bitmap of the output size from straight RGBA rows that arrive top to bottom, each output
+// pixel the average of the source area it covers; only one source row is held at a time, so a big file
+// read small never needs its full size in memory.
+class RowReducer {
+ public:
+  RowReducer(int sourceWidth, int sourceHeight, int width, int height)
+      : _sourceWidth(sourceWidth),
+        _stepY(static_cast<double>(sourceHeight) / height),
+        _out(width, height),
+        _line(static_cast<std::size_t>(width) * 4),
+        _current(_line.size()),
+        _next(_line.size()) {
+    const double stepX = static_cast<double>(sourceWidth) / width;
+    _spans.resize(static_cast<std::size_t>(width));
+    for (int ox = 0; ox < width; ++ox) {
+      const double x0 = ox * stepX;
+      const double x1 = x0 + stepX;
+      Span& span = _spans[static_cast<std::size_t>(ox)];
+      span.first = static_cast<int>(x0);
+      span.weightsStart = _weights.size();
+      for (int sx = span.first; sx < std::min(sourceWidth, static_cast<int>(std::ceil(x1))); ++sx) {
+        _weights.push_back(static_cast<float>(std::min<double>(x1, sx + 1) - std::max<double>(x0, sx)));
+      }
+      span.count = _weights.size() - span.weightsStart;
+    }
+    _area = static_cast<float>(stepX * _stepY);
+  }
+
+  void Add(const std::uint8_t* row) {
+    if (_row >= static_cast<int>(std::lround(_stepY * _out.height))) return;
+    // Across: premultiplied and averaged into the output's columns (still weighted by width).
+    for (std::size_t ox = 0; ox < _spans.size(); ++ox) {
+      const Span& span = _spans[ox];
+      float sum[4] = {0, 0, 0, 0};
+      for (std::size_t i = 0; i < span.count; ++i) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(span.first + static_cast<int>(i)) * 4;
+        const float w = _weights[span.weightsStart + i];
+        const float a = p[3] * w;
+        sum[0] += p[0] * a;
+        sum[1] += p[1] * a;
+        sum[2] += p[2] * a;
+        sum[3] += a;
+      }
+      _line[ox * 4] = sum[0] / 255.0f;
+      _line[ox * 4 + 1] = sum[1] / 255.0f;
+      _line[ox * 4 + 2] = sum[2] / 255.0f;
+      _line[ox * 4 + 3] = sum[3];
+    }
+    // Down: this source row's share of the one or two output rows it overlaps.
+    const double top = _row;
+    const double boundary = (_outRow + 1) * _stepY;
+    const float here = static_cast<float>(std::min(1.0, boundary - top));
+    for (std::size_t i = 0; i < _line.size(); ++i) _current[i] += _line[i] * here;
+    if (top + 1.0 >= boundary - 1e-9) {
+      const float rest = static_cast<float>(top + 1.0 - boundary);
+      if (rest > 0) {
+        for (std::size_t i = 0; i < _line.size(); ++i) _next[i] += _line[i] * rest;
+      }
+      Emit();
+    }
+    ++_row;
+  }
+
+  Bitmap Take() {
+    while (_outRow < _out.height) Emit();  // rows the file did not have stay as far as they got
+    return std::move(_out);
+  }
+
+ private:
+  struct Span {
+    int first = 0;
+    std::size_t weightsStart = 0;
+    std::size_t count = 0;
+  };
+  void Emit() {
+    if (_outRow >= _out.height) return;
+    std::uint8_t* target = _out.Row(_outRow);
+    for (std::size_t i = 0; i < _current.size(); ++i) {
+      target[i] = static_cast<std::uint8_t>(std::clamp(std::lround(_current[i] / _area), 0L, 255L));
+    }
+    std::swap(_current, _next);
+    std::fill(_next.begin(), _next.end(), 0.0f);
+    ++_outRow;
+  }
+
+  int _sourceWidth;
+  double _stepY;
+  Bitmap _out;
+  std::vector<Span> _spans;
+  std::vector<float> _weights;
+  std::vector<float> _line;
+  std::vector<float> _current;
+  std::vector<float> _next;
+  float _area = 1.0f;
+  int _row = 0;
+  int _outRow = 0;
+};
+
+struct PngSource {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source->at + length > source->bytes->size()) png_error(png, "the file ends too early");
+  std::memcpy(out, source->bytes->data() + source->at, length);
+  source->at += length;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* text = static_cast<char*>(png_get_error_ptr(png));
+  std::snprintf(text, 200, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Reads the PNG's rows one at a time into `reducer` once its size is known (`makeReducer` is told it).
+// Only trivially destructible locals live here: a longjmp out of libpng leaves this frame.
+bool DecodePngRows(const std::vector<std::uint8_t>& bytes, float scale, std::vector<std::uint8_t>* row,
+                   std::unique_ptr<RowReducer>* reducer, int* fileWidth, int* fileHeight, char* error) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    std::snprintf(error, 200, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  PngSource source{&bytes, 0};
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &source, ReadFromMemory);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+    std::snprintf(error, 200, "a PNG of %u x %u pixels", static_cast<unsigned>(width), static_cast<unsigned>(height));
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  // Whatever the file's format: 8-bit RGBA rows.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  *fileWidth = static_cast<int>(width);
+  *fileHeight = static_cast<int>(height);
+  const int outWidth = Scaled(*fileWidth, scale);
+  const int outHeight = Scaled(*fileHeight, scale);
+  if (passes > 1) {
+    // Interlaced rows come in passes over the whole picture: it is read whole, then reduced.
+    row->resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<png_bytep>* pointers = new std::vector<png_bytep>(height);
+    for (png_uint_32 y = 0; y < height; ++y) (*pointers)[y] = row->data() + static_cast<std::size_t>(y) * width * 4;
+    png_read_image(png, pointers->data());
+    delete pointers;
+    reducer->reset(new RowReducer(*fileWidth, *fileHeight, outWidth, outHeight));
+    for (png_uint_32 y = 0; y < height; ++y) (*reducer)->Add(row->data() + static_cast<std::size_t>(y) * width * 4);
+  } else {
+    row->resize(static_cast<std::size_t>(width) * 4);
+    reducer->reset(new RowReducer(*fileWidth, *fileHeight, outWidth, outHeight));
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, row->data(), nullptr);
+      (*reducer)->Add(row->data());
+    }
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 DecodedImage ReadPng(const std::vector<std::uint8_t>& bytes, float scale) {
   DecodedImage result;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-    result.error = std::string("not a readable PNG: ") + image.message;
+  std::vector<std::uint8_t> row;
+  std::unique_ptr<RowReducer> reducer;
+  char error[200] = "";
+  if (!DecodePngRows(bytes, scale, &row, &reducer, &result.fileWidth, &result.fileHeight, error)) {
+    result.error = std::string(result.fileWidth > 0 ? "a damaged PNG: " : "not a readable PNG: ") + error;
     return result;
   }
-  image.format = PNG_FORMAT_RGBA;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-    png_image_free(&image);
-    result.error = "a PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels";
-    return result;
-  }
-  std::vector<std::uint8_t> straight(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, straight.data(), 0, nullptr) == 0) {
-    result.error = std::string("a damaged PNG: ") + image.message;
-    png_image_free(&image);
-    return result;
-  }
-  result.fileWidth = static_cast<int>(image.width);
-  result.fileHeight = static_cast<int>(image.height);
-  result.bitmap = Bitmap::FromStraight(straight.data(), result.fileWidth, result.fileHeight);
-  if (scale < 1.0f) {
-    result.bitmap = result.bitmap.Reduced(Scaled(result.fileWidth, scale), Scaled(result.fileHeight, scale));
-  }
+  result.bitmap = reducer->Take();
   return result;
 }
 
@@ -83,8 +242,8 @@ void OnJpegError(j_common_ptr info) {
 }
 
 // Kept apart from ReadJpeg so no object with a destructor lives in the frame that longjmp leaves.
-bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector<std::uint8_t>& rgb, int& fileWidth,
-                int& fileHeight, int& width, int& height, std::string& error) {
+bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector<std::uint8_t>* rgba,
+                std::unique_ptr<RowReducer>* reducer, int* fileWidth, int* fileHeight, char* error) {
   jpeg_decompress_struct info;
   JpegError jerr;
   info.err = jpeg_std_error(&jerr.manager);
@@ -92,25 +251,36 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector
   jerr.manager.output_message = OnJpegMessage;
   if (setjmp(jerr.jump) != 0) {
     jpeg_destroy_decompress(&info);
-    error = std::string("a damaged JPEG: ") + jerr.message;
+    std::snprintf(error, 200, "%s", jerr.message);
     return false;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  fileWidth = static_cast<int>(info.image_width);
-  fileHeight = static_cast<int>(info.image_height);
+  *fileWidth = static_cast<int>(info.image_width);
+  *fileHeight = static_cast<int>(info.image_height);
   info.out_color_space = JCS_RGB;
   // The decoder scales by eighths for free; take the smallest that is still at least the size wanted.
-  info.scale_num = std::clamp(static_cast<int>(std::ceil(scale * 8.0f)), 1, 8);
+  info.scale_num = static_cast<unsigned>(std::clamp(static_cast<int>(std::ceil(scale * 8.0f - 0.01f)), 1, 8));
   info.scale_denom = 8;
   jpeg_start_decompress(&info);
-  width = static_cast<int>(info.output_width);
-  height = static_cast<int>(info.output_height);
-  rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  reducer->reset(new RowReducer(width, height, std::min(width, Scaled(*fileWidth, scale)),
+                                std::min(height, Scaled(*fileHeight, scale))));
+  rgba->resize(static_cast<std::size_t>(width) * 4);
+  std::uint8_t* line = rgba->data();
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+    // RGB into the front of the row, then spread to RGBA from the back so nothing is overwritten early.
+    JSAMPROW row = line;
     jpeg_read_scanlines(&info, &row, 1);
+    for (int x = width - 1; x >= 0; --x) {
+      line[x * 4 + 3] = 255;
+      line[x * 4 + 2] = line[x * 3 + 2];
+      line[x * 4 + 1] = line[x * 3 + 1];
+      line[x * 4] = line[x * 3];
+    }
+    (*reducer)->Add(line);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -119,19 +289,15 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector
 
 DecodedImage ReadJpeg(const std::vector<std::uint8_t>& bytes, float scale) {
   DecodedImage result;
-  std::vector<std::uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-  if (!DecodeJpeg(bytes, scale, rgb, result.fileWidth, result.fileHeight, width, height, result.error)) return result;
-  result.bitmap = Bitmap(width, height);
-  for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-    std::copy(rgb.begin() + static_cast<std::ptrdiff_t>(i * 3), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3 + 3),
-              result.bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
-    result.bitmap.pixels[i * 4 + 3] = 255;
+  std::vector<std::uint8_t> row;
+  std::unique_ptr<RowReducer> reducer;
+  char error[200] = "";
+  if (!DecodeJpeg(bytes, scale, &row, &reducer, &result.fileWidth, &result.fileHeight, error)) {
+    result.error = std::string("a damaged JPEG: ") + error;
+    return result;
   }
-  if (scale < 1.0f) {
-    result.bitmap = result.bitmap.Reduced(Scaled(result.fileWidth, scale), Scaled(result.fileHeight, scale));
-  }
+  result.bitmap = reducer->Take();
+  result.bitmap.opaque = true;
   return result;
 }
 
