@@ -48,8 +48,7 @@ bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains
 
 }  // namespace
 
-int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error,
-                           const FrameObserver& observer) {
+int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
   // The frame is painted by our rasterizer, as screenshots are, and handed to SDL's software renderer
   // as one streaming texture: the two pictures match, an idle window costs nothing, and no GL driver is
   // loaded (tens of megabytes). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still override this.
@@ -265,7 +264,6 @@ int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> 
       viewport.x = static_cast<int>(std::lround(std::sin(t * 90.0) * VIBRATION_AMPLITUDE));
       viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));
     }
-    if (observer) observer(frame.Frame());
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderSetViewport(renderer.get(), nullptr);
     SDL_RenderClear(renderer.get());

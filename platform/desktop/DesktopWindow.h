@@ -5,21 +5,17 @@
 //
 // The window lives in a module of its own (libquelmar_window.so, the only part that links SDL, SDL_mixer
 // and libnotify); Run loads it when a window is asked for, so headless runs never load those libraries.
+// Its picture is a WindowFrame, painted by the same rasterizer as headless screenshots.
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/desktop/AppHost.h"
-#include "platform/render/Bitmap.h"
 
 namespace desktop {
 
 class DesktopWindow {
  public:
-  // Sees each frame buffer after it is painted and before it is presented (tests).
-  using FrameObserver = std::function<void(const render::Bitmap& frame)>;
-
   // 0 when the user closed the window; 1 when the window could not be opened (or its module loaded).
   // `runForSeconds` closes the window by itself after that much real time (benchmarks, smoke tests).
   static int Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
@@ -29,8 +25,7 @@ class DesktopWindow {
   static std::string ModulePath();
 
   // The window itself; defined in the window module.
-  static int RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error,
-                     const FrameObserver& observer = {});
+  static int RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
 };
 
 }  // namespace desktop

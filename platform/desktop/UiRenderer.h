@@ -47,8 +47,8 @@ class UiRenderer {
  public:
   using SpriteResolver = std::function<std::optional<SpriteSource>(const std::string& spriteOrAddress)>;
   using FontResolver = std::function<std::optional<FontSource>(const std::string& materialAddress)>;
-  // The window's pictures: decoded in the background, a budget of 24 MiB.
-  static constexpr std::size_t WINDOW_IMAGE_BUDGET = 24u << 20;
+  // The window's pictures: decoded in the background, a budget of 8 MiB (a screen needs about 4).
+  static constexpr std::size_t WINDOW_IMAGE_BUDGET = 8u << 20;
 
   // `images` null: pictures are decoded at once into a cache of this painter's own.
   UiRenderer(render::Bitmap& target, SpriteResolver sprites, FontResolver fonts,

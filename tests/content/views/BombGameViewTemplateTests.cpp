@@ -1,7 +1,5 @@
 #include "content/views/BombGameViewTemplate.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/render/ImageCodec.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -68,12 +67,12 @@ TEST_F(BombTemplateTest, EachDisplaySitsOverItsPicturesOwnTimerScreen) {
     if (entry["address"] == "Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas") atlas = entry;
   }
   ASSERT_FALSE(atlas.is_null());
-  SDL_Surface* loaded = IMG_Load((folder / atlas["file"].get<std::string>()).c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  const render::DecodedImage decoded = render::ImageCodec::Read(folder / atlas["file"].get<std::string>());
+  ASSERT_EQ(decoded.error, "");
+  const std::vector<std::uint8_t> sheet = decoded.bitmap.ToStraight();
+  const int pitch = decoded.bitmap.width * 4;
   auto screenColoured = [&](int x, int y) {
-    const auto* p = static_cast<const Uint8*>(sheet->pixels) + y * sheet->pitch + x * 4;
+    const std::uint8_t* p = sheet.data() + y * pitch + x * 4;
     return std::abs(p[0] - 0x12) <= 6 && std::abs(p[1] - 0x06) <= 6 && std::abs(p[2] - 0x07) <= 6;
   };
   for (int number = 1; number <= content::BOMB_COUNT; ++number) {
@@ -109,7 +108,6 @@ TEST_F(BombTemplateTest, EachDisplaySitsOverItsPicturesOwnTimerScreen) {
     EXPECT_EQ(covered, screen) << "Bomb " << number;
     EXPECT_GT(covered, inside / 5) << "Bomb " << number;
   }
-  SDL_FreeSurface(sheet);
 }
 
 }  // namespace

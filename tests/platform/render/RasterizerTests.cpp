@@ -84,6 +84,24 @@ TEST_F(RasterizerTest, APictureTurnedAQuarterClockwiseCarriesItsTopToTheRight) {
   EXPECT_GT(At(target, 0, 4)[2], 200) << "the bottom is now on the left";
 }
 
+TEST_F(RasterizerTest, APicturePlacedPixelOnPixelKeepsEveryPixelAsItIs) {
+  // Opaque and half-transparent pixels, copied to (2, 3) at their own size.
+  Bitmap picture = Picture(3, 1, {{10, 20, 30, 255}, {200, 100, 50, 255}, {64, 0, 0, 128}});
+  picture.CheckOpaque();
+  EXPECT_FALSE(picture.opaque);
+  raster.DrawImage(picture, {0, 0, 3, 1}, {2, 3, 3, 1}, 0.0f, {1, 1, 1, 1});
+  EXPECT_EQ(At(target, 2, 3), (std::array<int, 4>{10, 20, 30, 255}));
+  EXPECT_EQ(At(target, 3, 3), (std::array<int, 4>{200, 100, 50, 255}));
+  EXPECT_EQ(At(target, 4, 3)[0], 64) << "premultiplied red over black";
+  EXPECT_EQ(At(target, 5, 3)[0], 0) << "nothing beyond it";
+  // An opaque picture, faded: blended, not copied.
+  Bitmap white = Picture(2, 2, {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
+  white.CheckOpaque();
+  EXPECT_TRUE(white.opaque);
+  raster.DrawImage(white, {0, 0, 2, 2}, {0, 0, 2, 2}, 0.0f, {1, 1, 1, 0.5f});
+  EXPECT_EQ(At(target, 1, 1)[0], 128);
+}
+
 TEST_F(RasterizerTest, TrianglesFillOnlyTheirInside) {
   Bitmap white = Picture(1, 1, {{255, 255, 255, 255}});
   // The lower-left half of the target.
