@@ -42,6 +42,9 @@ class HairClipperGameController : public engine::Component {
   static constexpr float HAPTIC_AMPLITUDE = 0.8f;
   static constexpr float HAPTIC_FREQUENCY = 0.6f;
   static constexpr double MIN_HAPTIC_SECONDS = 0.05;
+  // In loop mode the next play starts this long before the current one ends: the clip's spin-down
+  // and the next spin-up overlap, so the buzz runs on without a dip.
+  static constexpr double LOOP_OVERLAP_SECONDS = 0.3;
   static constexpr float PULSE_SCALE = 0.9f;
   static constexpr double PULSE_SECONDS = 0.5;
   static constexpr float REST_SCALE = 0.8f;
@@ -134,6 +137,9 @@ class HairClipperGameController : public engine::Component {
   std::optional<engine::SubscriptionGroup> _disposable;
   std::shared_ptr<engine::SoundClip> _activeAudioClip;
   std::int64_t _currentSoundHandle = 0;
+  // The play before the current one, still spinning down under it in loop mode.
+  std::int64_t _previousSoundHandle = 0;
+  engine::TweenHandle _nextPlayCall;
   float _activeDuration = FALLBACK_PLAY_SECONDS;
   engine::TweenHandle _scaleTween;
   std::int32_t _playbackSerial = 0;
