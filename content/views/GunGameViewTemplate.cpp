@@ -155,7 +155,7 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   auto& fullscreen = kit::Stretched(controls, "fullscreenModeContainer");
   fullscreen.SetActive(false);
-  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {200.0f, 100.0f},
+  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {240.0f, 100.0f},
                                                 {-290.0f, -100.0f}, kit::GOLD);
 
   for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);

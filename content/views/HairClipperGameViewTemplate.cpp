@@ -244,8 +244,9 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
                                          {100.0f, 0.0f}, kit::CORAL);
   AddClickSound(back);
-  auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
-  kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 70.0f, kit::WHITE);
+  // Room for two lines: the mode's name is three or four words in some languages.
+  auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {720.0f, 140.0f});
+  kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 56.0f, kit::WHITE);
 
   // The clipper's place follows the screen's shape (between the controls and the header); the buzz shakes
   // the picture inside it.
