@@ -12,6 +12,7 @@
 #include "app/ui/ButtonClickSound.h"
 #include "app/views/GunGameUIView.h"
 #include "content/localization/TermKeys.h"
+#include "content/popups/BrokenScreenTemplates.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,8 @@ namespace {
 // The background draws under the gun (order 1); the controls and the prompt over it.
 constexpr int CONTROLS_SORTING_ORDER = 2;
 constexpr int OVERLAY_SORTING_ORDER = 3;
+// Over the controls, under the reload prompt.
+constexpr int BROKEN_GLASS_SORTING_ORDER = 3;
 constexpr float HEADER_HEIGHT = 200.0f;
 // Above the in-game banner and native ad at the bottom of the screen. The ads are sized in screen
 // pixels, so on the narrow folded shape they take more of the canvas and the row rises; on the squarest
@@ -160,6 +163,14 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);
 
+  // The cracked glass over the gun and its controls; it never takes a finger.
+  auto& glassLayer = kit::Stretched(root, "brokenScreenLayer");
+  glassLayer.AddComponent<engine::Canvas>().sortingOrder = BROKEN_GLASS_SORTING_ORDER;
+  auto& glass = kit::Stretched(glassLayer, "brokenScreen");
+  BuildBrokenScreenOverlay(glass);
+  if (auto* image = glass.GetComponent<engine::Image>()) image->raycastTarget = false;
+  glass.SetActive(false);
+
   BuildReloadOverlay();
 
   root.AddComponent<quelmar::GunGameUIView>();
@@ -175,6 +186,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   controller._normalModeContainer = normal.Weak();
   controller._fullscreenModeContainer = fullscreen.Weak();
   controller._hideInFullscreen = {header.Weak(), toggleRow.Weak(), ammoPanel.Weak()};
+  controller.brokenScreenOverlay = glass.Weak();
 }
 
 std::vector<std::string> RegisterGunGameView(engine::AssetCatalogue& catalogue) {
