@@ -310,6 +310,9 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   controller.loopModeToggle = loop.WeakSelf<engine::Toggle>();
   controller.timePickerDropdown = picker.WeakSelf<quelmar::CustomDropdownDO>();
   controller.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
+  // Measured on the generated clips: the overlap at which each clip's run-down and its next spin-up keep
+  // the looped buzz within about 1.5 dB of its steady level.
+  controller.loopOverlapSeconds = {0.3, 0.3, 0.45, 0.45, 0.45, 0.45, 0.45, 0.8, 0.35, 0.35};
   buzzObject.AddComponent<ClipperBuzz>().controller = controller.WeakSelf<quelmar::HairClipperGameController>();
 }
 

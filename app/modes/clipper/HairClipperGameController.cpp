@@ -256,9 +256,16 @@ void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
   if (!loop || _currentSoundHandle == 0) return;
   const double length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
   if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
-  _nextPlayCall = engine::Tween::DelayedCall(std::max(length - LOOP_OVERLAP_SECONDS, MIN_HAPTIC_SECONDS), [self, serial] {
+  _nextPlayCall = engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [self, serial] {
     if (auto controller = self.lock()) controller->OnHairClipperLoopClipEnded(serial);
   });
+}
+
+double HairClipperGameController::LoopOverlapSeconds() const {
+  if (_currentIndex >= 0 && static_cast<std::size_t>(_currentIndex) < loopOverlapSeconds.size()) {
+    return loopOverlapSeconds[static_cast<std::size_t>(_currentIndex)];
+  }
+  return LOOP_OVERLAP_SECONDS;
 }
 
 void HairClipperGameController::OnHairClipperLoopClipEnded(std::int32_t serial) {

@@ -172,7 +172,10 @@ TEST_F(ClipperTest, InLoopModeEachPlayStartsUnderThePreviousOnesSpinDownSoTheBuz
   controller->loopModeToggle.lock()->SetIsOn(true);
   Start();
   const double length = ClipSeconds(4);
-  const double overlap = quelmar::HairClipperGameController::LOOP_OVERLAP_SECONDS;
+  // Each clip spins up and runs down at its own pace; the template gives each item its overlap.
+  ASSERT_EQ(controller->loopOverlapSeconds.size(), 10u);
+  const double overlap = controller->LoopOverlapSeconds();
+  EXPECT_DOUBLE_EQ(overlap, controller->loopOverlapSeconds[4]);
   std::int64_t first = controller->CurrentSoundHandle();
   RunFor(length - overlap - 0.05);
   EXPECT_EQ(ClipperPlays().size(), 1u);
