@@ -1,9 +1,11 @@
-// quelmar: the app, in a window or headless.
+// quelmar: the app, in a window or headless. The composition root: the one file that joins the content
+// with the desktop's runners.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   const desktop::Options& options = *parsed.options;
 
   desktop::AppHostOptions host;
+  host.content = content::ForApp();
   host.headless = options.headless;
   host.dataDir = options.dataDir.empty() ? desktop::DefaultDataDirectory() : options.dataDir;
   host.remoteConfigPath = options.remoteConfigPath;
