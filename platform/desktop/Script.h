@@ -61,6 +61,8 @@ struct ScriptParseResult {
 
 ScriptParseResult ParseScript(const std::string& text);
 std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+// Reads and parses the script at `path` for a run; on failure `error` is the line to print after "quelmar: ".
+std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error);
 
 // Splits a PATH into its segments; empty segments are an error (nullopt).
 std::optional<std::vector<std::string>> SplitPath(const std::string& path);

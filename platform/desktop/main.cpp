@@ -50,8 +50,13 @@ int main(int argc, char** argv) {
                          "the headless demo)\n");
     return 1;
   }
+  desktop::WindowOptions window;
+  window.host = host;
+  window.scriptPath = options.scriptPath;
+  window.tracePath = options.tracePath;
+  window.runForSeconds = options.runForSeconds;
   std::string error;
-  int status = desktop::DesktopWindow::Run(host, options.runForSeconds, error);
+  int status = desktop::DesktopWindow::Run(window, error);
   if (status != 0) std::fprintf(stderr, "quelmar: %s\n", error.c_str());
   return status;
 }
