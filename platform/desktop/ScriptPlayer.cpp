@@ -79,8 +79,13 @@ ScriptPlayer::Step ScriptPlayer::Next() {
     if (TimeLeft() <= 0) break;
     const ScriptCommand& command = _commands[_next++];
     switch (command.kind) {
-      case ScriptCommandKind::Wait:
-        return {Kind::Wait, std::min(command.seconds, TimeLeft())};
+      case ScriptCommandKind::Wait: {
+        const double left = TimeLeft();
+        // The time limit falls inside this wait: it is the run's last step. Asking the clock again after the
+        // wait could find a hair of time left (frames of 1/60 s do not add up exactly) and play one more line.
+        if (command.seconds >= left) _done = true;
+        return {Kind::Wait, std::min(command.seconds, left)};
+      }
       case ScriptCommandKind::Tap:
       case ScriptCommandKind::Press:
       case ScriptCommandKind::Release: {
