@@ -56,17 +56,25 @@ if(NOT EXISTS ${WORK}/window/gun-shot.png OR shot_bytes LESS 10000)
 endif()
 
 # A failing expectation ends the window with status 1 and names its line; a script that does not parse
-# stops before any window opens, with status 2.
+# stops before any window opens, with status 2; a window closed before its script ends (SDL turns the
+# TERM signal into the window's quit event) ends with status 1 too.
 file(WRITE ${WORK}/fails.script "wait 0.2\nexpect-view NoSuchView\nwait 30\n")
 file(WRITE ${WORK}/bad.script "wait 0.2\nfly away\n")
-foreach(case "fails.script|1|line 2 (expect-view NoSuchView): no view 'NoSuchView' is registered"
-             "bad.script|2|bad.script: line 2")
+file(WRITE ${WORK}/long.script "wait 60\n")
+foreach(case "fails.script|-|1|line 2 (expect-view NoSuchView): no view 'NoSuchView' is registered"
+             "bad.script|-|2|bad.script: line 2"
+             "long.script|timeout --preserve-status -s TERM 3|1|the window was closed before the script")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 script)
-  list(GET fields 1 wanted_status)
-  list(GET fields 2 wanted_message)
+  list(GET fields 1 wrapper)
+  list(GET fields 2 wanted_status)
+  list(GET fields 3 wanted_message)
+  if(wrapper STREQUAL "-")
+    set(wrapper "")
+  endif()
+  separate_arguments(wrapper)
   execute_process(
-    COMMAND ${in_window} ${QUELMAR} --data-dir ${WORK}/data-${script} --script ${WORK}/${script}
+    COMMAND ${in_window} ${wrapper} ${QUELMAR} --data-dir ${WORK}/data-${script} --script ${WORK}/${script}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_QUIET
