@@ -1,6 +1,6 @@
 #pragma once
-// Scripted sessions for the headless runner: one command a line, parsed up front so a typo stops the run
-// before anything happens. Blank lines and lines starting with '#' are skipped.
+// Scripted sessions for the headless runner and the window: one command a line, parsed up front so a typo
+// stops the run before anything happens. Blank lines and lines starting with '#' are skipped.
 //
 //   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
 //   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
