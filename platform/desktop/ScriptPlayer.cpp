@@ -112,7 +112,8 @@ ScriptPlayer::Step ScriptPlayer::Next() {
         _host.Input().PostBackKey();
         return {Kind::Frame};
       case ScriptCommandKind::Remote:
-        if (auto problem = _host.Native().SetRemoteValue(command.argument, ScriptValue(command.value)); !problem.empty()) {
+        if (auto problem = _host.Native().SetRemoteValue(command.argument, ScriptValue(command.value));
+            !problem.empty()) {
           return Fail(command, problem);
         }
         break;

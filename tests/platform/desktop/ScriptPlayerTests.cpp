@@ -108,15 +108,27 @@ TEST_P(ScriptPlayerTest, BothRunnersPlayTheScriptAtTheSameTimes) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptPlayerTest,
     ::testing::Combine(
-        ::testing::Values(
-            ScriptCase{"Waits", "mark a\nwait 1\nmark b\nwait 0\nwait 0.5\nmark c\n", -1, true, "",
-                       {{"a", 0}, {"b", 1}, {"c", 1.5}}},
-            ScriptCase{"QuitEndsIt", "mark a\nwait 0.25\nquit\nmark b\n", -1, true, "", {{"a", 0}}},
-            ScriptCase{"AFailedExpectationStopsAtItsLine", "wait 0.5\nmark before\nexpect-view Nowhere\nmark never\n", -1,
-                       false, "line 3 (expect-view Nowhere): no view 'Nowhere' is registered", {{"before", 0.5}}},
-            ScriptCase{"ATapOnNothingFails", "tap Nowhere/button\n", -1, false,
-                       "line 1 (tap Nowhere/button): no active object at 'Nowhere/button'", {}},
-            ScriptCase{"TheTimeLimitCutsAWaitShort", "mark a\nwait 10\nmark late\n", 0.5, true, "", {{"a", 0}}}),
+        ::testing::Values(ScriptCase{"Waits",
+                                     "mark a\nwait 1\nmark b\nwait 0\nwait 0.5\nmark c\n",
+                                     -1,
+                                     true,
+                                     "",
+                                     {{"a", 0}, {"b", 1}, {"c", 1.5}}},
+                          ScriptCase{"QuitEndsIt", "mark a\nwait 0.25\nquit\nmark b\n", -1, true, "", {{"a", 0}}},
+                          ScriptCase{"AFailedExpectationStopsAtItsLine",
+                                     "wait 0.5\nmark before\nexpect-view Nowhere\nmark never\n",
+                                     -1,
+                                     false,
+                                     "line 3 (expect-view Nowhere): no view 'Nowhere' is registered",
+                                     {{"before", 0.5}}},
+                          ScriptCase{"ATapOnNothingFails",
+                                     "tap Nowhere/button\n",
+                                     -1,
+                                     false,
+                                     "line 1 (tap Nowhere/button): no active object at 'Nowhere/button'",
+                                     {}},
+                          ScriptCase{
+                              "TheTimeLimitCutsAWaitShort", "mark a\nwait 10\nmark late\n", 0.5, true, "", {{"a", 0}}}),
         ::testing::Values(Driver::Headless, Driver::WallClock)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +
