@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,9 @@
 #include "platform/desktop/AudioBackend.h"
 #include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/ScriptPlayer.h"
 #include "platform/desktop/SdlDevice.h"
+#include "platform/desktop/Trace.h"
 #include "platform/desktop/WindowHaptics.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/desktop/VideoSound.h"
@@ -48,7 +51,16 @@ bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains
 
 }  // namespace
 
-int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
+int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
+  const AppHostOptions& options = windowRun.host;
+  const std::optional<double>& runForSeconds = windowRun.runForSeconds;
+  // A script that does not parse stops the run before a window opens, as it does headless.
+  std::vector<ScriptCommand> commands;
+  if (!windowRun.scriptPath.empty()) {
+    auto loaded = LoadScript(windowRun.scriptPath, error);
+    if (!loaded) return 2;
+    commands = std::move(*loaded);
+  }
   // The frame is painted by our rasterizer, as screenshots are, and handed to SDL's software renderer
   // as one streaming texture: the two pictures match, an idle window costs nothing, and no GL driver is
   // loaded (tens of megabytes). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still override this.
@@ -110,6 +122,18 @@ int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> 
     ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
   } notificationsGuard;
   auto nextNotificationPoll = std::chrono::steady_clock::now();
+  std::unique_ptr<Trace> trace;
+  if (!windowRun.tracePath.empty()) {
+    trace = std::make_unique<Trace>(windowRun.tracePath, host.Engine(), host.Native());
+    if (!trace->Error().empty()) {
+      error = trace->Error();
+      return 2;
+    }
+  }
+  std::unique_ptr<ScriptPlayer> script;
+  if (!windowRun.scriptPath.empty()) {
+    script = std::make_unique<ScriptPlayer>(host, std::move(commands), runForSeconds.value_or(-1), trace.get());
+  }
   host.Launch();
 
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
@@ -226,12 +250,27 @@ int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> 
       }
       got = SDL_PollEvent(&event) != 0;
     }
-    if (!running) break;
+    if (!running) {
+      if (script) {
+        error = "the window was closed before the script " + windowRun.scriptPath + " ended";
+        return 1;
+      }
+      break;
+    }
     if (runForSeconds && std::chrono::duration<double>(Clock::now() - windowStart).count() >= *runForSeconds) break;
     if (Clock::now() < nextFrame) continue;
     nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
 
+    // The script's commands go in before the frame, so its input is handled in this frame's input phase.
+    if (script) {
+      auto status = script->BeforeFrame(host.Engine().GetTime().RealtimeSinceStartup());
+      if (status == ScriptPlayer::Status::Failed) {
+        error = windowRun.scriptPath + ": " + script->Failure();
+        return 1;
+      }
+      if (status == ScriptPlayer::Status::Done) break;
+    }
     host.Engine().RunFrame();
     if (Clock::now() >= nextNotificationPoll) {
       nextNotificationPoll = Clock::now() + std::chrono::seconds(1);
@@ -283,10 +322,7 @@ int DesktopWindow::RunHere(const AppHostOptions& options, std::optional<double> 
 }  // namespace desktop
 
 // The window module's entry, found by name with dlsym.
-extern "C" __attribute__((visibility("default"))) int quelmar_window_run(const desktop::AppHostOptions* options,
-                                                                         const double* runForSeconds,
+extern "C" __attribute__((visibility("default"))) int quelmar_window_run(const desktop::WindowOptions* options,
                                                                          std::string* error) {
-  std::optional<double> runFor;
-  if (runForSeconds != nullptr) runFor = *runForSeconds;
-  return desktop::DesktopWindow::RunHere(*options, runFor, *error);
+  return desktop::DesktopWindow::RunHere(*options, *error);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "app/assets/AddressableLoader.h"
@@ -241,24 +242,36 @@ bool HairClipperGameController::IsLoopOn() const {
 
 void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
   std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  auto onEnd = [self, serial, loop] {
+  auto handle = std::make_shared<std::int64_t>(0);
+  // A play ends the sequence only while it is still the current one: in loop mode the next play has
+  // taken over before this one's spin-down is over.
+  auto onEnd = [self, serial, handle] {
     auto controller = self.lock();
-    if (!controller) return;
-    if (loop) {
-      controller->OnHairClipperLoopClipEnded(serial);
-    } else {
-      controller->OnHairClipperOneShotEnded(serial);
-    }
+    if (!controller || controller->_currentSoundHandle != *handle) return;
+    controller->OnHairClipperOneShotEnded(serial);
   };
+  _previousSoundHandle = _currentSoundHandle;
   _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
+  *handle = _currentSoundHandle;
+  if (!loop || _currentSoundHandle == 0) return;
+  const double length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
+  if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
+  _nextPlayCall = engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [self, serial] {
+    if (auto controller = self.lock()) controller->OnHairClipperLoopClipEnded(serial);
+  });
+}
+
+double HairClipperGameController::LoopOverlapSeconds() const {
+  if (_currentIndex >= 0 && static_cast<std::size_t>(_currentIndex) < loopOverlapSeconds.size()) {
+    return loopOverlapSeconds[static_cast<std::size_t>(_currentIndex)];
+  }
+  return LOOP_OVERLAP_SECONDS;
 }
 
 void HairClipperGameController::OnHairClipperLoopClipEnded(std::int32_t serial) {
   if (serial != _playbackSerial) return;
-  if (!IsLoopOn() || !_activeAudioClip) {
-    OnHairClipperOneShotEnded(serial);
-    return;
-  }
+  // With the loop turned off the current play runs to its end, which ends the sequence.
+  if (!IsLoopOn() || !_activeAudioClip) return;
   PlayHairClipperIterationHaptics();
   PlayClip(serial, true);
 }
@@ -268,6 +281,7 @@ void HairClipperGameController::OnHairClipperOneShotEnded(std::int32_t serial) {
   engine::HapticsPlayer::Instance().Stop();
   StopScalePulse();
   _currentSoundHandle = 0;
+  _previousSoundHandle = 0;
   _sequenceInProgress = false;
   SetPlayingState(false);
   SetButtonVisible(startButton, true);
@@ -284,9 +298,11 @@ void HairClipperGameController::StopPlayback() {
   _sequenceInProgress = false;
   ++_playbackSerial;
   if (_cts && !_cts->IsCancellationRequested()) _cts->Cancel();
-  if (_currentSoundHandle != 0) {
-    engine::SoundManager::Instance().Stop(_currentSoundHandle);
-    _currentSoundHandle = 0;
+  if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
+  _nextPlayCall = {};
+  for (std::int64_t* handle : {&_previousSoundHandle, &_currentSoundHandle}) {
+    if (*handle != 0) engine::SoundManager::Instance().Stop(*handle);
+    *handle = 0;
   }
   engine::HapticsPlayer::Instance().Stop();
   StopScalePulse();

@@ -182,6 +182,9 @@ void GunGameViewController::SubscribeGunEvents(GunController& gun) {
   _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe([self] {
     if (auto view = self.lock()) view->OnOutOfAmmo();
   }));
+  _gunEventTokens.push_back(gun.OnShotHit.Subscribe([self] {
+    if (auto view = self.lock()) view->OnShotHit();
+  }));
   _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe([self] {
     if (auto view = self.lock()) view->OnReloadStarted();
   }));
@@ -242,6 +245,8 @@ void GunGameViewController::OnHideGameView() {
   _reloadClip.reset();
   AddressableLoader::ForceReleaseGroup(AssetGroup::GunView);
   OverlayUIController::Instance().HideReloadUI();
+  _crackAtNextHit = false;
+  if (auto overlay = brokenScreenOverlay.lock()) overlay->SetActive(false);
 }
 
 void GunGameViewController::OnDisabled() {
@@ -318,6 +323,18 @@ void GunGameViewController::OnAmmoChanged(int current, int max) { ShowAmmo(curre
 void GunGameViewController::OnOutOfAmmo() {
   _isHold = false;
   OverlayUIController::Instance().ShowReloadUI();
+  // The empty magazine is known when its last round is counted; the glass cracks with that round's hit.
+  _crackAtNextHit = true;
+}
+
+void GunGameViewController::OnShotHit() {
+  if (!_crackAtNextHit) return;
+  _crackAtNextHit = false;
+  auto overlay = brokenScreenOverlay.lock();
+  if (!overlay) return;
+  // Woken afresh, so a second crack starts a full lifetime of its own.
+  overlay->SetActive(false);
+  overlay->SetActive(true);
 }
 
 void GunGameViewController::OnReloadStarted() {
@@ -325,6 +342,7 @@ void GunGameViewController::OnReloadStarted() {
 }
 
 void GunGameViewController::OnReloadComplete() {
+  _crackAtNextHit = false;
   if (auto gun = _gunController.lock()) ShowAmmo(gun->CurrentAmmo(), gun->MaxAmmo());
   OverlayUIController::Instance().HideReloadUI();
 }
