@@ -13,13 +13,15 @@ namespace {
 
 constexpr const char* MODULE_FILE = "libquelmar_window.so";
 constexpr const char* ENTRY = "quelmar_window_run";
-using Entry = int (*)(const AppHostOptions*, const double*, std::string*);
+using Entry = int (*)(const WindowOptions*, std::string*);
 
 }  // namespace
 
 bool DesktopWindow::DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') return true;
   // Only the environment is asked: starting SDL's video here and again for the window would cost the
   // launch tens of milliseconds. A display that is named but unreachable fails the window with SDL's reason.
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
@@ -33,7 +35,7 @@ std::string DesktopWindow::ModulePath() {
   return (program.parent_path() / MODULE_FILE).string();
 }
 
-int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
+int DesktopWindow::Run(const WindowOptions& options, std::string& error) {
   const std::string path = ModulePath();
   // Kept loaded until the process ends: SDL and the audio driver leave threads and handlers behind.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -47,8 +49,7 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     error = "the window module " + path + " has no " + ENTRY;
     return 1;
   }
-  const double seconds = runForSeconds.value_or(0.0);
-  return entry(&options, runForSeconds ? &seconds : nullptr, &error);
+  return entry(&options, &error);
 }
 
 }  // namespace desktop

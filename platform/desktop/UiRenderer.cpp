@@ -352,8 +352,12 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
   engine::Color opaque = color;
   opaque.a = 1.0f;  // the face's alpha fades the whole text as it is drawn
 
-  TextKey key{text, fontMaterial, pixelSize, Pack(opaque), alignment, outlinePixels, Pack(font.outlineColor), wrap};
+  TextKey key{text, fontMaterial, pixelSize, Pack(opaque), alignment, outlinePixels, Pack(font.outlineColor)};
   auto it = _texts.find(key);
+  if (it != _texts.end() && (wrap > it->second.wrap || wrap < it->second.widest)) {
+    _texts.erase(it);
+    it = _texts.end();
+  }
   if (it == _texts.end()) {
     if (!_textRasterizer.CanOpen(font.file, pixelSize)) {
       if (!_reportedMissing[font.file]) engine::EngineLog::Warning("Cannot open the font " + font.file);
@@ -372,7 +376,8 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
     style.outlineColor = ToRgba(font.outlineColor);
     render::Bitmap bitmap = _textRasterizer.Render(text, style, wrap);
     if (bitmap.Empty()) return;
-    it = _texts.emplace(key, TextEntry{std::move(bitmap), 0}).first;
+    const int widest = bitmap.width - 2 * outlinePixels;
+    it = _texts.emplace(key, TextEntry{std::move(bitmap), 0, wrap, widest}).first;
   }
   TextEntry& entry = it->second;
   entry.lastUsedFrame = _frame;

@@ -89,13 +89,16 @@ class UiRenderer {
     int alignment;
     int outline;
     std::uint32_t outlineColor;
-    int wrap;
-    auto Tie() const { return std::tie(text, material, size, color, alignment, outline, outlineColor, wrap); }
+    auto Tie() const { return std::tie(text, material, size, color, alignment, outline, outlineColor); }
     bool operator<(const TextKey& other) const { return Tie() < other.Tie(); }
   };
+  // Lines broken greedily at `wrap` break the same at any width from the widest of them up to `wrap`, so
+  // a label whose width pulses reuses its text.
   struct TextEntry {
     render::Bitmap bitmap;
     std::uint64_t lastUsedFrame = 0;
+    int wrap = 0;
+    int widest = 0;
   };
   // Video pictures: the newest frame of each video texture, converted when its version changes and let
   // go when the video texture is gone.

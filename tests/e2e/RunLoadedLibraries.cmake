@@ -29,7 +29,7 @@ foreach(library libSDL2 libnotify libquelmar_window)
 endforeach()
 
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files DISPLAY=:quelmar-test SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
           ${QUELMAR} --data-dir ${WORK}/window-data --run-for 1
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status

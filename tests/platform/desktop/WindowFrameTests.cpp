@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UICanvas.h"
 #include "platform/desktop/AppHost.h"
@@ -20,6 +21,7 @@ class WindowFrameTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetConsoleOutput(false);
     desktop::AppHostOptions options;
+    options.content = content::ForApp();
     options.dataDir = data.Path().string();
     host = std::make_unique<desktop::AppHost>(options);
     ASSERT_EQ(host->Error(), "");
