@@ -47,7 +47,8 @@ std::shared_ptr<Index> Build(const std::filesystem::path& folder) {
       case engine::AssetType::SpriteAtlas:
         for (const engine::detail::CatalogueSprite& sprite : entry->sprites) {
           std::optional<render::PixelRect> rect;
-          if (sprite.rect) rect = render::PixelRect{sprite.rect->x, sprite.rect->y, sprite.rect->width, sprite.rect->height};
+          if (sprite.rect)
+            rect = render::PixelRect{sprite.rect->x, sprite.rect->y, sprite.rect->width, sprite.rect->height};
           SpriteSource source{sprite.file.path.string(), rect};
           index->sprites.emplace(sprite.name, source);
           index->sprites.emplace(entry->address + "/" + sprite.name, source);

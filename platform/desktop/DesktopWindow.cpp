@@ -22,9 +22,9 @@
 #include "platform/desktop/ScriptPlayer.h"
 #include "platform/desktop/SdlDevice.h"
 #include "platform/desktop/Trace.h"
-#include "platform/desktop/WindowHaptics.h"
-#include "platform/desktop/WindowFrame.h"
 #include "platform/desktop/VideoSound.h"
+#include "platform/desktop/WindowFrame.h"
+#include "platform/desktop/WindowHaptics.h"
 
 namespace desktop {
 namespace {
@@ -39,9 +39,7 @@ const auto g_processStart = std::chrono::steady_clock::now();
 
 struct SdlSession {
   bool ok = false;
-  SdlSession() {
-    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  }
+  SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
   ~SdlSession() {
     if (ok) SDL_Quit();
   }
@@ -72,8 +70,8 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     return 1;
   }
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth.value_or(WINDOW_WIDTH),
-                       options.screenHeight.value_or(WINDOW_HEIGHT),
+      SDL_CreateWindow("Quelmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.screenWidth.value_or(WINDOW_WIDTH), options.screenHeight.value_or(WINDOW_HEIGHT),
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
       SDL_DestroyWindow);
   if (!window) {
@@ -97,7 +95,8 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     return 2;
   }
   AudioBackend audio;
-  auto haptics = std::make_shared<WindowHaptics>([&host] { return host.Engine().GetTime().RealtimeSinceStartup(); }, true);
+  auto haptics =
+      std::make_shared<WindowHaptics>([&host] { return host.Engine().GetTime().RealtimeSinceStartup(); }, true);
   engine::HapticsPlayer::Instance().SetBackend(haptics);
   struct HapticsGuard {
     ~HapticsGuard() { engine::HapticsPlayer::Instance().SetBackend(nullptr); }
@@ -225,7 +224,8 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
           int finger = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
           if (event.type == SDL_FINGERDOWN) {
             if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
-              if (Inside(OverlayPainter::CloseControl(canvas), windowToCanvas(point.x, point.y))) host.Native().CloseAd();
+              if (Inside(OverlayPainter::CloseControl(canvas), windowToCanvas(point.x, point.y)))
+                host.Native().CloseAd();
               break;
             }
             host.Input().PostPointerDown(finger, point);

@@ -34,7 +34,9 @@ bool HasDevanagari(const std::string& text) {
   return false;
 }
 
-std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 std::uint32_t Pack(engine::Color color) {
   return (std::uint32_t{Channel(color.r)} << 24) | (std::uint32_t{Channel(color.g)} << 16) |
@@ -83,8 +85,10 @@ render::PixelRect UiRenderer::ToPixels(const engine::Rect& rect) const {
 void UiRenderer::SetClip(const engine::Rect* rect) {
   // An element's clip inside a repainted region is the overlap of both.
   std::optional<engine::Rect> clip;
-  if (rect != nullptr) clip = _region ? rect->Intersect(*_region) : *rect;
-  else if (_region) clip = _region;
+  if (rect != nullptr)
+    clip = _region ? rect->Intersect(*_region) : *rect;
+  else if (_region)
+    clip = _region;
   if (!clip) {
     _raster->SetClip(std::nullopt);
     return;
@@ -128,7 +132,8 @@ std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& element
       continue;
     }
     const render::FloatRect target = ToScreen(element.canvasRect);
-    const render::ImageCache::Picture picture = _images->Request(source->file, source->rect, target.width, target.height);
+    const render::ImageCache::Picture picture =
+        _images->Request(source->file, source->rect, target.width, target.height);
     if (picture.bitmap && picture.bitmap->opaque) {
       covered = true;
       return i;
@@ -145,7 +150,8 @@ void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, co
   for (std::size_t i = first; i < elements.size(); ++i) {
     const engine::UIElement& element = elements[i];
     if (!element.Visible()) continue;
-    if (element.image == nullptr && element.rawImage == nullptr && (element.label == nullptr || element.label->text.empty())) {
+    if (element.image == nullptr && element.rawImage == nullptr &&
+        (element.label == nullptr || element.label->text.empty())) {
       continue;
     }
     if (region != nullptr) {
@@ -153,7 +159,8 @@ void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, co
       engine::Rect reach = element.canvasRect;
       const float spill = std::max(reach.width, reach.height);
       reach = {reach.x - spill, reach.y - spill, reach.width + 2 * spill, reach.height + 2 * spill};
-      if (reach.x > region->XMax() || region->x > reach.XMax() || reach.y > region->YMax() || region->y > reach.YMax()) {
+      if (reach.x > region->XMax() || region->x > reach.XMax() || reach.y > region->YMax() ||
+          region->y > reach.YMax()) {
         continue;
       }
     }
@@ -257,7 +264,8 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
     float aspect = sourceRect.width / sourceRect.height;
     float fitWidth = std::min(target.width, target.height * aspect);
     float fitHeight = fitWidth / aspect;
-    target = {target.x + (target.width - fitWidth) / 2, target.y + (target.height - fitHeight) / 2, fitWidth, fitHeight};
+    target = {target.x + (target.width - fitWidth) / 2, target.y + (target.height - fitHeight) / 2, fitWidth,
+              fitHeight};
   }
   const render::Rgba tint = ToRgba(color);
   const float angle = -element.rotation;
@@ -289,7 +297,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
     const int segments = 48;
     float sweep = fill * (image.fillMethod == engine::FillMethod::Radial360   ? 2.0f * static_cast<float>(M_PI)
                           : image.fillMethod == engine::FillMethod::Radial180 ? static_cast<float>(M_PI)
-                                                                                : static_cast<float>(M_PI) / 2);
+                                                                              : static_cast<float>(M_PI) / 2);
     auto vertexAt = [&](float angleRadians) {
       float dx = std::sin(angleRadians);
       float dy = -std::cos(angleRadians);
@@ -315,8 +323,9 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
       vertices.push_back(vertexAt(a0));
       vertices.push_back(vertexAt(a1));
     }
-    const render::PixelRect bounds{static_cast<int>(std::floor(sourceRect.x)), static_cast<int>(std::floor(sourceRect.y)),
-                                   static_cast<int>(std::ceil(sourceRect.width)), static_cast<int>(std::ceil(sourceRect.height))};
+    const render::PixelRect bounds{
+        static_cast<int>(std::floor(sourceRect.x)), static_cast<int>(std::floor(sourceRect.y)),
+        static_cast<int>(std::ceil(sourceRect.width)), static_cast<int>(std::ceil(sourceRect.height))};
     _raster->DrawTriangles(bitmap, vertices, bounds, tint);
     return;
   }
@@ -384,7 +393,9 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
   const render::FloatRect box = ToScreen(rect);
   const float width = static_cast<float>(entry.bitmap.width);
   const float height = static_cast<float>(entry.bitmap.height);
-  const float left = alignment == 0 ? box.x : alignment == 2 ? box.x + box.width - width : box.x + (box.width - width) / 2;
+  const float left = alignment == 0   ? box.x
+                     : alignment == 2 ? box.x + box.width - width
+                                      : box.x + (box.width - width) / 2;
   const float top = box.y + (box.height - height) / 2;
   // Whole pixels keep the letters as sharp as they were rendered.
   _raster->Blit(entry.bitmap, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), color.a * alpha);
@@ -401,7 +412,8 @@ void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::Ra
   const engine::VideoFrame& frame = image.texture->Frame();
   if (frame.Empty() || frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height * 4) return;
   StreamedFrame& streamed = _streamed[image.texture.get()];
-  if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version() || streamed.bitmap.Empty()) {
+  if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version() ||
+      streamed.bitmap.Empty()) {
     streamed.source = image.texture;
     streamed.bitmap = render::Bitmap::FromStraight(frame.rgba.data(), frame.width, frame.height);
     streamed.version = image.texture->Version();

@@ -24,7 +24,7 @@ class FontMaterial;
 class Image;
 class RawImage;
 class VideoTexture;
-}
+}  // namespace engine
 
 namespace desktop {
 
@@ -74,8 +74,7 @@ class UiRenderer {
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
   // `stroke`, when given, replaces the material's outline (a label's own material copy).
   void DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial, float fontSize,
-                engine::Color color, float alpha, int alignment = 1,
-                const engine::FontMaterial* stroke = nullptr);
+                engine::Color color, float alpha, int alignment = 1, const engine::FontMaterial* stroke = nullptr);
   // Pictures and rendered texts held.
   std::size_t CachedTextureCount() const { return _images->Count() + _texts.size(); }
   render::ImageCache& Images() { return *_images; }
@@ -117,8 +116,7 @@ class UiRenderer {
   void DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region);
   // The index of the last element that hides everything below it inside `area` (an opaque picture or
   // colour covering it), or 0 when none does; the backdrop is needed only then.
-  std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area,
-                         bool& covered);
+  std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area, bool& covered);
   std::optional<SpriteSource> SourceOf(const engine::Image& image) const;
   void SetClip(const engine::Rect* rect);
   void ReportMissing(const std::string& what, const std::string& reason);

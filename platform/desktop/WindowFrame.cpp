@@ -26,7 +26,8 @@ WindowFrame::WindowFrame(bool backgroundDecoding)
       _painter(_frame, AssetResolvers::Sprites(), AssetResolvers::Fonts(), _images) {}
 
 bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& canvas) {
-  const float fit = std::min(static_cast<float>(outputWidth) / canvas.width, static_cast<float>(outputHeight) / canvas.height);
+  const float fit =
+      std::min(static_cast<float>(outputWidth) / canvas.width, static_cast<float>(outputHeight) / canvas.height);
   const int width = std::max(1, static_cast<int>(std::lround(canvas.width * fit)));
   const int height = std::max(1, static_cast<int>(std::lround(canvas.height * fit)));
   if (_frame.width == width && _frame.height == height) return false;

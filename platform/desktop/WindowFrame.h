@@ -33,8 +33,9 @@ class WindowFrame {
   bool Fit(int outputWidth, int outputHeight, const engine::Rect& canvas);
   // Brings the frame up to date; returns the pixel rectangles it repainted (none: it is unchanged).
   // `whole` repaints everything (the window was uncovered).
-  const std::vector<render::PixelRect>& Paint(engine::SceneManager& scenes, const quelmar::SimulatedNativeLibrary& native,
-                                              const engine::Rect& canvas, bool whole = false);
+  const std::vector<render::PixelRect>& Paint(engine::SceneManager& scenes,
+                                              const quelmar::SimulatedNativeLibrary& native, const engine::Rect& canvas,
+                                              bool whole = false);
 
   const render::Bitmap& Frame() const { return _frame; }
   const std::shared_ptr<render::ImageCache>& Images() const { return _images; }

@@ -30,7 +30,7 @@ ImageCache::~ImageCache() {
 }
 
 ImageCache::Picture ImageCache::Request(const std::string& file, const std::optional<PixelRect>& region,
-                                               float shownWidth, float shownHeight) {
+                                        float shownWidth, float shownHeight) {
   std::unique_lock lock(_mutex);
   auto [it, added] = _entries.try_emplace(file);
   Entry& entry = it->second;
@@ -53,15 +53,21 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
     }
   }
   if (entry.picture.fileWidth <= 0 || !entry.picture.error.empty()) return entry.picture;
-  const float regionWidth = region ? static_cast<float>(std::max(1, region->width)) : static_cast<float>(entry.picture.fileWidth);
-  const float regionHeight = region ? static_cast<float>(std::max(1, region->height)) : static_cast<float>(entry.picture.fileHeight);
+  const float regionWidth =
+      region ? static_cast<float>(std::max(1, region->width)) : static_cast<float>(entry.picture.fileWidth);
+  const float regionHeight =
+      region ? static_cast<float>(std::max(1, region->height)) : static_cast<float>(entry.picture.fileHeight);
   float wanted = std::clamp(std::max(shownWidth / regionWidth, shownHeight / regionHeight), 1.0f / 64.0f, 1.0f);
   if (wanted * GROWTH >= 1.0f) wanted = 1.0f;  // nearly whole: whole, once
-  if (entry.wantedScale <= 0.0f || wanted > entry.wantedScale * GROWTH || (wanted == 1.0f && entry.wantedScale < 1.0f)) {
+  if (entry.wantedScale <= 0.0f || wanted > entry.wantedScale * GROWTH ||
+      (wanted == 1.0f && entry.wantedScale < 1.0f)) {
     entry.wantedScale = wanted;
     if (_background) {
-      if (!entry.queued) _queue.emplace_back(file, wanted);
-      else for (auto& job : _queue) if (job.first == file) job.second = std::max(job.second, wanted);
+      if (!entry.queued)
+        _queue.emplace_back(file, wanted);
+      else
+        for (auto& job : _queue)
+          if (job.first == file) job.second = std::max(job.second, wanted);
       entry.queued = true;
       lock.unlock();
       _wake.notify_one();

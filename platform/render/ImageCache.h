@@ -36,8 +36,7 @@ class ImageCache {
 
   // The picture of `file` for a use that shows `region` of it (file pixels; none: all of it) over
   // `shownWidth` x `shownHeight` target pixels. A copy: the worker may replace the pixels meanwhile.
-  Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth,
-                         float shownHeight);
+  Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth, float shownHeight);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
   // Ends a frame: over the budget, the pictures not asked for since the last sweep are let go.

@@ -71,18 +71,18 @@ inline __m128i Load32(const std::uint8_t* p) {
 inline void SampleAndBlend(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, const std::uint8_t* d,
                            unsigned wx, unsigned wy, unsigned k, __m128i tint, std::uint8_t* pixel) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i weightsX = _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx),
-                                         static_cast<short>(wx), static_cast<short>(256 - wx),
-                                         static_cast<short>(256 - wx), static_cast<short>(256 - wx),
-                                         static_cast<short>(256 - wx));
+  const __m128i weightsX =
+      _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx),
+                    static_cast<short>(256 - wx), static_cast<short>(256 - wx), static_cast<short>(256 - wx),
+                    static_cast<short>(256 - wx));
   __m128i ab = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load32(a), Load32(b)), zero), weightsX);
   __m128i cd = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi32(Load32(c), Load32(d)), zero), weightsX);
   const __m128i upper = _mm_srli_epi16(_mm_add_epi16(ab, _mm_srli_si128(ab, 8)), 8);
   const __m128i lower = _mm_srli_epi16(_mm_add_epi16(cd, _mm_srli_si128(cd, 8)), 8);
-  const __m128i value = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                    _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(wy)))),
-      8);
+  const __m128i value =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                   _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(wy)))),
+                     8);
   const __m128i half = _mm_set1_epi16(128);
   // Whole coverage leaves the tint as it is (and 256 x 256 would not fit a lane).
   const __m128i factor =
@@ -170,11 +170,11 @@ bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, co
   }
   const int dx = static_cast<int>(std::lround(source.x - target.x));
   const int dy = static_cast<int>(std::lround(source.y - target.y));
-  const PixelRect inside = area.Intersect(PixelRect{static_cast<int>(std::lround(source.x)) - dx,
-                                                    static_cast<int>(std::lround(source.y)) - dy,
-                                                    static_cast<int>(std::lround(source.width)),
-                                                    static_cast<int>(std::lround(source.height))})
-                               .Intersect({-dx, -dy, image.width, image.height});
+  const PixelRect inside =
+      area.Intersect(
+              PixelRect{static_cast<int>(std::lround(source.x)) - dx, static_cast<int>(std::lround(source.y)) - dy,
+                        static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))})
+          .Intersect({-dx, -dy, image.width, image.height});
   if (inside.Empty()) return true;
   const bool plain = tint.a >= 254.5f && tint.r >= 254.5f && tint.g >= 254.5f && tint.b >= 254.5f;
   const unsigned kr = static_cast<unsigned>(std::lround(tint.r / 255.0f * 256.0f));
@@ -339,7 +339,8 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       // The share of the pixel inside each pair of edges.
       float coverage;
       if (turned) {
-        coverage = std::clamp(halfW - std::abs(lx) + 0.5f, 0.0f, 1.0f) * std::clamp(halfH - std::abs(ly) + 0.5f, 0.0f, 1.0f);
+        coverage =
+            std::clamp(halfW - std::abs(lx) + 0.5f, 0.0f, 1.0f) * std::clamp(halfH - std::abs(ly) + 0.5f, 0.0f, 1.0f);
       } else {
         coverage = Coverage(static_cast<float>(x), target.x, target.x + target.width) *
                    Coverage(static_cast<float>(y), target.y, target.y + target.height);

@@ -43,7 +43,8 @@ ShapedLine Shape(hb_font_t* font, const std::string& text, const std::string& sc
   hb_buffer_t* buffer = hb_buffer_create();
   hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
   hb_buffer_guess_segment_properties(buffer);
-  if (!script.empty()) hb_buffer_set_script(buffer, hb_script_from_string(script.c_str(), static_cast<int>(script.size())));
+  if (!script.empty())
+    hb_buffer_set_script(buffer, hb_script_from_string(script.c_str(), static_cast<int>(script.size())));
   hb_shape(font, buffer, nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
@@ -121,7 +122,9 @@ void RenderGlyph(FT_Face face, FT_Stroker stroker, unsigned index, float penX, i
   FT_Done_Glyph(glyph);
 }
 
-std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -154,7 +157,9 @@ TextRasterizer::Face* TextRasterizer::OpenFace(const std::string& file, int pixe
   return result;
 }
 
-bool TextRasterizer::CanOpen(const std::string& fontFile, int pixelSize) { return OpenFace(fontFile, pixelSize) != nullptr; }
+bool TextRasterizer::CanOpen(const std::string& fontFile, int pixelSize) {
+  return OpenFace(fontFile, pixelSize) != nullptr;
+}
 
 Bitmap TextRasterizer::Render(const std::string& text, const TextStyle& style, int wrapWidth) {
   Face* face = OpenFace(style.fontFile, style.pixelSize);
@@ -190,8 +195,9 @@ Bitmap TextRasterizer::Render(const std::string& text, const TextStyle& style, i
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const ShapedLine& line = lines[i];
     const float spare = static_cast<float>(blockWidth) - line.width;
-    const float start = static_cast<float>(outline) +
-                        (style.alignment == 0 ? 0.0f : style.alignment == 2 ? spare : std::floor(spare / 2));
+    const float start = static_cast<float>(outline) + (style.alignment == 0   ? 0.0f
+                                                       : style.alignment == 2 ? spare
+                                                                              : std::floor(spare / 2));
     const int baseline = outline + static_cast<int>(i) * lineSkip + ascent;
     for (const ShapedGlyph& glyph : line.glyphs) {
       const int glyphBaseline = baseline - static_cast<int>(std::lround(glyph.y));
@@ -206,7 +212,8 @@ Bitmap TextRasterizer::Render(const std::string& text, const TextStyle& style, i
   Bitmap bitmap(width, height);
   const float fr = Channel(style.color.r), fg = Channel(style.color.g), fb = Channel(style.color.b);
   const float fa = std::clamp(style.color.a, 0.0f, 1.0f);
-  const float orr = Channel(style.outlineColor.r), og = Channel(style.outlineColor.g), ob = Channel(style.outlineColor.b);
+  const float orr = Channel(style.outlineColor.r), og = Channel(style.outlineColor.g),
+              ob = Channel(style.outlineColor.b);
   const float oa = std::clamp(style.outlineColor.a, 0.0f, 1.0f);
   for (std::size_t i = 0; i < faceMask.size(); ++i) {
     const float f = faceMask[i] / 255.0f * fa;

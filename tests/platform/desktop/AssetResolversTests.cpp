@@ -32,7 +32,8 @@ TEST_F(AssetResolversTest, ResolvesOnlyCheckedPathsAndABadEntryCostsOnlyItsOwnAs
   TempDirectory::WriteFile(folder / "catalogue.json", R"({"entries": [
     {"address": "Good", "type": "image", "file": "a.png"},
     {"address": "Escape", "type": "image", "file": "../secret.png"},
-    {"address": "Absolute", "type": "image", "file": ")" + (temp.Path() / "secret.png").string() + R"("},
+    {"address": "Absolute", "type": "image", "file": ")" + (temp.Path() / "secret.png").string() +
+                                                          R"("},
     {"address": "Link", "type": "image", "file": "link.png"},
     {"address": 5, "type": "image", "file": "a.png"},
     {"address": "FileNotText", "type": "image", "file": 7},

@@ -24,7 +24,10 @@ class UiRendererPictureTest : public testsupport::EngineTest {
   void Paint() {
     if (!painter) {
       painter = std::make_unique<desktop::UiRenderer>(
-          frame, [this](const std::string&) { return std::optional<desktop::SpriteSource>({file, std::nullopt}); },
+          frame,
+          [this](const std::string&) {
+            return std::optional<desktop::SpriteSource>({file, std::nullopt});
+          },
           nullptr);
     }
     painter->DrawScene({element}, 100, 100);

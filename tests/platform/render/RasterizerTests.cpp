@@ -95,7 +95,8 @@ TEST_F(RasterizerTest, APicturePlacedPixelOnPixelKeepsEveryPixelAsItIs) {
   EXPECT_EQ(At(target, 4, 3)[0], 64) << "premultiplied red over black";
   EXPECT_EQ(At(target, 5, 3)[0], 0) << "nothing beyond it";
   // An opaque picture, faded: blended, not copied.
-  Bitmap white = Picture(2, 2, {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
+  Bitmap white =
+      Picture(2, 2, {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
   white.CheckOpaque();
   EXPECT_TRUE(white.opaque);
   raster.DrawImage(white, {0, 0, 2, 2}, {0, 0, 2, 2}, 0.0f, {1, 1, 1, 0.5f});

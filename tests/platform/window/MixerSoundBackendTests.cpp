@@ -26,7 +26,8 @@ using engine::SoundGroup;
 // A mono 16-bit WAV of a quiet tone, long enough to play through every check.
 void WriteTone(const std::filesystem::path& path, double seconds) {
   std::vector<float> samples(static_cast<std::size_t>(content::generator::SAMPLE_RATE * seconds));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.061f * static_cast<float>(std::sin(static_cast<double>(i) * 0.06));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.061f * static_cast<float>(std::sin(static_cast<double>(i) * 0.06));
   content::generator::SaveWav(samples, path);
 }
 
