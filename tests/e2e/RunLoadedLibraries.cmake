@@ -1,6 +1,7 @@
 # Which shared libraries a run loads, as the dynamic loader reports them (LD_DEBUG=files): a headless run
 # that takes a screenshot loads neither SDL nor libnotify; a window run (SDL's dummy drivers) loads the
-# window module, and SDL with it.  cmake -DQUELMAR=... -DWORK=... -P RunLoadedLibraries.cmake
+# window module, and SDL with it; a missing module is reported.
+#   cmake -DQUELMAR=... -DWORK=... -P RunLoadedLibraries.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/shot.script "wait 1\nscreenshot shot.png\n")
@@ -43,3 +44,15 @@ foreach(library libquelmar_window libSDL2)
     message(FATAL_ERROR "the window run did not load ${library}")
   endif()
 endforeach()
+
+# A window module that is not there: a clear line and status 1, not a crash.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env QUELMAR_WINDOW_MODULE=${WORK}/no-such-module.so SDL_VIDEODRIVER=dummy
+          ${QUELMAR} --data-dir ${WORK}/missing-data --run-for 1
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot load the window module ${WORK}/no-such-module.so")
+  message(FATAL_ERROR "a missing window module ended with status ${status}:\n${errors}")
+endif()
