@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -55,8 +56,11 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 std::string Text(const engine::Rect& r) {
-  return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
-         std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+  // A stream, not a chain of string additions, which GCC 12's release build misreads as overlapping copies.
+  std::ostringstream text;
+  text << "(" << static_cast<int>(r.x) << ", " << static_cast<int>(r.y) << ", " << static_cast<int>(r.width) << " x "
+       << static_cast<int>(r.height) << ")";
+  return text.str();
 }
 
 class GameViewLayoutTest : public testsupport::EngineTest, public ::testing::WithParamInterface<std::tuple<View, Screen>> {
