@@ -154,7 +154,7 @@ void BombGameViewController::StartGamePlay() {
   if (auto bomb = _bombController.lock()) ScaleBomb(bomb->Object().GetTransform().localScale.x + GROW_SCALE);
   auto& routines = GetEngine().Routines();
   routines.Kill(_countdownHandle);
-  _countdownHandle = routines.Run(ShowCountDownTimer(_numTime), WeakSelf<BombGameViewController>());
+  _countdownHandle = routines.Run(ShowCountDownTimer(_numTime), Scope().Token());
 }
 
 engine::Routine BombGameViewController::ShowCountDownTimer(int timeToDisplay) {
@@ -192,11 +192,8 @@ engine::Routine BombGameViewController::ShowCountDownTimer(int timeToDisplay) {
 void BombGameViewController::OpenExplosionPopup() {
   CustomUIPopup* popup = CustomUIPopup::FromDatabase(std::string(GameConstants::POPUP_BOMB_EXPLOSION_NAME));
   if (popup == nullptr) return;
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
   if (auto* explosion = popup->GetComponent<BombExplosionPopup>()) {
-    explosion->SetOnCloseCallback([self] {
-      if (auto controller = self.lock()) controller->OnPopupClosed();
-    });
+    explosion->SetOnCloseCallback(Scope().Bind([this] { OnPopupClosed(); }));
   }
   PopupStackManager::AddPopupToStack(popup, KeepCurrent{}, EXPLOSION_POPUP_SORTING_ORDER,
                                      std::string(PopupStackManager::DEFAULT_CATEGORY));
@@ -251,10 +248,8 @@ void BombGameViewController::OnShowGameView() {
   engine::Log::Info("OnShowCallback BombGameView");
   if (!_disposables) _disposables.emplace();
   _disposables->Clear();
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
-  _disposables->Add(engine::BroadcastChannel::Subscribe<PauseEvent>([self](const PauseEvent& event) {
-    if (auto controller = self.lock()) controller->_isPaused = event.IsPaused;
-  }));
+  _disposables->Add(engine::BroadcastChannel::Subscribe<PauseEvent>(
+      Scope().Bind([this](const PauseEvent& event) { _isPaused = event.IsPaused; })));
   PreloadVideo().Forget();
 }
 

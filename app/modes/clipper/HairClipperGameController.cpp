@@ -365,9 +365,8 @@ void HairClipperGameController::OnShowView() {
     _disposable.emplace();
   }
   std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>([self](const ClickToItemEvent& event) {
-    if (auto controller = self.lock()) controller->OnClickToItem(event);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
+      Scope().Bind([this](const ClickToItemEvent& event) { OnClickToItem(event); })));
   _gameplayContentSwitchCount = 0;
   if (GameSingleton* root = GameSingleton::TryInstance()) {
     root->InGameView = true;
@@ -396,13 +395,8 @@ void HairClipperGameController::OnBackClicked() {
     return;
   }
   // The continuation may run after this view is gone (a scene reload during the interstitial).
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto controller = self.lock()) controller->ShowBackView();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { ShowBackView(); }), key);
 }
 
 void HairClipperGameController::ShowBackView() {
@@ -430,11 +424,8 @@ void HairClipperGameController::OnClickToItem(const ClickToItemEvent& event) {
   if (every >= 1 && _gameplayContentSwitchCount % every == 0 && !GameConstants::ADS_OFF &&
       RemoteBool(GameConstants::RK_INTER_INGAME) && bridge != nullptr && bridge->IsInterAdsAvailable() &&
       root != nullptr && !root->IsPreloadInterAds) {
-    std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-        GameConstants::ADS_REQUEST_CODE_CLIPPER_CONTENT_SWITCH, [self, event] {
-          if (auto controller = self.lock()) controller->ApplySwitch(event);
-        });
+    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::ADS_REQUEST_CODE_CLIPPER_CONTENT_SWITCH,
+                                                                 Scope().Bind([this, event] { ApplySwitch(event); }));
     return;
   }
   ApplySwitch(event);

@@ -175,19 +175,11 @@ engine::Task<void> GunGameViewController::SpawnGun(std::weak_ptr<GunGameViewCont
 
 void GunGameViewController::SubscribeGunEvents(GunController& gun) {
   UnsubscribeGunEvents();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  _gunEventTokens.push_back(gun.OnAmmoChanged.Subscribe([self](int current, int max) {
-    if (auto view = self.lock()) view->OnAmmoChanged(current, max);
-  }));
-  _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe([self] {
-    if (auto view = self.lock()) view->OnOutOfAmmo();
-  }));
-  _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe([self] {
-    if (auto view = self.lock()) view->OnReloadStarted();
-  }));
-  _gunEventTokens.push_back(gun.OnReloadComplete.Subscribe([self] {
-    if (auto view = self.lock()) view->OnReloadComplete();
-  }));
+  _gunEventTokens.push_back(
+      gun.OnAmmoChanged.Subscribe(Scope().Bind([this](int current, int max) { OnAmmoChanged(current, max); })));
+  _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe(Scope().Bind([this] { OnOutOfAmmo(); })));
+  _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe(Scope().Bind([this] { OnReloadStarted(); })));
+  _gunEventTokens.push_back(gun.OnReloadComplete.Subscribe(Scope().Bind([this] { OnReloadComplete(); })));
 }
 
 void GunGameViewController::UnsubscribeGunEvents() { _gunEventTokens.clear(); }
@@ -203,10 +195,8 @@ void GunGameViewController::OnShowGameView() {
     _disposable.emplace();
   }
   DisposeShakeSubscriptions();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<SelectBackground>([self](const SelectBackground& message) {
-    if (auto view = self.lock()) view->HandleSelectBackground(message);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<SelectBackground>(
+      Scope().Bind([this](const SelectBackground& message) { HandleSelectBackground(message); })));
   _currentBackgroundIndex = engine::AppStorage::Preferences().GetInt(GameConstants::GUN_BG_INDEX_KEY, 0);
   if (_currentBackgroundIndex < 0 || _currentBackgroundIndex >= AtlasSpriteHelper::GUN_BACKGROUND_COUNT) {
     engine::Log::Warning("[GunGameViewController] The kept background " + std::to_string(_currentBackgroundIndex) +
@@ -217,17 +207,14 @@ void GunGameViewController::OnShowGameView() {
   _active = true;
   _shakeFireNextAllowedUnscaledTime = 0.0;
   if (auto* input = engine::InputSystem::Current()) {
-    _fingerUpToken = input->onFingerUp.Subscribe([self](const engine::Finger& finger) {
-      if (auto view = self.lock()) view->HandleFingerUpForReload(finger);
-    });
+    _fingerUpToken = input->onFingerUp.Subscribe(
+        Scope().Bind([this](const engine::Finger& finger) { HandleFingerUpForReload(finger); }));
   }
   _subscriptionTokens.emplace();
   auto& services = ServiceLocator::Instance();
   if (services.IsRegistered<engine::IMessageHub>()) {
-    _subscriptionTokens->push_back(
-        services.Resolve<engine::IMessageHub>().Subscribe<ShakeDeviceEvent>([self](const ShakeDeviceEvent&) {
-          if (auto view = self.lock()) view->HandleShake();
-        }));
+    _subscriptionTokens->push_back(services.Resolve<engine::IMessageHub>().Subscribe<ShakeDeviceEvent>(
+        Scope().Bind([this](const ShakeDeviceEvent&) { HandleShake(); })));
   }
 }
 
