@@ -72,11 +72,8 @@ void HairClipperGameController::RegisterGameViewStep() {
 
 void HairClipperGameController::OnCreated() {
   RegisterGameViewStep();
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  auto handler = [self](void (HairClipperGameController::*step)()) {
-    return [self, step] {
-      if (auto controller = self.lock()) ((*controller).*step)();
-    };
+  auto handler = [this](void (HairClipperGameController::*step)()) {
+    return Scope().Bind([this, step] { (this->*step)(); });
   };
   if (auto* view = GetComponent<engine::View>()) {
     _viewRef = view->WeakSelf<engine::View>();
@@ -240,16 +237,13 @@ bool HairClipperGameController::IsLoopOn() const {
 }
 
 void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  auto onEnd = [self, serial, loop] {
-    auto controller = self.lock();
-    if (!controller) return;
+  auto onEnd = Scope().Bind([this, serial, loop] {
     if (loop) {
-      controller->OnHairClipperLoopClipEnded(serial);
+      OnHairClipperLoopClipEnded(serial);
     } else {
-      controller->OnHairClipperOneShotEnded(serial);
+      OnHairClipperOneShotEnded(serial);
     }
-  };
+  });
   _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
 }
 
@@ -305,13 +299,13 @@ void HairClipperGameController::StopScalePulse() {
     node.GetTransform().localScale = rest;
     return;
   }
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
   _scaleTween = engine::Tween::Scale(node, rest, REST_SECONDS);
   const engine::TweenHandle settling = _scaleTween;
-  _scaleTween.SetEase(engine::Ease::OutQuad).OnComplete([self, settling] {
-    auto controller = self.lock();
-    if (controller && controller->_scaleTween == settling) controller->_scaleTween = {};
-  });
+  _scaleTween.SetEase(engine::Ease::OutQuad)
+      .OnComplete([this, settling] {
+        if (_scaleTween == settling) _scaleTween = {};
+      })
+      .Owned(*this);
 }
 
 void HairClipperGameController::SetPlayingState(bool isPlaying) {
@@ -364,16 +358,14 @@ void HairClipperGameController::OnShowView() {
   } else {
     _disposable.emplace();
   }
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
   _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
       Scope().Bind([this](const ClickToItemEvent& event) { OnClickToItem(event); })));
   _gameplayContentSwitchCount = 0;
   if (GameSingleton* root = GameSingleton::TryInstance()) {
     root->InGameView = true;
-    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-      if (showingFullScreen) return;
-      if (auto controller = self.lock()) controller->ShowAds();
-    }));
+    _disposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+      if (!showingFullScreen) ShowAds();
+    })));
   }
 }
 

@@ -127,15 +127,12 @@ void GameViewController::ActionOnShow() {
   if (!_compositeDisposable) _compositeDisposable.emplace();
   GameSingleton& root = Root();
   root.InGameView = true;
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
-  _compositeDisposable->Add(engine::BroadcastChannel::Subscribe<ShowAdsInGameView>([self](const ShowAdsInGameView&) {
-    if (auto controller = self.lock()) RunStep("ShowAdsInGameView", [&controller] { controller->ShowAds(); });
-  }));
+  _compositeDisposable->Add(engine::BroadcastChannel::Subscribe<ShowAdsInGameView>(
+      Scope().Bind([this](const ShowAdsInGameView&) { RunStep("ShowAdsInGameView", [this] { ShowAds(); }); })));
   ServiceLocator::Instance().Resolve<SimpleViewController>().ShowMiniLoading();
-  _compositeDisposable->Add(root.IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-    if (showingFullScreen) return;
-    if (auto controller = self.lock()) controller->ShowAds();
-  }));
+  _compositeDisposable->Add(root.IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+    if (!showingFullScreen) ShowAds();
+  })));
 }
 
 void GameViewController::OnHideView() {

@@ -41,11 +41,8 @@ std::string AmmoText(int current, int max) { return std::to_string(current) + "/
 std::string GunGameViewController::PathLoadVisual() const { return "Gun " + std::to_string(SoundConfig.id + 1); }
 
 void GunGameViewController::OnGameViewCreated() {
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  auto bind = [self](engine::Button& button, engine::TriggerKind kind, void (GunGameViewController::*action)()) {
-    UIButtonExtensions::AddClickEvent(button, kind, [self, action] {
-      if (auto view = self.lock()) ((*view).*action)();
-    });
+  auto bind = [this](engine::Button& button, engine::TriggerKind kind, void (GunGameViewController::*action)()) {
+    UIButtonExtensions::AddClickEvent(button, kind, Scope().Bind([this, action] { (this->*action)(); }));
   };
   if (auto button = backgroundButton.lock()) {
     bind(*button, engine::TriggerKind::PointerClick, &GunGameViewController::OnClickBackgroundButton);
@@ -72,15 +69,13 @@ void GunGameViewController::OnGameViewDestroyed() {
 
 void GunGameViewController::AllOnToggleOnCallback() {
   _toggleTokens.clear();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
   for (std::size_t i = 0; i < arrButton.size(); ++i) {
     auto toggle = arrButton[i].lock();
     if (!toggle) continue;
     const int index = static_cast<int>(i);
-    _toggleTokens.push_back(toggle->onValueChanged.Subscribe([self, index](bool on) {
-      if (!on) return;
-      if (auto view = self.lock()) view->OnToggleOnCallback(index);
-    }));
+    _toggleTokens.push_back(toggle->onValueChanged.Subscribe(Scope().Bind([this, index](bool on) {
+      if (on) OnToggleOnCallback(index);
+    })));
   }
 }
 

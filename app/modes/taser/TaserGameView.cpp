@@ -225,7 +225,6 @@ void TaserGameView::OnShowView() {
   } else {
     _disposable.emplace();
   }
-  std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
   _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
       Scope().Bind([this](const ClickToItemEvent& event) { OnClickToItem(event); })));
   _gameplayContentSwitchCount = 0;
@@ -234,10 +233,9 @@ void TaserGameView::OnShowView() {
   SetHoldUiMinimal(false);
   if (GameSingleton* root = GameSingleton::TryInstance()) {
     root->InGameView = true;
-    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-      if (showingFullScreen) return;
-      if (auto taser = self.lock()) taser->ShowAds();
-    }));
+    _disposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+      if (!showingFullScreen) ShowAds();
+    })));
   }
 }
 
