@@ -25,6 +25,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "engine/media/SkeletalAnimation.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppStorage.h"
@@ -139,9 +140,16 @@ void BM_GunShotAllocations(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  // The flare as a shot makes it: under the gun's anchor, enabled, skinned and playing.
   auto flare = LoadTemplate(screen.engine, quelmar::GunController::FLARE_TEMPLATE_ADDRESS);
+  auto anchor = screen.Gun().flashFxPosition.lock();
   const std::uint64_t start = bench::AllocationCount();
-  engine::SceneObject& instance = flare->Instantiate(nullptr);
+  engine::SceneObject& instance = flare->Instantiate(anchor.get());
+  instance.SetActive(true);
+  if (auto* animation = instance.GetComponent<engine::SkeletalAnimation>()) {
+    animation->SetSkin("skin9");
+    animation->Play("play", false);
+  }
   const auto flareAllocations = static_cast<double>(bench::AllocationCount() - start);
   instance.Destroy();
   const double perShot = shotFrames > 0 ? static_cast<double>(shotAllocations) / static_cast<double>(shotFrames) : 0.0;
@@ -149,6 +157,8 @@ void BM_GunShotAllocations(benchmark::State& state) {
   state.counters["allocs_per_quiet_frame"] =
       quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
   state.counters["allocs_flare_instance"] = flareAllocations;
+  // What a shot costs beyond the frame it lands in and its flare: the goal is 0.
+  state.counters["allocs_beyond_flare"] = perShot - state.counters["allocs_per_quiet_frame"] - flareAllocations;
 }
 BENCHMARK(BM_GunShotAllocations)->Iterations(2000);
 

@@ -44,7 +44,7 @@ void BuildBombExplosionPopup(engine::SceneObject& root) {
   kit::AddImage(crack, CRACK, kit::Rgb(0xFF, 0xFF, 0xFF, 0.35f)).raycastTarget = false;
 
   engine::Button& close = kit::CaptionButton(root, "hidePopupButton", TermKeys::PLAY_AGAIN, {0.5f, 0.0f},
-                                             {620.0f, 190.0f}, {0.0f, 380.0f}, kit::GOLD);
+                                             {720.0f, 190.0f}, {0.0f, 380.0f}, kit::GOLD);
   close.Object().SetActive(false);
 
   auto& explosion = root.AddComponent<quelmar::BombExplosionPopup>();

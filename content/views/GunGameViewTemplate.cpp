@@ -7,9 +7,12 @@
 #include "app/modes/gun/FireMode.h"
 #include "app/modes/gun/GunGameViewController.h"
 #include "app/modes/gun/OverlayUIController.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/RectSizeBaseOnScreenRatio.h"
 #include "app/ui/ButtonClickSound.h"
 #include "app/views/GunGameUIView.h"
 #include "content/localization/TermKeys.h"
+#include "content/popups/BrokenScreenTemplates.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -21,9 +24,20 @@ namespace {
 // The background draws under the gun (order 1); the controls and the prompt over it.
 constexpr int CONTROLS_SORTING_ORDER = 2;
 constexpr int OVERLAY_SORTING_ORDER = 3;
+// Over the controls, under the reload prompt.
+constexpr int BROKEN_GLASS_SORTING_ORDER = 3;
 constexpr float HEADER_HEIGHT = 200.0f;
-// Above the in-game banner and native ad at the bottom of the screen.
+// Above the in-game banner and native ad at the bottom of the screen. The ads are sized in screen
+// pixels, so on the narrow folded shape they take more of the canvas and the row rises; on the squarest
+// shape it sinks to leave the gun room.
 constexpr float TOGGLE_ROW_Y = 440.0f;
+constexpr float TOGGLE_ROW_Y_FOLDED = 560.0f;
+constexpr float TOGGLE_ROW_Y_UNFOLDED = 320.0f;
+constexpr float AMMO_ABOVE_TOGGLES = 170.0f;
+// The canvas heights of the 16:9, folded and unfolded shapes (1080 units wide).
+constexpr float CANVAS_169 = 1920.0f;
+constexpr float CANVAS_FOLDED = 1080.0f * 2268.0f / 832.0f;
+constexpr float CANVAS_UNFOLDED = 1080.0f * 1768.0f / 2208.0f;
 constexpr float TOGGLE_WIDTH = 235.0f;
 constexpr float TOGGLE_HEIGHT = 130.0f;
 constexpr std::string_view RELOAD_SOUND = "Assets/SFX/GunSounds/Gun_Reload.wav";
@@ -104,8 +118,15 @@ void BuildGunGameView(engine::SceneObject& root) {
   auto& controls = kit::Stretched(root, "controls");
   controls.AddComponent<engine::Canvas>().sortingOrder = CONTROLS_SORTING_ORDER;
 
-  // Everything between the header and the toggles fires.
-  auto& fireObject = kit::Placed(controls, "fireAera", {0.5f, 0.5f}, {1080.0f, 1380.0f}, {0.0f, 130.0f});
+  // Everything between the header and the toggles fires: hung from the header, as tall as the room
+  // above the toggle row on each shape (both grow in step with the canvas, so the blend is exact).
+  auto& fireObject = kit::Placed(controls, "fireAera", {0.5f, 1.0f}, {1080.0f, CANVAS_169 - HEADER_HEIGHT},
+                                 {0.0f, -HEADER_HEIGHT}, {0.5f, 1.0f});
+  auto fireHeight = [](float canvas, float rowY) { return canvas - HEADER_HEIGHT - rowY - TOGGLE_HEIGHT / 2; };
+  fireObject.AddComponent<quelmar::RectSizeBaseOnScreenRatio>().Values(
+      {1080.0f, fireHeight(CANVAS_169, TOGGLE_ROW_Y), 0.0f},
+      {1080.0f, fireHeight(CANVAS_FOLDED, TOGGLE_ROW_Y_FOLDED), 0.0f},
+      {1080.0f, fireHeight(CANVAS_UNFOLDED, TOGGLE_ROW_Y_UNFOLDED), 0.0f});
   kit::AddImage(fireObject, "", kit::Rgb(0, 0, 0, 0.0f));
   engine::Button& fire = kit::AddButton(fireObject);
 
@@ -118,12 +139,17 @@ void BuildGunGameView(engine::SceneObject& root) {
       kit::IconButton(header, "backgroundButton", ICON_BACKGROUND, {1.0f, 0.5f}, 130.0f, {-100.0f, 0.0f}, kit::BLUE);
 
 
-  auto& ammoPanel = kit::Placed(normal, "ammo", {1.0f, 0.0f}, {400.0f, 150.0f}, {-230.0f, TOGGLE_ROW_Y + 170.0f});
+  auto& ammoPanel = kit::Placed(normal, "ammo", {1.0f, 0.0f}, {400.0f, 150.0f}, {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES});
+  ammoPanel.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
+      {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES, 0.0f}, {-230.0f, TOGGLE_ROW_Y_FOLDED + AMMO_ABOVE_TOGGLES, 0.0f},
+      {-230.0f, TOGGLE_ROW_Y_UNFOLDED + AMMO_ABOVE_TOGGLES, 0.0f});
   kit::AddImage(ammoPanel, "", kit::Rgb(0x10, 0x12, 0x18, 0.7f)).raycastTarget = false;
   auto& ammoObject = kit::Stretched(ammoPanel, "_ammoText", 8.0f);
   engine::Label& ammo = kit::AddText(ammoObject, "", 96.0f, kit::Rgb(0xFF, 0xE2, 0x8A));
 
   auto& toggleRow = kit::Placed(normal, "fireModes", {0.5f, 0.0f}, {1080.0f, TOGGLE_HEIGHT}, {0.0f, TOGGLE_ROW_Y});
+  toggleRow.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
+      {0.0f, TOGGLE_ROW_Y, 0.0f}, {0.0f, TOGGLE_ROW_Y_FOLDED, 0.0f}, {0.0f, TOGGLE_ROW_Y_UNFOLDED, 0.0f});
   std::vector<std::weak_ptr<engine::Toggle>> toggles;
   for (int i = 0; i < quelmar::FIRE_MODE_COUNT; ++i) {
     const float x = (static_cast<float>(i) - 1.5f) * (TOGGLE_WIDTH + 24.0f);
@@ -132,10 +158,18 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   auto& fullscreen = kit::Stretched(controls, "fullscreenModeContainer");
   fullscreen.SetActive(false);
-  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {200.0f, 100.0f},
+  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {240.0f, 100.0f},
                                                 {-290.0f, -100.0f}, kit::GOLD);
 
   for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);
+
+  // The cracked glass over the gun and its controls; it never takes a finger.
+  auto& glassLayer = kit::Stretched(root, "brokenScreenLayer");
+  glassLayer.AddComponent<engine::Canvas>().sortingOrder = BROKEN_GLASS_SORTING_ORDER;
+  auto& glass = kit::Stretched(glassLayer, "brokenScreen");
+  BuildBrokenScreenOverlay(glass);
+  if (auto* image = glass.GetComponent<engine::Image>()) image->raycastTarget = false;
+  glass.SetActive(false);
 
   BuildReloadOverlay();
 
@@ -152,6 +186,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   controller._normalModeContainer = normal.Weak();
   controller._fullscreenModeContainer = fullscreen.Weak();
   controller._hideInFullscreen = {header.Weak(), toggleRow.Weak(), ammoPanel.Weak()};
+  controller.brokenScreenOverlay = glass.Weak();
 }
 
 std::vector<std::string> RegisterGunGameView(engine::AssetCatalogue& catalogue) {

@@ -39,6 +39,21 @@ constexpr float ITEM_SIZE = 1040.0f;
 constexpr float ITEM_CENTRE_Y = 1620.0f;
 constexpr float COUNTDOWN_Y = 1560.0f;
 constexpr float CANCEL_Y = 1340.0f;
+// The screen shapes: on the narrow folded shape the ads (sized in screen pixels) take more of the canvas,
+// so the bottom controls rise; on the squarest shape they shrink and sink to leave the clipper room, and
+// the countdown and its cancel button stay between them and the header.
+constexpr float BOTTOM_CONTROLS_HEIGHT = 1100.0f;
+constexpr float BOTTOM_LIFT_FOLDED = 110.0f;
+constexpr float BOTTOM_SCALE_UNFOLDED = 0.8f;
+// The item strip stays full size (its tiles' names need the width); the rows above it shrink.
+constexpr float STRIP_Y_FOLDED = STRIP_CENTRE_Y + BOTTOM_LIFT_FOLDED;
+constexpr float STRIP_Y_UNFOLDED = 365.0f;
+constexpr float BOTTOM_LIFT_UNFOLDED = -23.0f;
+constexpr float COUNTDOWN_Y_FOLDED = 1990.0f;
+constexpr float COUNTDOWN_Y_UNFOLDED = 1025.0f;
+constexpr float CANCEL_Y_FOLDED = 1700.0f;
+constexpr float CANCEL_Y_UNFOLDED = 852.0f;
+constexpr float CANCEL_SCALE_UNFOLDED = 0.75f;
 constexpr float ROW_HEIGHT = 96.0f;
 constexpr float PICKER_WIDTH = 420.0f;
 
@@ -204,6 +219,14 @@ engine::Toggle& BuildLoopToggle(engine::SceneObject& parent) {
   return toggle;
 }
 
+// Places a bottom-anchored element by the screen's shape, shrunk on the squarest one.
+void FollowShape(engine::SceneObject& object, float y169, float yFolded, float yUnfolded, float scaleUnfolded) {
+  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, y169, 0.0f}, {0.0f, yFolded, 0.0f},
+                                                                   {0.0f, yUnfolded, 0.0f});
+  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
+      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {scaleUnfolded, scaleUnfolded, 1.0f});
+}
+
 }  // namespace
 
 void BuildHairClipperGameView(engine::SceneObject& root) {
@@ -218,16 +241,17 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
                                          {100.0f, 0.0f}, kit::CORAL);
   AddClickSound(back);
-  auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
-  kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 70.0f, kit::WHITE);
+  // Room for two lines: the mode's name is three or four words in some languages.
+  auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {720.0f, 140.0f});
+  kit::AddLocalizedText(titleObject, TermKeys::MODE_HAIR_CLIPPER, 56.0f, kit::WHITE);
 
   // The clipper's place follows the screen's shape (between the controls and the header); the buzz shakes
   // the picture inside it.
   auto& place = kit::Placed(root, "clipperPlace", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
-  place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1415.0f, 0.0f}, {0.0f, 1915.0f, 0.0f},
-                                                                  {0.0f, 1180.0f, 0.0f});
+  place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1415.0f, 0.0f}, {0.0f, 1990.0f, 0.0f},
+                                                                  {0.0f, 981.0f, 0.0f});
   place.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.55f, 0.55f, 1.0f}, {1.2f, 1.2f, 1.0f},
-                                                                            {0.25f, 0.25f, 1.0f});
+                                                                            {0.28f, 0.28f, 1.0f});
   auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_SIZE, ITEM_SIZE});
   auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
@@ -238,28 +262,38 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
 
   // The countdown sits over the clipper, where the eye already is.
   auto& countdown = kit::Placed(root, "countdownGroup", {0.5f, 0.0f}, {640.0f, 260.0f}, {0.0f, COUNTDOWN_Y});
+  FollowShape(countdown, COUNTDOWN_Y, COUNTDOWN_Y_FOLDED, COUNTDOWN_Y_UNFOLDED, 1.0f);
   kit::AddImage(countdown, sprites::PANEL_SMALL, kit::WHITE);
   auto& countdownTextObject = kit::Stretched(countdown, "countdownText", 20.0f);
   engine::Label& countdownText = kit::AddText(countdownTextObject, "00:00", 150.0f, kit::INK);
   countdown.SetActive(false);
 
-  quelmar::CustomDropdownDO& picker = BuildTimePicker(root);
-  engine::Toggle& loop = BuildLoopToggle(root);
+  // The controls under the clipper stand together on the bottom edge, above the in-game ads.
+  auto& bottom = kit::Placed(root, "bottomControls", {0.5f, 0.0f}, {1080.0f, BOTTOM_CONTROLS_HEIGHT}, {},
+                             {0.5f, 0.0f});
+  bottom.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 0.0f, 0.0f}, {0.0f, BOTTOM_LIFT_FOLDED, 0.0f},
+                                                                   {0.0f, BOTTOM_LIFT_UNFOLDED, 0.0f});
+  bottom.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
+      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {BOTTOM_SCALE_UNFOLDED, BOTTOM_SCALE_UNFOLDED, 1.0f});
+  quelmar::CustomDropdownDO& picker = BuildTimePicker(bottom);
+  engine::Toggle& loop = BuildLoopToggle(bottom);
 
-  engine::Button& start = kit::CaptionButton(root, "startButton", TermKeys::START, {0.5f, 0.0f}, {620.0f, 170.0f},
+  engine::Button& start = kit::CaptionButton(bottom, "startButton", TermKeys::START, {0.5f, 0.0f}, {620.0f, 170.0f},
                                              {0.0f, PLAY_BUTTON_Y}, kit::GREEN);
   AddClickSound(start);
-  engine::Button& stop = kit::CaptionButton(root, "stopButton", TermKeys::STOP, {0.5f, 0.0f}, {620.0f, 170.0f},
+  engine::Button& stop = kit::CaptionButton(bottom, "stopButton", TermKeys::STOP, {0.5f, 0.0f}, {620.0f, 170.0f},
                                             {0.0f, PLAY_BUTTON_Y}, kit::CORAL);
   AddClickSound(stop);
   stop.Object().SetActive(false);
   engine::Button& cancel = kit::CaptionButton(root, "cancelButton", TermKeys::CANCEL, {0.5f, 0.0f}, {380.0f, 110.0f},
                                               {0.0f, CANCEL_Y}, kit::GOLD);
   AddClickSound(cancel);
+  FollowShape(cancel.Object(), CANCEL_Y, CANCEL_Y_FOLDED, CANCEL_Y_UNFOLDED, CANCEL_SCALE_UNFOLDED);
   cancel.Object().SetActive(false);
 
   quelmar::GameplaySelectItemScroller& strip =
       BuildGameplaySelectItemScroller(root, {0.5f, 0.0f}, {0.0f, STRIP_CENTRE_Y});
+  FollowShape(strip.Object(), STRIP_CENTRE_Y, STRIP_Y_FOLDED, STRIP_Y_UNFOLDED, 1.0f);
 
   root.AddComponent<quelmar::HairClipperGameUIView>();
   auto& controller = root.AddComponent<quelmar::HairClipperGameController>();
@@ -273,6 +307,9 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   controller.loopModeToggle = loop.WeakSelf<engine::Toggle>();
   controller.timePickerDropdown = picker.WeakSelf<quelmar::CustomDropdownDO>();
   controller.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
+  // Measured on the generated clips: the overlap at which each clip's run-down and its next spin-up keep
+  // the looped buzz within about 1.5 dB of its steady level.
+  controller.loopOverlapSeconds = {0.3, 0.3, 0.45, 0.45, 0.45, 0.45, 0.45, 0.8, 0.35, 0.35};
   buzzObject.AddComponent<ClipperBuzz>().controller = controller.WeakSelf<quelmar::HairClipperGameController>();
 }
 

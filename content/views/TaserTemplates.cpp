@@ -33,10 +33,20 @@ std::string TaserSprite(int number, const std::string& part) {
 // Between the trigger and the top bar on every screen shape: smaller on 16:9 and the unfolded foldable,
 // larger on the folded one.
 void FitTaserToScreen(engine::SceneObject& layer) {
-  layer.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1330.0f, 0.0f}, {0.0f, 1671.0f, 0.0f},
-                                                                  {0.0f, 1150.0f, 0.0f});
+  layer.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1330.0f, 0.0f}, {0.0f, 1781.0f, 0.0f},
+                                                                  {0.0f, 965.0f, 0.0f});
   layer.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.65f, 0.65f, 1.0f}, {1.3f, 1.3f, 1.0f},
-                                                                            {0.4f, 0.4f, 1.0f});
+                                                                            {0.39f, 0.39f, 1.0f});
+}
+
+// Places a control by the screen's shape: raised on the narrow folded shape, where the in-game ads
+// (sized in screen pixels) take more of the canvas, and lowered and shrunk on the squarest one.
+void FollowShape(engine::SceneObject& object, engine::Vec2 at169, engine::Vec2 atFolded, engine::Vec2 atUnfolded,
+                 float scaleUnfolded) {
+  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
+      {at169.x, at169.y, 0.0f}, {atFolded.x, atFolded.y, 0.0f}, {atUnfolded.x, atUnfolded.y, 0.0f});
+  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
+      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {scaleUnfolded, scaleUnfolded, 1.0f});
 }
 
 engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, const std::string& sprite) {
@@ -94,6 +104,7 @@ void BuildTaserGameView(engine::SceneObject& root) {
   auto& controls = Layer(root, "controls", TASER_CONTROLS_SORTING_ORDER);
   engine::Button& trigger = kit::CaptionButton(controls, "triggerButton", TermKeys::HOLD_TO_ZAP, {0.5f, 0.0f},
                                                {640.0f, 210.0f}, {0.0f, 880.0f}, kit::GOLD);
+  FollowShape(trigger.Object(), {0.0f, 880.0f}, {0.0f, 990.0f}, {0.0f, 650.0f}, 1.0f);
   view.triggerButton = trigger.WeakSelf<engine::Button>();
 
   // Over the trigger but under the way out: an empty taser can still be left or swapped for another.
@@ -106,11 +117,13 @@ void BuildTaserGameView(engine::SceneObject& root) {
 
   // The current item's picture, at the top as the screen's title.
   auto& itemImageObject = kit::Placed(controls, "itemImage", {0.5f, 1.0f}, {240.0f, 240.0f}, {0.0f, -150.0f});
+  FollowShape(itemImageObject, {0.0f, -150.0f}, {0.0f, -150.0f}, {0.0f, -95.0f}, 0.65f);
   engine::Image& itemImage = kit::AddImage(itemImageObject, "", kit::WHITE, true);
   itemImage.raycastTarget = false;
   view.itemImages.push_back(itemImage.WeakSelf<engine::Image>());
 
   quelmar::GameplaySelectItemScroller& strip = BuildGameplaySelectItemScroller(controls, {0.5f, 0.0f}, {0.0f, 530.0f});
+  FollowShape(strip.Object(), {0.0f, 530.0f}, {0.0f, 640.0f}, {0.0f, 380.0f}, 1.0f);
   view.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
 
   root.AddComponent<quelmar::TaserGameUIView>();

@@ -7,7 +7,11 @@ namespace engine {
 namespace {
 
 void Paint(SceneObject& object, Color color) {
-  for (auto* graphic : object.GetComponents<Graphic>()) graphic->color = color;
+  // Walked in place: a shot paints a fresh flare, and a list of its graphics would cost memory each time.
+  for (const auto& component : object.Components()) {
+    if (component->IsDestroyed()) continue;
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get())) graphic->color = color;
+  }
   for (const auto& child : object.Children()) {
     if (!child->IsDestroyed()) Paint(*child, color);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "app/assets/AddressableLoader.h"
@@ -237,22 +238,35 @@ bool HairClipperGameController::IsLoopOn() const {
 }
 
 void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
-  auto onEnd = Scope().Bind([this, serial, loop] {
-    if (loop) {
-      OnHairClipperLoopClipEnded(serial);
-    } else {
-      OnHairClipperOneShotEnded(serial);
-    }
+  auto handle = std::make_shared<std::int64_t>(0);
+  // A play ends the sequence only while it is still the current one: in loop mode the next play has
+  // taken over before this one's spin-down is over.
+  auto onEnd = Scope().Bind([this, serial, handle] {
+    if (_currentSoundHandle == *handle) OnHairClipperOneShotEnded(serial);
   });
+  _previousSoundHandle = _currentSoundHandle;
   _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
+  *handle = _currentSoundHandle;
+  if (!loop || _currentSoundHandle == 0) return;
+  const double length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
+  if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
+  _nextPlayCall =
+      engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [this, serial] {
+        OnHairClipperLoopClipEnded(serial);
+      }).Owned(*this);
+}
+
+double HairClipperGameController::LoopOverlapSeconds() const {
+  if (_currentIndex >= 0 && static_cast<std::size_t>(_currentIndex) < loopOverlapSeconds.size()) {
+    return loopOverlapSeconds[static_cast<std::size_t>(_currentIndex)];
+  }
+  return LOOP_OVERLAP_SECONDS;
 }
 
 void HairClipperGameController::OnHairClipperLoopClipEnded(std::int32_t serial) {
   if (serial != _playbackSerial) return;
-  if (!IsLoopOn() || !_activeAudioClip) {
-    OnHairClipperOneShotEnded(serial);
-    return;
-  }
+  // With the loop turned off the current play runs to its end, which ends the sequence.
+  if (!IsLoopOn() || !_activeAudioClip) return;
   PlayHairClipperIterationHaptics();
   PlayClip(serial, true);
 }
@@ -262,6 +276,7 @@ void HairClipperGameController::OnHairClipperOneShotEnded(std::int32_t serial) {
   engine::HapticsPlayer::Instance().Stop();
   StopScalePulse();
   _currentSoundHandle = 0;
+  _previousSoundHandle = 0;
   _sequenceInProgress = false;
   SetPlayingState(false);
   SetButtonVisible(startButton, true);
@@ -278,9 +293,11 @@ void HairClipperGameController::StopPlayback() {
   _sequenceInProgress = false;
   ++_playbackSerial;
   if (_cts && !_cts->IsCancellationRequested()) _cts->Cancel();
-  if (_currentSoundHandle != 0) {
-    engine::SoundManager::Instance().Stop(_currentSoundHandle);
-    _currentSoundHandle = 0;
+  if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
+  _nextPlayCall = {};
+  for (std::int64_t* handle : {&_previousSoundHandle, &_currentSoundHandle}) {
+    if (*handle != 0) engine::SoundManager::Instance().Stop(*handle);
+    *handle = 0;
   }
   engine::HapticsPlayer::Instance().Stop();
   StopScalePulse();

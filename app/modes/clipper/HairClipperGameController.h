@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/home/ClickToItemEvent.h"
 #include "app/home/GameplaySelectItemScroller.h"
@@ -42,6 +43,10 @@ class HairClipperGameController : public engine::Component {
   static constexpr float HAPTIC_AMPLITUDE = 0.8f;
   static constexpr float HAPTIC_FREQUENCY = 0.6f;
   static constexpr double MIN_HAPTIC_SECONDS = 0.05;
+  // In loop mode the next play starts this long before the current one ends: the clip's spin-down
+  // and the next spin-up overlap, so the buzz runs on without a dip. The template may give each item
+  // its own (the clips spin up and run down at their own pace); this is for items it leaves out.
+  static constexpr double LOOP_OVERLAP_SECONDS = 0.3;
   static constexpr float PULSE_SCALE = 0.9f;
   static constexpr double PULSE_SECONDS = 0.5;
   static constexpr float REST_SCALE = 0.8f;
@@ -64,6 +69,11 @@ class HairClipperGameController : public engine::Component {
   std::weak_ptr<engine::Toggle> loopModeToggle;
   std::weak_ptr<CustomDropdownDO> timePickerDropdown;
   std::weak_ptr<GameplaySelectItemScroller> gameplaySelectItemScroller;
+  // By item index: how long before a play's end the next one starts in loop mode.
+  std::vector<double> loopOverlapSeconds;
+
+  // The loop overlap of the current item.
+  double LoopOverlapSeconds() const;
 
   // Gives the item list its step for the mode: the view's controller gets InitData(item index). Done
   // when a clipper view is composed; a later registration replaces the earlier one.
@@ -134,6 +144,9 @@ class HairClipperGameController : public engine::Component {
   std::optional<engine::SubscriptionGroup> _disposable;
   std::shared_ptr<engine::SoundClip> _activeAudioClip;
   std::int64_t _currentSoundHandle = 0;
+  // The play before the current one, still spinning down under it in loop mode.
+  std::int64_t _previousSoundHandle = 0;
+  engine::TweenHandle _nextPlayCall;
   float _activeDuration = FALLBACK_PLAY_SECONDS;
   engine::TweenHandle _scaleTween;
   std::int32_t _playbackSerial = 0;

@@ -172,6 +172,7 @@ void GunController::OnVisualHit() {
     root->NativeBridge().Vibrate(SHOT_VIBRATION_MS);
     root->NativeBridge().ActiveFlashLight();
   }
+  OnShotHit.Publish();
 }
 
 void GunController::OnUpdate(float dt) {

@@ -53,6 +53,8 @@ class GunController : public ToyController {
   engine::OwnedSignal<GunController> OnOutOfAmmo;
   engine::OwnedSignal<GunController> OnReloadStarted;
   engine::OwnedSignal<GunController> OnReloadComplete;
+  // At each shot's visual hit (the flare, the vibration and the torch), after the shot's sound has started.
+  engine::OwnedSignal<GunController> OnShotHit;
 
   void Init(const SoundConfig& soundConfig) override;
   engine::Task<void> Play() override;

@@ -173,6 +173,7 @@ void GunGameViewController::SubscribeGunEvents(GunController& gun) {
   _gunEventTokens.push_back(
       gun.OnAmmoChanged.Subscribe(Scope().Bind([this](int current, int max) { OnAmmoChanged(current, max); })));
   _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe(Scope().Bind([this] { OnOutOfAmmo(); })));
+  _gunEventTokens.push_back(gun.OnShotHit.Subscribe(Scope().Bind([this] { OnShotHit(); })));
   _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe(Scope().Bind([this] { OnReloadStarted(); })));
   _gunEventTokens.push_back(gun.OnReloadComplete.Subscribe(Scope().Bind([this] { OnReloadComplete(); })));
 }
@@ -224,6 +225,8 @@ void GunGameViewController::OnHideGameView() {
   _reloadClip.reset();
   AddressableLoader::ForceReleaseGroup(AssetGroup::GunView);
   OverlayUIController::Instance().HideReloadUI();
+  _crackAtNextHit = false;
+  if (auto overlay = brokenScreenOverlay.lock()) overlay->SetActive(false);
 }
 
 void GunGameViewController::OnDisabled() {
@@ -300,6 +303,18 @@ void GunGameViewController::OnAmmoChanged(int current, int max) { ShowAmmo(curre
 void GunGameViewController::OnOutOfAmmo() {
   _isHold = false;
   OverlayUIController::Instance().ShowReloadUI();
+  // The empty magazine is known when its last round is counted; the glass cracks with that round's hit.
+  _crackAtNextHit = true;
+}
+
+void GunGameViewController::OnShotHit() {
+  if (!_crackAtNextHit) return;
+  _crackAtNextHit = false;
+  auto overlay = brokenScreenOverlay.lock();
+  if (!overlay) return;
+  // Woken afresh, so a second crack starts a full lifetime of its own.
+  overlay->SetActive(false);
+  overlay->SetActive(true);
 }
 
 void GunGameViewController::OnReloadStarted() {
@@ -307,6 +322,7 @@ void GunGameViewController::OnReloadStarted() {
 }
 
 void GunGameViewController::OnReloadComplete() {
+  _crackAtNextHit = false;
   if (auto gun = _gunController.lock()) ShowAmmo(gun->CurrentAmmo(), gun->MaxAmmo());
   OverlayUIController::Instance().HideReloadUI();
 }

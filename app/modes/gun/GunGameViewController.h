@@ -49,6 +49,9 @@ class GunGameViewController : public GameViewController {
   std::weak_ptr<engine::SceneObject> _fullscreenModeContainer;
   std::vector<std::weak_ptr<engine::SceneObject>> _hideInFullscreen;
   float shakeFireMinIntervalSeconds = 0.3f;
+  // The cracked glass (a BrokenScreenView, asleep in the template) that the shot emptying the magazine
+  // leaves on the screen, shown at that shot's hit; the overlay takes itself away. Unset: no glass cracks.
+  std::weak_ptr<engine::SceneObject> brokenScreenOverlay;
 
   ModeType Mode() const override { return ModeType::Gun; }
   std::string PathLoadVisual() const override;
@@ -62,6 +65,7 @@ class GunGameViewController : public GameViewController {
   void HandleShake();
   void OnAmmoChanged(int current, int max);
   void OnOutOfAmmo();
+  void OnShotHit();
   void OnReloadStarted();
   void OnReloadComplete();
   void ToggleFullscreen();
@@ -104,6 +108,8 @@ class GunGameViewController : public GameViewController {
   FireMode fireMode = FireMode::Single;
   bool _active = false;
   bool _isHold = false;
+  // The magazine ran empty: the next shot hit cracks the glass.
+  bool _crackAtNextHit = false;
   std::optional<std::vector<engine::Subscription>> _subscriptionTokens;
   std::weak_ptr<engine::SceneObject> _gunInstance;
   std::int32_t _currentBackgroundIndex = 0;

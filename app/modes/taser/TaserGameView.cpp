@@ -258,6 +258,9 @@ void TaserGameView::OnHideView() {
     _disposable->Dispose();
     _disposable.reset();
   }
+  // Like the other game views, the screen's sounds go with it; the next show loads them again.
+  _activeAudioClip.reset();
+  AddressableLoader::ForceReleaseGroup(AssetGroup::TaserView);
   HideAds();
 }
 

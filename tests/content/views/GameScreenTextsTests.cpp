@@ -46,7 +46,10 @@ class GameScreenTextsTest : public testsupport::EngineTest, public ::testing::Wi
     auto& ui = engine::SceneObject::Create("Main");
     ui.AddComponent<engine::RectTransform>().FillParent();
     auto& root = engine::SceneObject::Create(GetParam().name, &ui);
+    // Built asleep and then woken, as the loading sequence does: the screen-shape adapters act on waking.
+    root.SetActive(false);
     GetParam().build(root);
+    root.SetActive(true);
     roots.push_back(&root);
     // The gun's reload prompt is built on a root of its own.
     if (std::string(GetParam().name) == "GunGameView") roots.push_back(&quelmar::OverlayUIController::Instance().Object());
@@ -101,6 +104,63 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTextsTest,
                                            Screen{"BombGameView", content::BuildBombGameView},
                                            Screen{"BombExplosionPopup", content::BuildBombExplosionPopup}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A width estimate of text in a bold face: most letters are a little over half the size wide.
+constexpr float LETTER_WIDTH_EM = 0.6f;
+constexpr float LINE_HEIGHT_EM = 1.2f;
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// Code points, not bytes: Cyrillic, Vietnamese and Devanagari letters take several bytes each.
+float Letters(const std::string& text) {
+  float count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+TEST_P(GameScreenTextsTest, InEveryLanguageEachWordFitsItsBoxAndTheLinesFitItsHeight) {
+  if (auto* button = roots.front()->FindDescendant("hidePopupButton")) button->SetActive(true);
+  for (std::string_view language : content::Translations::LANGUAGE_CODES) {
+    engine::LocalizationManager::SetCurrentLanguageCode(std::string(language));
+    EachLabel([&](engine::SceneObject& object, engine::Label& label) {
+      auto* binding = object.GetComponent<engine::Localize>();
+      if (binding == nullptr || binding->Term().empty() || !object.ActiveInHierarchy()) return;
+      const engine::Rect box = engine::RectTransform::Of(object)->CanvasRect();
+      const float letter = label.fontSize * LETTER_WIDTH_EM;
+      float lines = 1;
+      float line = 0;
+      for (const std::string& word : Words(label.text)) {
+        const float width = Letters(word) * letter;
+        EXPECT_LE(width, box.width) << language << ": \"" << word << "\" breaks inside "
+                                    << templatetest::PathOf(object) << " (" << box.width << " wide)";
+        const float needed = line == 0 ? width : line + letter + width;
+        if (needed > box.width && line > 0) {
+          ++lines;
+          line = width;
+        } else {
+          line = needed;
+        }
+      }
+      EXPECT_LE(lines * label.fontSize * LINE_HEIGHT_EM, box.height + 1.0f)
+          << language << ": \"" << label.text << "\" needs " << lines << " lines in " << templatetest::PathOf(object)
+          << " (" << box.width << " x " << box.height << ")";
+    });
+  }
+}
 
 class GunToggleTextsTest : public GameScreenTextsTest {};
 

@@ -167,6 +167,43 @@ TEST_F(ClipperTest, LoopModeReplaysWithANewPulseEachTimeUntilStopped) {
   EXPECT_EQ(ClipperPlays().size(), 4u);
 }
 
+TEST_F(ClipperTest, InLoopModeEachPlayStartsUnderThePreviousOnesSpinDownSoTheBuzzNeverStops) {
+  Open(4);
+  controller->loopModeToggle.lock()->SetIsOn(true);
+  Start();
+  const double length = ClipSeconds(4);
+  // Each clip spins up and runs down at its own pace; the template gives each item its overlap.
+  ASSERT_EQ(controller->loopOverlapSeconds.size(), 10u);
+  const double overlap = controller->LoopOverlapSeconds();
+  EXPECT_DOUBLE_EQ(overlap, controller->loopOverlapSeconds[4]);
+  std::int64_t first = controller->CurrentSoundHandle();
+  RunFor(length - overlap - 0.05);
+  EXPECT_EQ(ClipperPlays().size(), 1u);
+  RunFor(0.1);
+  ASSERT_EQ(ClipperPlays().size(), 2u);
+  std::int64_t second = controller->CurrentSoundHandle();
+  EXPECT_NE(second, first);
+  // Both sound together for the overlap: there is no moment without the buzz.
+  EXPECT_TRUE(engine::SoundManager::Instance().IsPlaying(first));
+  EXPECT_TRUE(engine::SoundManager::Instance().IsPlaying(second));
+  EXPECT_EQ(haptics.size(), 2u);
+  RunFor(overlap);
+  EXPECT_FALSE(engine::SoundManager::Instance().IsPlaying(first));
+  // The first play's end does not end the sequence the second carries on.
+  EXPECT_TRUE(controller->IsPlaying());
+  EXPECT_TRUE(Active("stopButton"));
+  // Stopping inside an overlap silences both plays.
+  RunFor(length - 2 * overlap);
+  ASSERT_EQ(ClipperPlays().size(), 3u);
+  const std::int64_t spinningDown = second;
+  const std::int64_t third = controller->CurrentSoundHandle();
+  Tap(*view, "stopButton");
+  EXPECT_FALSE(engine::SoundManager::Instance().IsPlaying(spinningDown));
+  EXPECT_FALSE(engine::SoundManager::Instance().IsPlaying(third));
+  RunFor(2 * length);
+  EXPECT_EQ(ClipperPlays().size(), 3u);
+}
+
 TEST_F(ClipperTest, TurningTheLoopOffDuringAPlayEndsTheSequenceWhenThatPlayEnds) {
   Open(0);
   controller->loopModeToggle.lock()->SetIsOn(true);

@@ -1,7 +1,8 @@
-// The empty magazine, the reload prompt and the swipe-down reload.
+// The empty magazine, the reload prompt, the cracked glass and the swipe-down reload.
 
 #include <gtest/gtest.h>
 
+#include "app/modes/common/BrokenScreenView.h"
 #include "tests/app/modes/gun/GunFixture.h"
 
 namespace {
@@ -68,6 +69,29 @@ TEST_F(GunReloadTest, TheShotThatEmptiesTheMagazineShowsThePromptAndADownwardSwi
   Tap();
   RunFor(0.2);
   EXPECT_EQ(guntest::GunTest::ShotsOf(6), 1u);
+}
+
+TEST_F(GunReloadTest, TheShotThatEmptiesTheMagazineCracksTheGlassAtItsHitOnceItsBangIsHeard) {
+  GunController& gun = OpenGun(5);
+  auto glass = controller->brokenScreenOverlay.lock();
+  ASSERT_NE(glass, nullptr);
+  std::vector<std::pair<std::size_t, bool>> hits;  // shots heard and the glass shown, at each hit
+  auto watch = gun.OnShotHit.Subscribe([&] { hits.emplace_back(ShotsOf(6), glass->ActiveSelf()); });
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(glass->ActiveSelf()) << "before shot " << i + 1;
+    Tap();
+    RunFor(0.2);
+  }
+  EXPECT_EQ(hits, (std::vector<std::pair<std::size_t, bool>>{{1, false}, {2, false}, {3, false}, {4, false}, {5, true}}));
+  RunFor(quelmar::BrokenScreenView::LIFETIME_SECONDS);
+  EXPECT_FALSE(glass->ActiveSelf()) << "the glass takes itself away";
+
+  // Reloaded, the next magazine's first shots leave the glass whole.
+  controller->HandleFingerUpForReload(Swipe(0.0f, -200.0f));
+  RunFor(3.0);
+  Tap();
+  RunFor(0.2);
+  EXPECT_FALSE(glass->ActiveSelf());
 }
 
 TEST_F(GunReloadTest, AReloadWithAFullMagazineDoesNothing) {

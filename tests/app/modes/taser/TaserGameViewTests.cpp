@@ -431,6 +431,22 @@ TEST_F(TaserTest, TheBackButtonReturnsToTheStunGunListAndTheTaserGoes) {
   EXPECT_EQ(taser->GameplayContentSwitchCount(), 0);
 }
 
+TEST_F(TaserTest, LeavingReleasesTheScreensSoundsAndComingBackLoadsThemAgain) {
+  const engine::AssetKey zap("Assets/SFX/Taser/Taser_2.wav");
+  OpenWithoutAds(1);
+  EXPECT_EQ(quelmar::AddressableLoader::ReferenceCount(zap), 1);
+  EXPECT_TRUE(quelmar::AddressableLoader::HasGroup(quelmar::AssetGroup::TaserView));
+  taser->backButton.lock()->Tap();
+  EXPECT_EQ(quelmar::AddressableLoader::ReferenceCount(zap), 0);
+  EXPECT_FALSE(quelmar::AddressableLoader::HasGroup(quelmar::AssetGroup::TaserView));
+  EXPECT_EQ(taser->ActiveAudioClip(), nullptr);
+  RunFor(1.0);
+  OpenWithoutAds(1);
+  EXPECT_EQ(quelmar::AddressableLoader::ReferenceCount(zap), 1);
+  ASSERT_NE(taser->ActiveAudioClip(), nullptr);
+  EXPECT_EQ(taser->ActiveAudioClip()->Address(), zap.Address());
+}
+
 TEST_F(TaserTest, WithTheCategoryInterstitialOnTheBackButtonLeavesOnlyOnceItIsClosed) {
   ASSERT_EQ(sim->SetRemoteValue("inter_ingame_category", true), "");
   Open(0);
