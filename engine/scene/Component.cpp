@@ -90,7 +90,8 @@ void Component::RunDestroyed() {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!_inEnabledState) return {};
+  // OnCreated runs before the component counts as enabled; it may start routines all the same.
+  if (!IsActiveAndEnabled() || _enabledScope.IsEnded()) return {};
   return Engine::Current().Routines().Run(std::move(routine), _enabledScope.Token());
 }
 

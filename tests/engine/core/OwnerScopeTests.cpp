@@ -47,6 +47,12 @@ class Probe : public Component {
   }
 };
 
+// Starts its routine as soon as it wakes, the common place for a component to do so.
+class WakeStarter : public Probe {
+ protected:
+  void OnCreated() override { (void)StartRoutine(Every(1.0)); }
+};
+
 engine::Task<void> After(double seconds) { co_await engine::Delay(seconds); }
 
 engine::Task<int> ValueAfter(double seconds) {
@@ -63,6 +69,10 @@ struct WorkCase {
 std::ostream& operator<<(std::ostream& out, const WorkCase& work) { return out << work.name; }
 
 enum class Ending { DestroyObject, DestroyComponent };
+
+std::ostream& operator<<(std::ostream& out, Ending ending) {
+  return out << (ending == Ending::DestroyObject ? "the object is destroyed" : "the component is destroyed");
+}
 
 std::vector<WorkCase> Kinds() {
   return {
@@ -206,6 +216,18 @@ TEST_F(OwnerScopeRulesTest, DeactivationStopsEnabledRoutinesForGoodButNotLifetim
 
   object.SetActive(false);
   EXPECT_FALSE(probe.StartRoutine(probe.Every(1.0)).IsValid()) << "an inactive component starts no routine";
+}
+
+TEST_F(OwnerScopeRulesTest, ARoutineStartedWhenTheComponentWakesRunsUntilItsObjectIsDeactivated) {
+  Tally tally;
+  auto& object = SceneObject::Create("owner");
+  auto& starter = object.AddComponent<WakeStarter>();
+  starter.tally = &tally;
+  RunFor(2.05);
+  EXPECT_EQ(starter.hits, 2);
+  object.SetActive(false);
+  RunFor(2.0);
+  EXPECT_EQ(starter.hits, 2);
 }
 
 TEST_F(OwnerScopeRulesTest, ACallbackThatEndsTheScopeStopsTheRestOfTheStep) {
