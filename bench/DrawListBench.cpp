@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/AllocationCounter.h"
+#include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
@@ -53,6 +54,7 @@ class Screen {
     engine::Log::SetConsoleOutput(false);
     std::filesystem::remove_all(_dataDir);
     desktop::AppHostOptions options;
+    options.content = content::ForApp();
     options.dataDir = _dataDir.string();
     _host = std::make_unique<desktop::AppHost>(options);
     _host->Launch();

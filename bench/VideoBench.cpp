@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/ui/UICanvas.h"
@@ -54,6 +55,7 @@ void BM_BombViewFrameDuringCountdown(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
   const auto data = std::filesystem::temp_directory_path() / ("quelmar-bench-bomb-" + std::to_string(::getpid()));
   desktop::AppHostOptions options;
+  options.content = content::ForApp();
   options.headless = true;
   options.dataDir = data.string();
   {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "content/config/RemoteConfigDefaults.h"
 #include "content/items/GunTemplates.h"
 #include "content/localization/Translations.h"
 #include "content/popups/BrokenScreenTemplates.h"
@@ -71,6 +72,14 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
 ContentReport RegisterAll(engine::Engine& engine, const ContentOptions& options) {
   RegisterLaunchScene(engine.Scenes());
   return RegisterAll(engine::AssetCatalogue::Current(), engine::PopupDatabase::Instance(), options);
+}
+
+quelmar::AppContent ForApp() {
+  quelmar::AppContent content;
+  content.registerAll = [](engine::Engine& engine) { RegisterAll(engine); };
+  content.remoteConfigDefaultsPath = RemoteConfigDefaultsPath();
+  content.launchScene = std::string(LAUNCH_SCENE_NAME);
+  return content;
 }
 
 }  // namespace content

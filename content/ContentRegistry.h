@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/AppContent.h"
 #include "engine/assets/AssetManifest.h"
 
 namespace engine {
@@ -49,5 +50,9 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
 // The same with the process-wide catalogue and popup database, and the launch scene registered in
 // `engine`'s scenes.
 ContentReport RegisterAll(engine::Engine& engine, const ContentOptions& options = {});
+
+// The content as a runner starts the app with it: RegisterAll(engine) with the default options, the
+// remote-configuration defaults and the launch scene.
+quelmar::AppContent ForApp();
 
 }  // namespace content

@@ -4,9 +4,6 @@
 
 #include "app/core/GameSingleton.h"
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
-#include "content/ContentRegistry.h"
-#include "content/config/RemoteConfigDefaults.h"
-#include "content/scenes/LaunchScene.h"
 #include "engine/device/LocalClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
@@ -14,7 +11,11 @@
 
 namespace desktop {
 
-AppHost::AppHost(const AppHostOptions& options) {
+AppHost::AppHost(const AppHostOptions& options) : _launchScene(options.content.launchScene) {
+  if (options.content.Empty()) {
+    _error = "no content was given to run";
+    return;
+  }
   std::error_code error;
   const std::filesystem::path dataDir(options.dataDir);
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(dataDir, error)) &&
@@ -53,7 +54,7 @@ AppHost::AppHost(const AppHostOptions& options) {
   quelmar::SimulatedNativeOptions nativeOptions;
   nativeOptions.autoCloseSeconds = options.adAutoCloseSeconds;
   _native = quelmar::SimulatedNativeLibrary::Create(*_engine, nativeOptions);
-  if (auto problem = _native->LoadRemoteConfigDefaults(content::RemoteConfigDefaultsPath()); !problem.empty()) {
+  if (auto problem = _native->LoadRemoteConfigDefaults(options.content.remoteConfigDefaultsPath); !problem.empty()) {
     _error = problem;
     return;
   }
@@ -65,7 +66,7 @@ AppHost::AppHost(const AppHostOptions& options) {
   }
   platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
 
-  content::RegisterAll(*_engine);
+  options.content.registerAll(*_engine);
 }
 
 AppHost::~AppHost() {
@@ -78,6 +79,6 @@ AppHost::~AppHost() {
   _engine.reset();
 }
 
-void AppHost::Launch() { _engine->Scenes().LoadScene(std::string(content::LAUNCH_SCENE_NAME)); }
+void AppHost::Launch() { _engine->Scenes().LoadScene(_launchScene); }
 
 }  // namespace desktop

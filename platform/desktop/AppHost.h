@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/AppContent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 
@@ -18,6 +19,8 @@ class SimulatedNativeLibrary;
 namespace desktop {
 
 struct AppHostOptions {
+  // What to run; the program's main (or a test) fills it from content/. Empty: the host cannot start.
+  quelmar::AppContent content;
   bool headless = true;
   std::string dataDir;
   std::string remoteConfigPath;  // empty: defaults only
@@ -49,6 +52,7 @@ class AppHost {
   std::string _error;
   std::unique_ptr<engine::Engine> _engine;
   std::unique_ptr<engine::InputSystem> _input;
+  std::string _launchScene;
   std::shared_ptr<quelmar::SimulatedNativeLibrary> _native;
 };
 

@@ -111,9 +111,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.headless && options.windowSize) return {std::nullopt, "--window needs a window: give --screen with --headless"};
   if (!options.headless && options.screenSize) return {std::nullopt, "--screen goes with --headless; give --window for the window"};
-  if (!options.headless && (!options.scriptPath.empty() || !options.tracePath.empty())) {
-    return {std::nullopt, "--script and --trace go with --headless"};
-  }
   return {options, ""};
 }
 

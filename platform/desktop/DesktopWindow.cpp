@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,9 @@
 #include "platform/desktop/AudioBackend.h"
 #include "platform/desktop/DesktopNotificationScheduler.h"
 #include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/ScriptPlayer.h"
 #include "platform/desktop/SdlDevice.h"
+#include "platform/desktop/Trace.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WindowHaptics.h"
 #include "platform/desktop/VideoSound.h"
@@ -62,12 +65,23 @@ bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains
 bool DesktopWindow::DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') return true;
   // Only the environment is asked: starting SDL's video here and again for the window would cost the
   // launch tens of milliseconds. A display that is named but unreachable fails the window with SDL's reason.
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error) {
+int DesktopWindow::Run(const WindowOptions& windowRun, std::string& error) {
+  const AppHostOptions& options = windowRun.host;
+  const std::optional<double>& runForSeconds = windowRun.runForSeconds;
+  // A script that does not parse stops the run before a window opens, as it does headless.
+  std::vector<ScriptCommand> commands;
+  if (!windowRun.scriptPath.empty()) {
+    auto loaded = LoadScript(windowRun.scriptPath, error);
+    if (!loaded) return 2;
+    commands = std::move(*loaded);
+  }
   // The window draws with SDL's software renderer onto the window surface, as screenshots do: the two
   // pictures match, an idle window costs nothing, and no GL driver is loaded (tens of megabytes). The
   // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION environment variables still override this.
@@ -129,6 +143,18 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
     ~NotificationsGuard() { engine::Notifications::SetScheduler(nullptr); }
   } notificationsGuard;
   auto nextNotificationPoll = std::chrono::steady_clock::now();
+  std::unique_ptr<Trace> trace;
+  if (!windowRun.tracePath.empty()) {
+    trace = std::make_unique<Trace>(windowRun.tracePath, host.Engine(), host.Native());
+    if (!trace->Error().empty()) {
+      error = trace->Error();
+      return 2;
+    }
+  }
+  std::unique_ptr<ScriptPlayer> script;
+  if (!windowRun.scriptPath.empty()) {
+    script = std::make_unique<ScriptPlayer>(host, std::move(commands), runForSeconds.value_or(-1), trace.get());
+  }
   host.Launch();
 
   UiRenderer painter(renderer.get(), AssetResolvers::Sprites(), AssetResolvers::Fonts());
@@ -228,12 +254,27 @@ int DesktopWindow::Run(const AppHostOptions& options, std::optional<double> runF
       }
       got = SDL_PollEvent(&event) != 0;
     }
-    if (!running) break;
+    if (!running) {
+      if (script) {
+        error = "the window was closed before the script " + windowRun.scriptPath + " ended";
+        return 1;
+      }
+      break;
+    }
     if (runForSeconds && std::chrono::duration<double>(Clock::now() - windowStart).count() >= *runForSeconds) break;
     if (Clock::now() < nextFrame) continue;
     nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
 
+    // The script's commands go in before the frame, so its input is handled in this frame's input phase.
+    if (script) {
+      auto status = script->BeforeFrame(host.Engine().GetTime().RealtimeSinceStartup());
+      if (status == ScriptPlayer::Status::Failed) {
+        error = windowRun.scriptPath + ": " + script->Failure();
+        return 1;
+      }
+      if (status == ScriptPlayer::Status::Done) break;
+    }
     host.Engine().RunFrame();
     if (Clock::now() >= nextNotificationPoll) {
       nextNotificationPoll = Clock::now() + std::chrono::seconds(1);

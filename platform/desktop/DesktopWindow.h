@@ -1,7 +1,8 @@
 #pragma once
 // The app in a window: a portrait, phone-shaped, resizable SDL2 window that shows the 1080 x 2340 scene
 // scaled to fit, turns mouse and touch into pointer events, maps Escape / Backspace to the back key and S
-// to a device shake, and paces frames at 60 a second, sleeping between them.
+// to a device shake, and paces frames at 60 a second, sleeping between them. A script plays in it at real
+// speed, through the same player and input path as headless, with the same trace.
 
 #include <optional>
 #include <string>
@@ -10,12 +11,22 @@
 
 namespace desktop {
 
+struct WindowOptions {
+  AppHostOptions host;
+  std::string scriptPath;  // empty: the user plays
+  std::string tracePath;   // empty: no trace
+  // Closes the window by itself after that much real time (benchmarks, smoke tests).
+  std::optional<double> runForSeconds;
+};
+
 class DesktopWindow {
  public:
-  // 0 when the user closed the window; 1 when the window could not be opened.
-  // `runForSeconds` closes the window by itself after that much real time (benchmarks, smoke tests).
-  static int Run(const AppHostOptions& options, std::optional<double> runForSeconds, std::string& error);
-  // Whether the environment names a display (DISPLAY / WAYLAND_DISPLAY).
+  // 0 when the user closed the window or the script ended; 1 when the window could not be opened, the
+  // script failed or the window was closed before the script ended; 2 for bad input (the script, the
+  // trace file). `error` says why.
+  static int Run(const WindowOptions& options, std::string& error);
+  // Whether the environment names a display (DISPLAY / WAYLAND_DISPLAY) or an SDL video driver to use
+  // (SDL_VIDEODRIVER, such as the dummy one a test runs the window on).
   static bool DisplayAvailable();
 };
 

@@ -199,4 +199,19 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
   return text;
 }
 
+std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error) {
+  std::string readError;
+  auto text = ReadFile(path, readError);
+  if (!text) {
+    error = "--script: " + readError;
+    return std::nullopt;
+  }
+  auto parsed = ParseScript(*text);
+  if (!parsed.error.empty()) {
+    error = path + ": " + parsed.error;
+    return std::nullopt;
+  }
+  return std::move(parsed.commands);
+}
+
 }  // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
-// Scripted sessions for the headless runner: one command a line, parsed up front so a typo stops the run
-// before anything happens. Blank lines and lines starting with '#' are skipped.
+// Scripted sessions for the headless runner and the window: one command a line, parsed up front so a typo
+// stops the run before anything happens. Blank lines and lines starting with '#' are skipped.
 //
 //   wait S | tap PATH | press PATH | release PATH | swipe X1 Y1 X2 Y2 | shake | back | remote KEY VALUE
 //   network on|off | pause | resume | close-ad | expect-view NAME | expect-popup NAME | screenshot FILE | quit
@@ -61,6 +61,8 @@ struct ScriptParseResult {
 
 ScriptParseResult ParseScript(const std::string& text);
 std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+// Reads and parses the script at `path` for a run; on failure `error` is the line to print after "quelmar: ".
+std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error);
 
 // Splits a PATH into its segments; empty segments are an error (nullopt).
 std::optional<std::vector<std::string>> SplitPath(const std::string& path);

@@ -1,7 +1,8 @@
 #pragma once
-// The headless trace: one JSON object a line for every bridge call, every native callback, every analytics
-// event (with its parameters), every log line, every sound started, every vibration pattern, every popup
-// shown or hidden, and the script's marks, each with the game time it happened at.
+// The trace of a run, headless or in the window: one JSON object a line for every bridge call, every
+// native callback, every analytics event (with its parameters), every log line, every sound started, every
+// vibration pattern, every popup shown or hidden, and the script's marks, each with the game time it
+// happened at.
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,11 @@
-// quelmar: the app, in a window or headless.
+// quelmar: the app, in a window or headless. The composition root: the one file that joins the content
+// with the desktop's runners.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   const desktop::Options& options = *parsed.options;
 
   desktop::AppHostOptions host;
+  host.content = content::ForApp();
   host.headless = options.headless;
   host.dataDir = options.dataDir.empty() ? desktop::DefaultDataDirectory() : options.dataDir;
   host.remoteConfigPath = options.remoteConfigPath;
@@ -47,8 +50,13 @@ int main(int argc, char** argv) {
                          "the headless demo)\n");
     return 1;
   }
+  desktop::WindowOptions window;
+  window.host = host;
+  window.scriptPath = options.scriptPath;
+  window.tracePath = options.tracePath;
+  window.runForSeconds = options.runForSeconds;
   std::string error;
-  int status = desktop::DesktopWindow::Run(host, options.runForSeconds, error);
+  int status = desktop::DesktopWindow::Run(window, error);
   if (status != 0) std::fprintf(stderr, "quelmar: %s\n", error.c_str());
   return status;
 }

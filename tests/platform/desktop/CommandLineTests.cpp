@@ -23,6 +23,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(*options.adAutoCloseSeconds, 3.0);
 }
 
+TEST(CommandLineTest, TheWindowTakesAScriptAndATraceToo) {
+  auto result = ParseCommandLine({"--script", "s.txt", "--trace", "t.jsonl", "--window", "400x800"});
+  ASSERT_TRUE(result.options) << result.error;
+  EXPECT_FALSE(result.options->headless);
+  EXPECT_EQ(result.options->scriptPath, "s.txt");
+  EXPECT_EQ(result.options->tracePath, "t.jsonl");
+}
+
 struct BadArguments {
   std::vector<std::string> arguments;
   const char* error;
@@ -54,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "--run-for takes a non-negative number of seconds, not '-1e400'"},
                       BadArguments{{"--headless", "--ad-auto-close", "2592001"},
                                    "--ad-auto-close takes at most 2592000 seconds (30 days), not '2592001'"},
-                      BadArguments{{"--data-dir"}, "--data-dir needs a directory"},
-                      BadArguments{{"--script", "x.script"}, "--script and --trace go with --headless"}));
+                      BadArguments{{"--data-dir"}, "--data-dir needs a directory"}));
 
 }  // namespace

@@ -65,6 +65,7 @@ class BombGameViewTest : public ::testing::Test {
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_data);
     desktop::AppHostOptions options;
+    options.content = content::ForApp();
     options.headless = true;
     options.dataDir = _data.string();
     PrepareAssets();
