@@ -4,13 +4,25 @@
 
 #include <memory>
 
+#include "app/core/ServiceLocator.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Notifications.h"
+#include "engine/localization/LocalizationManager.h"
 #include "engine/loop/Engine.h"
+#include "engine/media/HapticsPlayer.h"
+#include "engine/media/SoundManager.h"
+#include "engine/messaging/BroadcastChannel.h"
+#include "engine/messaging/EventRouter.h"
 #include "engine/messaging/MessageHub.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/BackButton.h"
+#include "engine/ui/PopupDatabase.h"
 
 namespace {
 
@@ -45,6 +57,28 @@ BENCHMARK(BM_FrameWithThousandComponentsAndHundredRoutines);
 struct Ping {
   int value;
 };
+
+// Making an engine, reaching every one of its services once (each is made on first use) and destroying it
+// all again: the price of a fresh world, which every test pays.
+void BM_EngineWithAllServices(benchmark::State& state) {
+  engine::Log::SetConsoleOutput(false);
+  for (auto _ : state) {
+    engine::Engine engine;
+    benchmark::DoNotOptimize(&engine::SoundManager::Instance());
+    benchmark::DoNotOptimize(&engine::HapticsPlayer::Instance());
+    benchmark::DoNotOptimize(engine::Tween::ActiveCount());
+    benchmark::DoNotOptimize(&engine::PopupDatabase::Instance());
+    benchmark::DoNotOptimize(engine::LocalizationManager::CurrentLanguageCode());
+    benchmark::DoNotOptimize(engine::BackButton::DisableLevel());
+    engine::BroadcastChannel::Publish(Ping{1});
+    benchmark::DoNotOptimize(&engine::EventRouter::Default());
+    benchmark::DoNotOptimize(engine::Device::GetClipboardText());
+    benchmark::DoNotOptimize(&engine::Notifications::Scheduler());
+    benchmark::DoNotOptimize(engine::AssetCatalogue::CurrentShared());
+    benchmark::DoNotOptimize(&quelmar::ServiceLocator::Instance());
+  }
+}
+BENCHMARK(BM_EngineWithAllServices)->Unit(benchmark::kMicrosecond);
 
 // Publishing one message on the hub to 10 subscribers.
 void BM_PublishToTenSubscribers(benchmark::State& state) {

@@ -43,7 +43,7 @@ void ButtonGuardClickHandler::OnCreated() {
     return;
   }
   slot.instance = WeakSelf<ButtonGuardClickHandler>();
-  GetEngine().Routines().Run(SweepExpired(), WeakSelf<const void>());
+  GetEngine().Routines().Run(SweepExpired(), Scope().Token());
 }
 
 double ButtonGuardClickHandler::Now() { return engine::Engine::Current().GetTime().TimeSinceStart(); }

@@ -5,7 +5,7 @@
 namespace quelmar {
 
 void LoadingSceneController::OnStart() {
-  _playEffect = GameSingleton::Instance().GameTiming().Run(PlayEffect(), WeakSelf<LoadingSceneController>());
+  _playEffect = GameSingleton::Instance().GameTiming().Run(PlayEffect(), Scope().Token());
   if (auto container = firstViewContainer.lock()) {
     std::weak_ptr<engine::View> next = selectModeView;
     _firstViewHideBegin = container->onHideBegin.Subscribe([next] {

@@ -23,14 +23,16 @@ engine::Routine TimingHelper::WaitNextFrameThenInvokeF(std::function<void()> onF
   onFinish();
 }
 
-engine::RoutineHandle TimingHelper::WaitThenInvoke(double seconds, std::function<void()> onFinish) {
+engine::RoutineHandle TimingHelper::WaitThenInvoke(double seconds, std::function<void()> onFinish,
+                                                   const engine::OwnerToken& owner) {
   RequireCallback(onFinish);
-  return engine::RoutineScheduler::Current().Run(WaitThenInvokeF(seconds, std::move(onFinish)));
+  return engine::RoutineScheduler::Current().Run(WaitThenInvokeF(seconds, std::move(onFinish)), owner);
 }
 
-engine::RoutineHandle TimingHelper::WaitNextFrameThenInvoke(std::function<void()> onFinish) {
+engine::RoutineHandle TimingHelper::WaitNextFrameThenInvoke(std::function<void()> onFinish,
+                                                            const engine::OwnerToken& owner) {
   RequireCallback(onFinish);
-  return engine::RoutineScheduler::Current().Run(WaitNextFrameThenInvokeF(std::move(onFinish)));
+  return engine::RoutineScheduler::Current().Run(WaitNextFrameThenInvokeF(std::move(onFinish)), owner);
 }
 
 }  // namespace quelmar

@@ -28,11 +28,8 @@ void GameplaySelectItemScroller::OnCreated() {
   auto list = scroller.lock();
   if (!list) return;
   list->SetDataSource(*this);
-  std::weak_ptr<GameplaySelectItemScroller> self = WeakSelf<GameplaySelectItemScroller>();
-  _cellInstantiated = list->onCellViewInstantiated.Subscribe(
-      [self](engine::RecyclingList& owner, engine::RecyclingListCell& cell) {
-        if (auto strip = self.lock()) strip->CellViewInstantiated(owner, cell);
-      });
+  _cellInstantiated = list->onCellViewInstantiated.Subscribe(Scope().Bind(
+      [this](engine::RecyclingList& owner, engine::RecyclingListCell& cell) { CellViewInstantiated(owner, cell); }));
 }
 
 void GameplaySelectItemScroller::OnDestroyed() { _cellInstantiated.Dispose(); }

@@ -23,10 +23,7 @@ std::string ModeCellItem::ModeTypeName(ModeType modeType) {
 
 void ModeCellItem::OnCreated() {
   if (auto button = openGunViewButton.lock()) {
-    std::weak_ptr<ModeCellItem> self = WeakSelf<ModeCellItem>();
-    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-      if (auto tile = self.lock()) tile->OnClick();
-    });
+    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
   }
   ApplyLabelTerms();
   _clickSound.Load(clickSound);

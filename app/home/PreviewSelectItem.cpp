@@ -56,10 +56,7 @@ PreviewSelectItem::PreviewPlacement PreviewSelectItem::PreviewPlacementOf(ModeTy
 
 void PreviewSelectItem::OnCreated() {
   if (auto button = selectItemButton.lock()) {
-    std::weak_ptr<PreviewSelectItem> self = WeakSelf<PreviewSelectItem>();
-    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-      if (auto tile = self.lock()) tile->OnClick();
-    });
+    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
   }
   _clickSound.Load(clickSound);
 }
@@ -174,10 +171,7 @@ void PreviewSelectItem::FollowBinding() {
   auto* binding = label ? label->Object().GetComponent<engine::Localize>() : nullptr;
   if (binding == nullptr || binding == _followedBinding) return;
   _followedBinding = binding;
-  std::weak_ptr<PreviewSelectItem> self = WeakSelf<PreviewSelectItem>();
-  _onLocalize = binding->SubscribeOnLocalize([self] {
-    if (auto tile = self.lock()) tile->ApplyCaption();
-  });
+  _onLocalize = binding->SubscribeOnLocalize(Scope().Bind([this] { ApplyCaption(); }));
 }
 
 void PreviewSelectItem::ApplyCaption() {

@@ -59,20 +59,14 @@ std::string PreviewSelectItemViewController::RowName(std::int32_t firstIndex, st
 
 void PreviewSelectItemViewController::OnCreated() {
   if (auto list = scroller.lock()) list->SetDataSource(*this);
-  std::weak_ptr<PreviewSelectItemViewController> self = WeakSelf<PreviewSelectItemViewController>();
   if (auto* view = GetComponent<engine::View>()) {
     _refView = view->WeakSelf<engine::View>();
-    _showListener = view->onShowBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->OnShowView();
-    });
-    _hideListener = view->onHideBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->OnHideView();
-    });
+    _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
+    _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
   }
   if (auto button = backButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-      if (auto controller = self.lock()) controller->OnBackButtonClicked();
-    });
+    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick,
+                                      Scope().Bind([this] { OnBackButtonClicked(); }));
   }
 }
 
@@ -108,13 +102,8 @@ void PreviewSelectItemViewController::OnBackButtonClicked() {
     return;
   }
   // The continuation may run after this view is gone (a scene reload during the interstitial).
-  std::weak_ptr<PreviewSelectItemViewController> self = WeakSelf<PreviewSelectItemViewController>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto controller = self.lock()) controller->BackToHome();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { BackToHome(); }), key);
 }
 
 void PreviewSelectItemViewController::BackToHome() {
@@ -127,16 +116,14 @@ void PreviewSelectItemViewController::BackToHome() {
 
 void PreviewSelectItemViewController::OnShowView() {
   _disposable.emplace();
-  std::weak_ptr<PreviewSelectItemViewController> self = WeakSelf<PreviewSelectItemViewController>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>([self](const ClickToItemEvent& event) {
-    if (auto controller = self.lock()) controller->HandleClickToItem(event);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
+      Scope().Bind([this](const ClickToItemEvent& event) { HandleClickToItem(event); })));
   if (auto list = scroller.lock()) list->ReloadData(0.0f);
   if (GameSingleton* root = GameSingleton::TryInstance()) {
-    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
+    _disposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
       if (showingFullScreen) return;
-      if (auto controller = self.lock()) controller->ShowAds();
-    }));
+      ShowAds();
+    })));
   }
 }
 

@@ -29,13 +29,8 @@ void SelectModeViewController::OnCreated() {
   auto* view = GetComponent<engine::View>();
   if (view == nullptr) return;
   _refView = view->WeakSelf<engine::View>();
-  std::weak_ptr<SelectModeViewController> self = WeakSelf<SelectModeViewController>();
-  _showListener = view->onShowBegin.Subscribe([self] {
-    if (auto controller = self.lock()) controller->OnViewShowBegin();
-  });
-  _hideListener = view->onHideBegin.Subscribe([self] {
-    if (auto controller = self.lock()) controller->OnViewHideBegin();
-  });
+  _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnViewShowBegin(); }));
+  _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnViewHideBegin(); }));
 }
 
 void SelectModeViewController::OnDestroyed() {
@@ -46,11 +41,8 @@ void SelectModeViewController::OnDestroyed() {
 
 void SelectModeViewController::OnViewShowBegin() {
   _compositeDisposable.emplace();
-  std::weak_ptr<SelectModeViewController> self = WeakSelf<SelectModeViewController>();
-  _compositeDisposable->Add(
-      engine::BroadcastChannel::Subscribe<ClickToModeItemEvent>([self](const ClickToModeItemEvent& data) {
-        if (auto controller = self.lock()) controller->OnClickToMode(data);
-      }));
+  _compositeDisposable->Add(engine::BroadcastChannel::Subscribe<ClickToModeItemEvent>(
+      Scope().Bind([this](const ClickToModeItemEvent& data) { OnClickToMode(data); })));
   ActionOnShow();
 }
 
@@ -63,11 +55,10 @@ void SelectModeViewController::ActionOnShow() {
   GameSingleton* root = GameSingleton::TryInstance();
   if (root == nullptr) return;
   if (!_compositeDisposable) _compositeDisposable.emplace();
-  std::weak_ptr<SelectModeViewController> self = WeakSelf<SelectModeViewController>();
-  _compositeDisposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
+  _compositeDisposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
     if (showingFullScreen) return;
-    if (auto controller = self.lock()) controller->ShowAdsInHomeView();
-  }));
+    ShowAdsInHomeView();
+  })));
 }
 
 void SelectModeViewController::ShowAdsInHomeView() {
@@ -104,13 +95,8 @@ void SelectModeViewController::OnClickToMode(const ClickToModeItemEvent& data) {
     return;
   }
   // The continuation may run after this screen is gone (a scene reload during the interstitial).
-  std::weak_ptr<SelectModeViewController> self = WeakSelf<SelectModeViewController>();
   ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self, modeType] {
-        if (auto controller = self.lock()) controller->OpenCategory(modeType);
-      },
-      key);
+      GameConstants::DEFAULT_ADS_REQUEST_CODE, Scope().Bind([this, modeType] { OpenCategory(modeType); }), key);
 }
 
 void SelectModeViewController::OpenCategory(ModeType modeType) {

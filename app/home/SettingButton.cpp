@@ -17,10 +17,7 @@ namespace quelmar {
 void SettingButton::OnCreated() {
   auto* button = GetComponent<engine::Button>();
   if (button == nullptr) return;
-  std::weak_ptr<SettingButton> self = WeakSelf<SettingButton>();
-  UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-    if (auto settingButton = self.lock()) settingButton->OnClick();
-  });
+  UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
 }
 
 void SettingButton::OnClick() {

@@ -14,20 +14,14 @@
 namespace quelmar {
 
 void WelcomeViewController::OnCreated() {
-  std::weak_ptr<WelcomeViewController> self = WeakSelf<WelcomeViewController>();
   if (auto* view = GetComponent<engine::View>()) {
     _viewRef = view->WeakSelf<engine::View>();
-    _showListener = view->onShowBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->ShowAds();
-    });
-    _hideListener = view->onHideBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->HideAds();
-    });
+    _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { ShowAds(); }));
+    _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { HideAds(); }));
   }
   if (auto button = nextButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerDown, [self] {
-      if (auto controller = self.lock()) controller->OnNextPressed();
-    });
+    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerDown,
+                                      Scope().Bind([this] { OnNextPressed(); }));
   }
 }
 
@@ -44,13 +38,8 @@ void WelcomeViewController::OnNextPressed() {
     return;
   }
   // The continuation may run after this view is gone (a scene reload during the interstitial).
-  std::weak_ptr<WelcomeViewController> self = WeakSelf<WelcomeViewController>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto controller = self.lock()) controller->NextModeView();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { NextModeView(); }), key);
 }
 
 void WelcomeViewController::NextModeView() {

@@ -81,14 +81,14 @@ void PelkoSdkHelper::OnSingletonCreated() {
   Object().SetName(name);
   if (!GetEngine().LaunchAddress().empty()) Log::Info("Application Cold start from deeplink");
   GetEngine().NativeCallbacks().SetReceiver(
-      name, [weak = WeakSelf<PelkoSdkHelper>()](const engine::NativeCallback& callback) {
-        auto self = weak.lock();
-        if (!self || self->IsDestroyed()) {
+      name, [this, owner = Scope().Token()](const engine::NativeCallback& callback) {
+        // The receiver outlives this helper in the queue; the helper's own scope says whether it is there.
+        if (!owner.IsAlive() || IsDestroyed()) {
           engine::EngineLog::Warning("Native callback " + callback.methodName +
                                      " arrived after PelkoSdkHelper was destroyed; dropped.");
           return;
         }
-        self->Receive(callback);
+        Receive(callback);
       });
 }
 
@@ -273,7 +273,7 @@ void PelkoSdkHelper::OnNativeAdCollapsibleClosed(const std::string&) {
   _timeReloadCollapseAd = _pelkoBridge->GetRemoteConfigIntValue(std::string(RK_TIME_RELOAD_COLLAPSE_NATIVE));
   DisableAutoShowCollapse();
   if (_timeReloadCollapseAd > 0) {
-    _autoShowCollapse = GetEngine().Routines().Run(AutoShowCollapse(), WeakSelf<PelkoSdkHelper>());
+    _autoShowCollapse = GetEngine().Routines().Run(AutoShowCollapse(), Scope().Token());
   }
 }
 

@@ -19,28 +19,24 @@ void ButtonClickSound::OnCreated() {
     pointerUp = &toggle->onPointerUp;
   }
   if (pointerUp == nullptr) return;
-  LoadInto(sound, _clip).Forget();
-  std::weak_ptr<ButtonClickSound> self = WeakSelf<ButtonClickSound>();
-  _pointerUp = pointerUp->Subscribe([self] {
-    if (auto owner = self.lock()) owner->Play();
-  });
+  Load(sound).Then(Scope().Token(), [this](std::shared_ptr<engine::SoundClip> clip) { _clip = std::move(clip); });
+  // The subscription is this component's own and ends with it.
+  _pointerUp = pointerUp->Subscribe([this] { Play(); });
 }
 
 void ButtonClickSound::OnDestroyed() { _pointerUp.Dispose(); }
 
 void ButtonClickSound::Play() const {
-  if (_clip->clip) engine::SoundManager::Instance().PlayOneShot(_clip->clip, 1.0f, nullptr, engine::SoundGroup::UI);
+  if (_clip) engine::SoundManager::Instance().PlayOneShot(_clip, 1.0f, nullptr, engine::SoundGroup::UI);
 }
 
-engine::Task<void> ButtonClickSound::LoadInto(engine::AssetReference clip, std::weak_ptr<Slot> slot) {
-  std::shared_ptr<engine::SoundClip> loaded;
+engine::Task<std::shared_ptr<engine::SoundClip>> ButtonClickSound::Load(engine::AssetReference clip) {
   try {
-    loaded = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(std::move(clip), AssetGroup::UI_Common);
+    co_return co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(std::move(clip), AssetGroup::UI_Common);
   } catch (const std::exception&) {
     // The loader has logged the failure; the button still works, silently.
-    co_return;
+    co_return nullptr;
   }
-  if (auto owner = slot.lock()) owner->clip = std::move(loaded);
 }
 
 }  // namespace quelmar

@@ -20,21 +20,18 @@ class ButtonClickSound : public engine::Component {
   bool playClickSound = true;
 
   bool IsRegistered() const { return !_pointerUp.IsEmpty(); }
-  bool IsLoaded() const { return _clip->clip != nullptr; }
+  bool IsLoaded() const { return _clip != nullptr; }
 
  protected:
   void OnCreated() override;
   void OnDestroyed() override;
 
  private:
-  struct Slot {
-    std::shared_ptr<engine::SoundClip> clip;
-  };
-  // Writes into the slot only if this component is still there when the load completes.
-  static engine::Task<void> LoadInto(engine::AssetReference clip, std::weak_ptr<Slot> slot);
+  // The clip, or null when it could not be loaded (the loader has logged why).
+  static engine::Task<std::shared_ptr<engine::SoundClip>> Load(engine::AssetReference clip);
   void Play() const;
 
-  std::shared_ptr<Slot> _clip = std::make_shared<Slot>();
+  std::shared_ptr<engine::SoundClip> _clip;
   engine::Subscription _pointerUp;
 };
 

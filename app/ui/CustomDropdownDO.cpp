@@ -16,21 +16,16 @@ void CustomDropdownDO::OnCreated() {
   }
   _currentIndex = startIndex;
   if (auto button = triggerBtn.lock()) {
-    std::weak_ptr<CustomDropdownDO> self = WeakSelf<CustomDropdownDO>();
-    _triggerClick = button->onClick.Subscribe([self] {
-      if (auto dropdown = self.lock()) dropdown->ToggleDropdown();
-    });
+    button->onClick.Subscribe(Scope(), [this] { ToggleDropdown(); });
   }
   _router = std::make_shared<engine::EventRouter>();
 }
 
 void CustomDropdownDO::OnEnabled() {
   RefreshDisplayText(_currentIndex);
-  std::weak_ptr<CustomDropdownDO> self = WeakSelf<CustomDropdownDO>();
-  _routerSubscriptions = engine::SubscriptionGroup();
-  _routerSubscriptions.Add(_router->Subscribe<SelectOptionEvent>([self](const SelectOptionEvent& event) {
-    if (auto dropdown = self.lock()) dropdown->HandleSelectOption(event);
-  }));
+  // Taps on the rows count while the list is enabled.
+  EnabledScope().Keep(
+      _router->Subscribe<SelectOptionEvent>([this](const SelectOptionEvent& event) { HandleSelectOption(event); }));
   for (const auto& row : dropdownItems) {
     if (auto item = row.lock()) item->RouterPublishEvent = _router;
   }
@@ -38,7 +33,6 @@ void CustomDropdownDO::OnEnabled() {
 }
 
 void CustomDropdownDO::OnDisabled() {
-  _routerSubscriptions.Clear();
   // Its view hid with the list open (the back button stays reachable): it comes back closed, at rest.
   StopPanelTweens();
   isOpen = false;
@@ -52,10 +46,8 @@ void CustomDropdownDO::OnDisabled() {
 }
 
 void CustomDropdownDO::OnDestroyed() {
-  _routerSubscriptions.Dispose();
   // The rows hold the router weakly, so their taps end here too.
   _router.reset();
-  _triggerClick.Dispose();
 }
 
 std::optional<CustomDropdownDO::OptionData> CustomDropdownDO::GetCurrentOption() const {
@@ -146,11 +138,11 @@ void CustomDropdownDO::Open() {
   if (panel) panel->SetActive(true);
   StopPanelTweens();
   FadePanel(1.0f);
-  std::weak_ptr<CustomDropdownDO> self = WeakSelf<CustomDropdownDO>();
   if (panel) {
-    engine::Tween::Scale(*panel, openScale, animDuration).SetEase(animEase).OnComplete([self] {
-      if (auto dropdown = self.lock()) dropdown->isAnimating = false;
-    });
+    engine::Tween::Scale(*panel, openScale, animDuration)
+        .SetEase(animEase)
+        .OnComplete([this] { isAnimating = false; })
+        .Owned(*this);
   } else {
     isAnimating = false;
   }
@@ -161,16 +153,16 @@ void CustomDropdownDO::Close() {
   isAnimating = true;
   StopPanelTweens();
   FadePanel(0.0f);
-  std::weak_ptr<CustomDropdownDO> self = WeakSelf<CustomDropdownDO>();
-  auto finish = [self] {
-    auto dropdown = self.lock();
-    if (!dropdown) return;
-    dropdown->isOpen = false;
-    dropdown->isAnimating = false;
-    if (auto closing = dropdown->dropdownPanel.lock()) closing->SetActive(false);
+  auto finish = [this] {
+    isOpen = false;
+    isAnimating = false;
+    if (auto closing = dropdownPanel.lock()) closing->SetActive(false);
   };
   if (auto panel = dropdownPanel.lock()) {
-    engine::Tween::Scale(*panel, closedScale, animDuration).SetEase(engine::Ease::Linear).OnComplete(finish);
+    engine::Tween::Scale(*panel, closedScale, animDuration)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete(finish)
+        .Owned(*this);
   } else {
     finish();
   }

@@ -88,8 +88,6 @@ class CustomDropdownDO : public engine::Component {
 
   std::int32_t _currentIndex = 0;
   std::shared_ptr<engine::EventRouter> _router;
-  engine::SubscriptionGroup _routerSubscriptions;
-  engine::Subscription _triggerClick;
 };
 
 }  // namespace quelmar

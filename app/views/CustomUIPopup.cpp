@@ -13,7 +13,7 @@ void CustomUIPopup::OnViewCreated() {
   _showBegin = onShowBegin.Subscribe([this] {
     auto& routines = GetEngine().Routines();
     routines.Kill(_applyRoutine);
-    _applyRoutine = routines.Run(ApplySortingOrderLater(), WeakSelf<CustomUIPopup>());
+    _applyRoutine = routines.Run(ApplySortingOrderLater(), Scope().Token());
   });
 }
 

@@ -72,10 +72,7 @@ class DelayOptionTexts : public engine::Component {
  protected:
   void OnCreated() override {
     Apply();
-    std::weak_ptr<DelayOptionTexts> self = WeakSelf<DelayOptionTexts>();
-    _language = engine::LocalizationManager::SubscribeOnLocalize([self] {
-      if (auto texts = self.lock()) texts->Apply();
-    });
+    _language = engine::LocalizationManager::SubscribeOnLocalize(Scope().Bind([this] { Apply(); }));
   }
   void OnDestroyed() override { _language.Dispose(); }
 

@@ -75,14 +75,15 @@ void Engine::SetScreenSize(int width, int height) {
 
 int Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
   int id = _nextHandlerId++;
-  _phaseHandlers[static_cast<int>(phase)].push_back({id, std::move(handler)});
+  _phaseHandlers[static_cast<int>(phase)].push_back(
+      {id, std::make_shared<const std::function<void()>>(std::move(handler))});
   return id;
 }
 
 void Engine::RemovePhaseHandler(int id) {
   for (auto& handlers : _phaseHandlers) {
     for (auto& entry : handlers) {
-      if (entry.id == id) entry.handler = nullptr;  // dropped by the next walk; safe during a walk
+      if (entry.id == id) entry.handler.reset();  // dropped by the next walk; safe during a walk
     }
   }
 }
@@ -92,9 +93,10 @@ void Engine::RunPhaseHandlers(FramePhase phase) {
   auto& handlers = _phaseHandlers[static_cast<int>(phase)];
   const std::size_t count = handlers.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (!handlers[i].handler) continue;
-    auto handler = handlers[i].handler;  // the handler may add handlers and move the vector
-    handler();
+    if (!handlers[i].handler || !*handlers[i].handler) continue;
+    // The handler may add handlers and move the vector, or remove itself: hold it while it runs.
+    const auto handler = handlers[i].handler;
+    (*handler)();
   }
   std::erase_if(handlers, [](const PhaseHandler& entry) { return !entry.handler; });
 }

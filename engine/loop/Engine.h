@@ -111,7 +111,9 @@ class Engine {
  private:
   struct PhaseHandler {
     int id;
-    std::function<void()> handler;
+    // Shared so a walk can hold the one it calls without copying it: a copy of a function with captures
+    // would allocate every frame.
+    std::shared_ptr<const std::function<void()>> handler;
   };
 
   void RunComponents();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/OwnerScope.h"
 #include "engine/messaging/Subscription.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ class SignalSink {
     const std::uint64_t id = _state->Add(std::move(handler));
     return Subscription(std::weak_ptr<ISubscriptionTarget>(_state), id);
   }
+
+  // Subscribes for as long as `owner` lives: the scope keeps the subscription and ends it with itself.
+  void Subscribe(OwnerScope& owner, Handler handler) { owner.Keep(Subscribe(std::move(handler))); }
 
   std::size_t SubscriberCount() const noexcept { return _state ? _state->liveCount : 0; }
 

@@ -62,6 +62,18 @@ RoutineHandle RoutineScheduler::Run(Routine routine, std::weak_ptr<const void> o
   return handle;
 }
 
+RoutineHandle RoutineScheduler::Run(Routine routine, const OwnerToken& owner) {
+  if (!owner.IsOwned()) return Run(std::move(routine));
+  if (!owner.IsAlive() || !routine.IsValid()) return {};
+  auto entry = std::make_unique<Entry>(Entry{_nextId++, routine.Release(), owner.Lifetime(), true});
+  Entry& ref = *entry;
+  _entries.push_back(std::move(entry));
+  _byId[ref.id] = &ref;
+  RoutineHandle handle(ref.id);
+  Step(ref);
+  return handle;
+}
+
 void RoutineScheduler::Step(Entry& entry) {
   entry.running = true;
   entry.frame.resume();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/OwnerScope.h"
 #include "engine/routines/Routine.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ class RoutineScheduler {
 
   // Starts `routine`: it runs at once up to its first wait. An invalid routine gives an invalid handle.
   RoutineHandle Run(Routine routine, std::weak_ptr<const void> owner = {});
+  // Starts `routine` for an owner's scope: it ends, without running on, once the scope has ended; on a
+  // scope that has already ended it does not start.
+  RoutineHandle Run(Routine routine, const OwnerToken& owner);
   // Ends a running routine; true if it was running. A routine may kill itself; it then stops at its next
   // wait.
   bool Kill(RoutineHandle handle);

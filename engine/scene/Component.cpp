@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/loop/Engine.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/SceneTreeVersion.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ void Component::RunEnabledIfActive() {
   // OnCreated may have disabled or destroyed us.
   if (_destroyed || !_enabled || !_owner->ActiveInHierarchy()) return;
   _inEnabledState = true;
+  _enabledScope.Begin();
   Engine::Current().RegisterEnabled(*this);
   Guarded(*this, "OnEnabled", [&] { OnEnabled(); });
 }
@@ -65,6 +67,7 @@ void Component::RunDisabledIfEnabled() {
   _inEnabledState = false;
   Engine::Current().UnregisterEnabled(*this);
   Guarded(*this, "OnDisabled", [&] { OnDisabled(); });
+  _enabledScope.End();
 }
 
 void Component::RunStart() {
@@ -82,6 +85,14 @@ void Component::RunDestroyed() {
   RunDisabledIfEnabled();
   _destroyed = true;
   if (_created) Guarded(*this, "OnDestroyed", [&] { OnDestroyed(); });
+  _enabledScope.End();
+  _scope.End();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  // OnCreated runs before the component counts as enabled; it may start routines all the same.
+  if (!IsActiveAndEnabled() || _enabledScope.IsEnded()) return {};
+  return Engine::Current().Routines().Run(std::move(routine), _enabledScope.Token());
 }
 
 void Component::RunAppPause(bool paused) {

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+#include "engine/core/OwnerScope.h"
+#include "engine/routines/RoutineScheduler.h"
+
 namespace engine {
 
 class SceneObject;
@@ -35,6 +38,16 @@ class Component : public std::enable_shared_from_this<Component> {
 
   template <typename T>
   T* GetComponent() const;
+
+  // The work this component started: it ends when the component (or its object) is destroyed. Bind
+  // tweens (Owned(*this)), subscriptions (Subscribe(Scope(), ...)), delayed calls and task
+  // continuations (Then(Scope().Token(), ...)) to it and capture `this` freely.
+  OwnerScope& Scope() { return _scope; }
+  // The work that belongs to the component while it is active and enabled: it ends each time the
+  // component is disabled or its object deactivated, and when it is destroyed.
+  OwnerScope& EnabledScope() { return _enabledScope; }
+  // Runs `routine` for as long as this component stays active and enabled: a deactivation stops it.
+  RoutineHandle StartRoutine(Routine routine);
 
   // A weak handle to this component, for anything that may outlive it.
   template <typename T = Component>
@@ -71,6 +84,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool _destroyRequested = false;
   bool _destroyed = false;
   int _activeIndex = -1;  // slot in the engine's list of enabled components
+  OwnerScope _scope;
+  OwnerScope _enabledScope;
 };
 
 }  // namespace engine

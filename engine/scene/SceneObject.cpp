@@ -244,6 +244,7 @@ void SceneObject::FinishDestroy() {
     node->_destroyed = true;
     auto components = node->_components;
     for (auto& component : components) component->RunDestroyed();
+    node->_scope.End();
   }
   // Keep ourselves alive while leaving the tree; the last owner then frees the subtree.
   auto self = shared_from_this();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/OwnerScope.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -95,6 +96,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   std::weak_ptr<SceneObject> Weak() { return weak_from_this(); }
 
+  // The work this object started (tweens, routines, subscriptions, delayed calls): it ends in the
+  // destroy step that removes the object.
+  OwnerScope& Scope() { return _scope; }
+
  private:
   friend class Scene;
   friend class SceneManager;
@@ -123,6 +128,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::vector<std::pair<std::string, std::string>> _tags;
   std::vector<std::weak_ptr<SceneObject>> _linked;
   Transform _transform;
+  OwnerScope _scope;
 };
 
 }  // namespace engine

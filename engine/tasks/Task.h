@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
+#include "engine/core/OwnerScope.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/UnobservedFailures.h"
 
@@ -132,6 +133,12 @@ class [[nodiscard]] Task {
     if (auto* scheduler = detail::PromiseBase::CurrentSchedulerOrNull()) scheduler->AdoptDetached(handle);
   }
 
+  // Lets the task run on by itself, like Forget, and calls `continuation` (with the result, if any) once it
+  // has finished, provided `owner` is still alive then; after the owner's scope has ended nothing of the
+  // continuation runs. A failure of the task skips the continuation and is reported as unobserved.
+  template <typename F>
+  void Then(OwnerToken owner, F continuation) &&;
+
   // Used by the combinators: resumes `continuation` when this task finishes.
   void SetContinuation(std::coroutine_handle<> continuation) {
     if (!_handle) throw TaskStateError("Task: a task that holds no work cannot be waited for");
@@ -194,6 +201,28 @@ inline Task<void> Promise<void>::get_return_object() noexcept {
 }
 
 }  // namespace detail
+
+namespace detail {
+
+template <typename T, typename F>
+Task<void> RunThen(Task<T> task, OwnerToken owner, F continuation) {
+  if constexpr (std::is_void_v<T>) {
+    co_await task;
+    if (owner.IsAlive()) continuation();
+  } else {
+    auto result = co_await task;
+    if (owner.IsAlive()) continuation(std::move(result));
+  }
+}
+
+}  // namespace detail
+
+template <typename T>
+template <typename F>
+void Task<T>::Then(OwnerToken owner, F continuation) && {
+  if (!_handle) throw TaskStateError("Task::Then: the task holds no work (it was moved from or never started)");
+  detail::RunThen<T, F>(std::move(*this), std::move(owner), std::move(continuation)).Forget();
+}
 
 // A task that has already finished, for code paths that have nothing to wait for.
 inline Task<void> CompletedTask() { co_return; }

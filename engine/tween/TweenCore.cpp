@@ -30,7 +30,7 @@ double TweenCore::EasedAt(std::int64_t loopIndex, double fraction) const {
 
 void TweenCore::Goto(double seconds) {
   if (Ended()) return;
-  if (target.IsGone() || cancelRequested) {
+  if (IsOrphaned() || cancelRequested) {
     End(false);
     return;
   }
@@ -119,7 +119,7 @@ double TweenCore::Step(double deltaSeconds) {
 
 void TweenCore::Kill(KillMode mode) {
   if (Ended()) return;
-  if (mode == KillMode::Complete && !target.IsGone()) {
+  if (mode == KillMode::Complete && !IsOrphaned()) {
     if (!IsInfinite()) {
       Goto(SpanSeconds());
     } else {
@@ -161,6 +161,11 @@ Task<void> TweenCore::WaitForEnd() const {
 
 void TweenCore::Invoke(const std::function<void()>& callback, std::string_view what) {
   if (!callback) return;
+  // A callback earlier in this step may have ended the owner's scope; nothing of it runs after that.
+  if (!owner.IsAlive()) {
+    End(false);
+    return;
+  }
   // A failing callback is reported and the tween goes on: one bad handler must not stop the animation or
   // the frame.
   GuardedCall([what] { return "Tween " + std::string(what) + " callback"; }, callback);

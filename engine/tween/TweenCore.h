@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/OwnerScope.h"
 #include "engine/tasks/TaskCompletionSource.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenTarget.h"
@@ -63,6 +64,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   double overshoot = easing::DEFAULT_OVERSHOOT;
   TweenUpdate update = TweenUpdate::Scaled;
   TweenTarget target;
+  // The scope that started it (SetLink): once the scope ends the tween ends quietly and runs no callback.
+  OwnerToken owner;
   std::function<void()> onStart;
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
@@ -75,6 +78,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   const TweenCore* parent = nullptr;
 
   bool IsInfinite() const { return loops == INFINITE_LOOPS; }
+  // Its target or its owner is gone: it has nothing left to do.
+  bool IsOrphaned() const { return target.IsGone() || !owner.IsAlive(); }
   // A sequence's length is known only once its items are in.
   virtual bool IsSequence() const { return false; }
   // Delay plus every loop; infinity for a tween without end.

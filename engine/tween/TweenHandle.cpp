@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,15 @@ TweenHandle& TweenHandle::SetTarget(TweenTarget target) {
   if (auto core = Core()) core->target = std::move(target);
   return *this;
 }
+
+TweenHandle& TweenHandle::SetLink(OwnerToken owner) {
+  if (auto core = Core()) core->owner = std::move(owner);
+  return *this;
+}
+
+TweenHandle& TweenHandle::Owned(SceneObject& owner) { return SetLink(owner.Scope().Token()); }
+
+TweenHandle& TweenHandle::Owned(Component& owner) { return SetLink(owner.Scope().Token()); }
 
 TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
   if (auto core = Core()) core->onStart = std::move(callback);

@@ -41,6 +41,11 @@ class TweenHandle {
   TweenHandle& SetTarget(const std::weak_ptr<T>& object) {
     return SetTarget(TweenTarget::Of(object));
   }
+  // Binds the tween to an owner's scope: once the scope ends the tween ends quietly, wherever it is, and
+  // none of its callbacks runs again. Owned(object) binds it to the object's or component's lifetime.
+  TweenHandle& SetLink(OwnerToken owner);
+  TweenHandle& Owned(SceneObject& owner);
+  TweenHandle& Owned(Component& owner);
   TweenHandle& OnStart(std::function<void()> callback);
   TweenHandle& OnUpdate(std::function<void()> callback);
   TweenHandle& OnComplete(std::function<void()> callback);

@@ -83,7 +83,7 @@ void TweenRunner::Step() {
   for (std::size_t i = 0; i < count; ++i) {
     auto tween = _tweens[i];
     if (tween->nested || tween->Ended()) continue;
-    if (tween->target.IsGone() || tween->cancelRequested) {
+    if (tween->IsOrphaned() || tween->cancelRequested) {
       tween->EndQuietly();
       continue;
     }

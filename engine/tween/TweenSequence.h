@@ -38,6 +38,11 @@ class TweenSequence : public TweenHandle {
   TweenSequence& SetTarget(T&& target) {
     return Self(TweenHandle::SetTarget(std::forward<T>(target)));
   }
+  TweenSequence& SetLink(OwnerToken owner) { return Self(TweenHandle::SetLink(std::move(owner))); }
+  template <typename T>
+  TweenSequence& Owned(T& owner) {
+    return Self(TweenHandle::Owned(owner));
+  }
   TweenSequence& OnStart(std::function<void()> callback) { return Self(TweenHandle::OnStart(std::move(callback))); }
   TweenSequence& OnUpdate(std::function<void()> callback) { return Self(TweenHandle::OnUpdate(std::move(callback))); }
   TweenSequence& OnComplete(std::function<void()> callback) {

@@ -20,20 +20,14 @@
 namespace quelmar {
 
 void BombExplosionPopup::OnCreated() {
-  std::weak_ptr<BombExplosionPopup> self = WeakSelf<BombExplosionPopup>();
   if (auto* popup = GetComponent<CustomUIPopup>()) {
     _popupRef = popup->WeakSelf<CustomUIPopup>();
-    _showListener = popup->onShowBegin.Subscribe([self] {
-      if (auto owner = self.lock()) owner->OnPopupShow();
-    });
-    _hideListener = popup->onHideBegin.Subscribe([self] {
-      if (auto owner = self.lock()) owner->OnHideCallback();
-    });
+    _showListener = popup->onShowBegin.Subscribe(Scope().Bind([this] { OnPopupShow(); }));
+    _hideListener = popup->onHideBegin.Subscribe(Scope().Bind([this] { OnHideCallback(); }));
   }
   if (auto button = hidePopupButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-      if (auto owner = self.lock()) owner->OnCloseClicked();
-    });
+    UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick,
+                                      Scope().Bind([this] { OnCloseClicked(); }));
   }
 }
 
@@ -66,12 +60,10 @@ engine::Task<void> BombExplosionPopup::PlayVideoAsync() {
   }
   player->clip = clip;
   // Each opening subscribes afresh; the previous subscriptions end here and at the hide.
-  owner->_prepared = player->prepareCompleted.Subscribe([self](engine::VideoPlayer& vp) {
-    if (auto popup = self.lock()) popup->OnVideoPrepared(vp);
-  });
-  owner->_failed = player->errorReceived.Subscribe([self](engine::VideoPlayer&, const std::string&) {
-    if (auto popup = self.lock()) popup->OfferCloseAfterFailure();
-  });
+  owner->_prepared =
+      player->prepareCompleted.Subscribe(Scope().Bind([this](engine::VideoPlayer& vp) { OnVideoPrepared(vp); }));
+  owner->_failed = player->errorReceived.Subscribe(
+      Scope().Bind([this](engine::VideoPlayer&, const std::string&) { OfferCloseAfterFailure(); }));
   player->Prepare();
 }
 
@@ -79,21 +71,16 @@ void BombExplosionPopup::OnVideoPrepared(engine::VideoPlayer& player) {
   if (auto display = videoDisplay.lock()) display->color = {1, 1, 1, 1};
   player.isLooping = false;
   player.skipOnDrop = true;
-  std::weak_ptr<BombExplosionPopup> self = WeakSelf<BombExplosionPopup>();
-  _finished = player.loopPointReached.Subscribe([self](engine::VideoPlayer& vp) {
-    if (auto popup = self.lock()) popup->OnVideoFinished(vp);
-  });
+  _finished = player.loopPointReached.Subscribe(Scope().Bind([this](engine::VideoPlayer& vp) { OnVideoFinished(vp); }));
   player.Play();
 }
 
 void BombExplosionPopup::OnVideoFinished(engine::VideoPlayer&) { ShowCloseButton(true); }
 
 void BombExplosionPopup::OfferCloseAfterFailure() {
-  std::weak_ptr<BombExplosionPopup> self = WeakSelf<BombExplosionPopup>();
   GetEngine().Routines().Kill(_failedCloseTimer);
-  _failedCloseTimer = TimingHelper::WaitThenInvoke(FAILED_CLIP_CLOSE_DELAY_SECONDS, [self] {
-    if (auto popup = self.lock(); popup && !popup->IsDestroyed()) popup->ShowCloseButton(true);
-  });
+  _failedCloseTimer = TimingHelper::WaitThenInvoke(
+      FAILED_CLIP_CLOSE_DELAY_SECONDS, [this] { ShowCloseButton(true); }, Scope().Token());
 }
 
 void BombExplosionPopup::OnCloseClicked() {
@@ -110,13 +97,8 @@ void BombExplosionPopup::OnCloseClicked() {
     HidePopup();
     return;
   }
-  std::weak_ptr<BombExplosionPopup> self = WeakSelf<BombExplosionPopup>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto popup = self.lock()) popup->HidePopup();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { HidePopup(); }), key);
 }
 
 void BombExplosionPopup::HidePopup() {

@@ -49,13 +49,11 @@ std::string BombGameViewController::PathLoadVisual() const { return "Bomb " + st
 void BombGameViewController::OnGameViewCreated() {
   auto* view = GetComponent<engine::View>();
   if (view == nullptr) return;
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
   _hiddenListener = view->onHidden.Subscribe([] { engine::SoundManager::Instance().StopAllEffects(); });
   auto bind = [&](const std::weak_ptr<engine::Button>& button, void (BombGameViewController::*action)()) {
     if (auto target = button.lock()) {
-      UIButtonExtensions::AddClickEvent(*target, engine::TriggerKind::PointerClick, [self, action] {
-        if (auto controller = self.lock()) ((*controller).*action)();
-      });
+      UIButtonExtensions::AddClickEvent(*target, engine::TriggerKind::PointerClick,
+                                        Scope().Bind([this, action] { (this->*action)(); }));
     }
   };
   bind(startButton, &BombGameViewController::StartGamePlay);
@@ -63,18 +61,19 @@ void BombGameViewController::OnGameViewCreated() {
   bind(subTimeButton, &BombGameViewController::SubtractTime);
   bind(cancelCountdownButton, &BombGameViewController::CancelCountdown);
   // The beep is part of the view, like its buttons: loaded once when the view wakes.
-  if (timeBeep.IsSet()) LoadBeep(timeBeep, self).Forget();
+  if (timeBeep.IsSet()) {
+    LoadBeep(timeBeep).Then(Scope().Token(), [this](std::shared_ptr<engine::SoundClip> loaded) {
+      if (loaded) _timeBeep = std::move(loaded);
+    });
+  }
 }
 
-engine::Task<void> BombGameViewController::LoadBeep(engine::AssetReference clip,
-                                                    std::weak_ptr<BombGameViewController> self) {
-  std::shared_ptr<engine::SoundClip> loaded;
+engine::Task<std::shared_ptr<engine::SoundClip>> BombGameViewController::LoadBeep(engine::AssetReference clip) {
   try {
-    loaded = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(std::move(clip), AssetGroup::SFX);
+    co_return co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(std::move(clip), AssetGroup::SFX);
   } catch (const std::exception&) {
-    co_return;  // the loader has logged it; the countdown runs silent
+    co_return nullptr;  // the loader has logged it; the countdown runs silent
   }
-  if (auto controller = self.lock()) controller->_timeBeep = std::move(loaded);
 }
 
 void BombGameViewController::OnGameViewDestroyed() {
@@ -154,7 +153,7 @@ void BombGameViewController::StartGamePlay() {
   if (auto bomb = _bombController.lock()) ScaleBomb(bomb->Object().GetTransform().localScale.x + GROW_SCALE);
   auto& routines = GetEngine().Routines();
   routines.Kill(_countdownHandle);
-  _countdownHandle = routines.Run(ShowCountDownTimer(_numTime), WeakSelf<BombGameViewController>());
+  _countdownHandle = routines.Run(ShowCountDownTimer(_numTime), Scope().Token());
 }
 
 engine::Routine BombGameViewController::ShowCountDownTimer(int timeToDisplay) {
@@ -192,11 +191,8 @@ engine::Routine BombGameViewController::ShowCountDownTimer(int timeToDisplay) {
 void BombGameViewController::OpenExplosionPopup() {
   CustomUIPopup* popup = CustomUIPopup::FromDatabase(std::string(GameConstants::POPUP_BOMB_EXPLOSION_NAME));
   if (popup == nullptr) return;
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
   if (auto* explosion = popup->GetComponent<BombExplosionPopup>()) {
-    explosion->SetOnCloseCallback([self] {
-      if (auto controller = self.lock()) controller->OnPopupClosed();
-    });
+    explosion->SetOnCloseCallback(Scope().Bind([this] { OnPopupClosed(); }));
   }
   PopupStackManager::AddPopupToStack(popup, KeepCurrent{}, EXPLOSION_POPUP_SORTING_ORDER,
                                      std::string(PopupStackManager::DEFAULT_CATEGORY));
@@ -251,10 +247,8 @@ void BombGameViewController::OnShowGameView() {
   engine::Log::Info("OnShowCallback BombGameView");
   if (!_disposables) _disposables.emplace();
   _disposables->Clear();
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
-  _disposables->Add(engine::BroadcastChannel::Subscribe<PauseEvent>([self](const PauseEvent& event) {
-    if (auto controller = self.lock()) controller->_isPaused = event.IsPaused;
-  }));
+  _disposables->Add(engine::BroadcastChannel::Subscribe<PauseEvent>(
+      Scope().Bind([this](const PauseEvent& event) { _isPaused = event.IsPaused; })));
   PreloadVideo().Forget();
 }
 

@@ -80,7 +80,8 @@ class BombGameViewController : public GameViewController {
   void OpenExplosionPopup();
   void OnPopupClosed();
   void ScaleBomb(float scale);
-  static engine::Task<void> LoadBeep(engine::AssetReference clip, std::weak_ptr<BombGameViewController> self);
+  // The beep, or null when it could not be loaded.
+  static engine::Task<std::shared_ptr<engine::SoundClip>> LoadBeep(engine::AssetReference clip);
 
   std::shared_ptr<const engine::SoundClip> _timeBeep;
   int _numTime = INITIAL_TIME;

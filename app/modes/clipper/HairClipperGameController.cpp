@@ -73,11 +73,8 @@ void HairClipperGameController::RegisterGameViewStep() {
 
 void HairClipperGameController::OnCreated() {
   RegisterGameViewStep();
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  auto handler = [self](void (HairClipperGameController::*step)()) {
-    return [self, step] {
-      if (auto controller = self.lock()) ((*controller).*step)();
-    };
+  auto handler = [this](void (HairClipperGameController::*step)()) {
+    return Scope().Bind([this, step] { (this->*step)(); });
   };
   if (auto* view = GetComponent<engine::View>()) {
     _viewRef = view->WeakSelf<engine::View>();
@@ -241,24 +238,22 @@ bool HairClipperGameController::IsLoopOn() const {
 }
 
 void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
   auto handle = std::make_shared<std::int64_t>(0);
   // A play ends the sequence only while it is still the current one: in loop mode the next play has
   // taken over before this one's spin-down is over.
-  auto onEnd = [self, serial, handle] {
-    auto controller = self.lock();
-    if (!controller || controller->_currentSoundHandle != *handle) return;
-    controller->OnHairClipperOneShotEnded(serial);
-  };
+  auto onEnd = Scope().Bind([this, serial, handle] {
+    if (_currentSoundHandle == *handle) OnHairClipperOneShotEnded(serial);
+  });
   _previousSoundHandle = _currentSoundHandle;
   _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
   *handle = _currentSoundHandle;
   if (!loop || _currentSoundHandle == 0) return;
   const double length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
   if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
-  _nextPlayCall = engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [self, serial] {
-    if (auto controller = self.lock()) controller->OnHairClipperLoopClipEnded(serial);
-  });
+  _nextPlayCall =
+      engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [this, serial] {
+        OnHairClipperLoopClipEnded(serial);
+      }).Owned(*this);
 }
 
 double HairClipperGameController::LoopOverlapSeconds() const {
@@ -321,13 +316,13 @@ void HairClipperGameController::StopScalePulse() {
     node.GetTransform().localScale = rest;
     return;
   }
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
   _scaleTween = engine::Tween::Scale(node, rest, REST_SECONDS);
   const engine::TweenHandle settling = _scaleTween;
-  _scaleTween.SetEase(engine::Ease::OutQuad).OnComplete([self, settling] {
-    auto controller = self.lock();
-    if (controller && controller->_scaleTween == settling) controller->_scaleTween = {};
-  });
+  _scaleTween.SetEase(engine::Ease::OutQuad)
+      .OnComplete([this, settling] {
+        if (_scaleTween == settling) _scaleTween = {};
+      })
+      .Owned(*this);
 }
 
 void HairClipperGameController::SetPlayingState(bool isPlaying) {
@@ -380,17 +375,14 @@ void HairClipperGameController::OnShowView() {
   } else {
     _disposable.emplace();
   }
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>([self](const ClickToItemEvent& event) {
-    if (auto controller = self.lock()) controller->OnClickToItem(event);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
+      Scope().Bind([this](const ClickToItemEvent& event) { OnClickToItem(event); })));
   _gameplayContentSwitchCount = 0;
   if (GameSingleton* root = GameSingleton::TryInstance()) {
     root->InGameView = true;
-    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-      if (showingFullScreen) return;
-      if (auto controller = self.lock()) controller->ShowAds();
-    }));
+    _disposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+      if (!showingFullScreen) ShowAds();
+    })));
   }
 }
 
@@ -412,13 +404,8 @@ void HairClipperGameController::OnBackClicked() {
     return;
   }
   // The continuation may run after this view is gone (a scene reload during the interstitial).
-  std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto controller = self.lock()) controller->ShowBackView();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { ShowBackView(); }), key);
 }
 
 void HairClipperGameController::ShowBackView() {
@@ -446,11 +433,8 @@ void HairClipperGameController::OnClickToItem(const ClickToItemEvent& event) {
   if (every >= 1 && _gameplayContentSwitchCount % every == 0 && !GameConstants::ADS_OFF &&
       RemoteBool(GameConstants::RK_INTER_INGAME) && bridge != nullptr && bridge->IsInterAdsAvailable() &&
       root != nullptr && !root->IsPreloadInterAds) {
-    std::weak_ptr<HairClipperGameController> self = WeakSelf<HairClipperGameController>();
-    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-        GameConstants::ADS_REQUEST_CODE_CLIPPER_CONTENT_SWITCH, [self, event] {
-          if (auto controller = self.lock()) controller->ApplySwitch(event);
-        });
+    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::ADS_REQUEST_CODE_CLIPPER_CONTENT_SWITCH,
+                                                                 Scope().Bind([this, event] { ApplySwitch(event); }));
     return;
   }
   ApplySwitch(event);

@@ -12,7 +12,7 @@ void BrokenScreenView::OnEnabled() {
   GameSingleton* root = GameSingleton::TryInstance();
   _timing = root != nullptr ? &root->GameTiming() : &engine::Engine::Current().Routines();
   // Owned by this component: the countdown never outlives it.
-  _timeOffObj = _timing->Run(TimeOff(), WeakSelf<BrokenScreenView>());
+  _timeOffObj = _timing->Run(TimeOff(), Scope().Token());
 }
 
 void BrokenScreenView::OnDisabled() {

@@ -90,19 +90,13 @@ void GameViewController::RegisterOpeningSteps() {
 }
 
 void GameViewController::OnCreated() {
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
   if (auto* view = GetComponent<engine::View>()) {
     ViewRef = view->WeakSelf<engine::View>();
-    _showListener = view->onShowBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->OnShowView();
-    });
-    _hideListener = view->onHideBegin.Subscribe([self] {
-      if (auto controller = self.lock()) controller->OnHideView();
-    });
+    _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
+    _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
     if (auto button = backButton.lock()) {
-      UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick, [self] {
-        if (auto controller = self.lock()) controller->OnBackButtonClicked();
-      });
+      UIButtonExtensions::AddClickEvent(*button, engine::TriggerKind::PointerClick,
+                                        Scope().Bind([this] { OnBackButtonClicked(); }));
     }
   } else {
     engine::Log::Warning(std::string(LOG_PREFIX) + "'" + Object().Name() +
@@ -133,15 +127,12 @@ void GameViewController::ActionOnShow() {
   if (!_compositeDisposable) _compositeDisposable.emplace();
   GameSingleton& root = Root();
   root.InGameView = true;
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
-  _compositeDisposable->Add(engine::BroadcastChannel::Subscribe<ShowAdsInGameView>([self](const ShowAdsInGameView&) {
-    if (auto controller = self.lock()) RunStep("ShowAdsInGameView", [&controller] { controller->ShowAds(); });
-  }));
+  _compositeDisposable->Add(engine::BroadcastChannel::Subscribe<ShowAdsInGameView>(
+      Scope().Bind([this](const ShowAdsInGameView&) { RunStep("ShowAdsInGameView", [this] { ShowAds(); }); })));
   ServiceLocator::Instance().Resolve<SimpleViewController>().ShowMiniLoading();
-  _compositeDisposable->Add(root.IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-    if (showingFullScreen) return;
-    if (auto controller = self.lock()) controller->ShowAds();
-  }));
+  _compositeDisposable->Add(root.IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+    if (!showingFullScreen) ShowAds();
+  })));
 }
 
 void GameViewController::OnHideView() {
@@ -182,14 +173,9 @@ void GameViewController::OnBackButtonClicked() {
     return;
   }
   // The continuation may run after this view is gone (a scene reload during the interstitial).
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
   RunStep("back", [&] {
-    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-        GameConstants::DEFAULT_ADS_REQUEST_CODE,
-        [self] {
-          if (auto controller = self.lock()) controller->ShowBackView();
-        },
-        key);
+    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                                 Scope().Bind([this] { ShowBackView(); }), key);
   });
 }
 
@@ -211,12 +197,11 @@ void GameViewController::ShowBackView() {
 void GameViewController::Init(const quelmar::SoundConfig& soundConfig) {
   SoundConfig = soundConfig;
   engine::BroadcastChannel::Publish(UseGunEvent{soundConfig.type, soundConfig.id});
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
-  TimingHelper::WaitNextFrameThenInvoke([self, soundConfig] {
-    if (auto controller = self.lock(); controller && !IsGoing(*controller)) {
-      controller->SpawnToy(soundConfig).Forget();
-    }
-  });
+  TimingHelper::WaitNextFrameThenInvoke(
+      [this, soundConfig] {
+        if (!IsGoing(*this)) SpawnToy(soundConfig).Forget();
+      },
+      Scope().Token());
 }
 
 engine::Task<void> GameViewController::SpawnToy(quelmar::SoundConfig soundConfig) {

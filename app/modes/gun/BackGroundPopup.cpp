@@ -25,18 +25,11 @@ constexpr float MIN_SCROLL_SIZE = 0.01f;
 
 void BackGroundPopup::OnCreated() {
   if (auto list = scroller.lock()) list->SetDataSource(*this);
-  std::weak_ptr<BackGroundPopup> self = WeakSelf<BackGroundPopup>();
   if (auto* popup = GetComponent<engine::Popup>()) {
     _popupRef = popup->WeakSelf<engine::Popup>();
-    _showListener = popup->onShowBegin.Subscribe([self] {
-      if (auto owner = self.lock()) owner->OnShow();
-    });
-    _hideListener = popup->onHideBegin.Subscribe([self] {
-      if (auto owner = self.lock()) owner->OnHideBegin();
-    });
-    _hiddenListener = popup->onHidden.Subscribe([self] {
-      if (auto owner = self.lock()) owner->ShowAdInGameplay();
-    });
+    _showListener = popup->onShowBegin.Subscribe(Scope().Bind([this] { OnShow(); }));
+    _hideListener = popup->onHideBegin.Subscribe(Scope().Bind([this] { OnHideBegin(); }));
+    _hiddenListener = popup->onHidden.Subscribe(Scope().Bind([this] { ShowAdInGameplay(); }));
   }
   if (auto button = closeButton.lock()) {
     std::weak_ptr<engine::Popup> popup = _popupRef;
@@ -60,7 +53,7 @@ void BackGroundPopup::Init(std::int32_t currentBgIndex) {
   for (std::int32_t i = 0; i < BACKGROUND_COUNT; ++i) _data->push_back(BgItemData{i});
   auto& routines = engine::RoutineScheduler::Current();
   if (_scrollToSelectionRoutine.IsValid()) routines.Kill(_scrollToSelectionRoutine);
-  _scrollToSelectionRoutine = routines.Run(ScrollToSelection(WeakSelf<BackGroundPopup>()), Object().Weak());
+  _scrollToSelectionRoutine = routines.Run(ScrollToSelection(WeakSelf<BackGroundPopup>()), Object().Scope().Token());
 }
 
 bool BackGroundPopup::IsScrollingToSelection() const {

@@ -13,10 +13,7 @@ namespace quelmar {
 void BgCellItem::OnCreated() {
   auto target = button.lock();
   if (!target) return;
-  std::weak_ptr<BgCellItem> self = WeakSelf<BgCellItem>();
-  UIButtonExtensions::AddClickEvent(*target, engine::TriggerKind::PointerClick, [self] {
-    if (auto item = self.lock()) item->OnClick();
-  });
+  UIButtonExtensions::AddClickEvent(*target, engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
 }
 
 void BgCellItem::OnClick() {

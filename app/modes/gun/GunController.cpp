@@ -35,10 +35,8 @@ float GunController::AutoFireIntervalOf(GunType type, std::int32_t rate) {
 void GunController::OnCreated() {
   _fxInstances.clear();
   std::weak_ptr<GunController> self = WeakSelf<GunController>();
-  _visualHitAction = [self] {
-    if (auto gun = self.lock()) gun->OnVisualHit();
-  };
-  _timeCounterHandle = engine::RoutineScheduler::Current().Run(EffectSweep(self), Object().Weak());
+  _visualHitAction = Scope().Bind([this] { OnVisualHit(); });
+  _timeCounterHandle = engine::RoutineScheduler::Current().Run(EffectSweep(self), Object().Scope().Token());
 }
 
 void GunController::OnDestroyed() {
@@ -196,7 +194,8 @@ engine::Task<void> GunController::Reload() {
   if (_isReloading || _currentAmmo == maxAmmo) co_return;
   _isReloading = true;
   OnReloadStarted.Publish();
-  _reloadHandle = engine::RoutineScheduler::Current().Run(ReloadRoutine(WeakSelf<GunController>()), Object().Weak());
+  _reloadHandle =
+      engine::RoutineScheduler::Current().Run(ReloadRoutine(WeakSelf<GunController>()), Object().Scope().Token());
 }
 
 engine::Routine GunController::ReloadRoutine(std::weak_ptr<GunController> self) {

@@ -41,11 +41,8 @@ std::string AmmoText(int current, int max) { return std::to_string(current) + "/
 std::string GunGameViewController::PathLoadVisual() const { return "Gun " + std::to_string(SoundConfig.id + 1); }
 
 void GunGameViewController::OnGameViewCreated() {
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  auto bind = [self](engine::Button& button, engine::TriggerKind kind, void (GunGameViewController::*action)()) {
-    UIButtonExtensions::AddClickEvent(button, kind, [self, action] {
-      if (auto view = self.lock()) ((*view).*action)();
-    });
+  auto bind = [this](engine::Button& button, engine::TriggerKind kind, void (GunGameViewController::*action)()) {
+    UIButtonExtensions::AddClickEvent(button, kind, Scope().Bind([this, action] { (this->*action)(); }));
   };
   if (auto button = backgroundButton.lock()) {
     bind(*button, engine::TriggerKind::PointerClick, &GunGameViewController::OnClickBackgroundButton);
@@ -72,15 +69,13 @@ void GunGameViewController::OnGameViewDestroyed() {
 
 void GunGameViewController::AllOnToggleOnCallback() {
   _toggleTokens.clear();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
   for (std::size_t i = 0; i < arrButton.size(); ++i) {
     auto toggle = arrButton[i].lock();
     if (!toggle) continue;
     const int index = static_cast<int>(i);
-    _toggleTokens.push_back(toggle->onValueChanged.Subscribe([self, index](bool on) {
-      if (!on) return;
-      if (auto view = self.lock()) view->OnToggleOnCallback(index);
-    }));
+    _toggleTokens.push_back(toggle->onValueChanged.Subscribe(Scope().Bind([this, index](bool on) {
+      if (on) OnToggleOnCallback(index);
+    })));
   }
 }
 
@@ -175,22 +170,12 @@ engine::Task<void> GunGameViewController::SpawnGun(std::weak_ptr<GunGameViewCont
 
 void GunGameViewController::SubscribeGunEvents(GunController& gun) {
   UnsubscribeGunEvents();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  _gunEventTokens.push_back(gun.OnAmmoChanged.Subscribe([self](int current, int max) {
-    if (auto view = self.lock()) view->OnAmmoChanged(current, max);
-  }));
-  _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe([self] {
-    if (auto view = self.lock()) view->OnOutOfAmmo();
-  }));
-  _gunEventTokens.push_back(gun.OnShotHit.Subscribe([self] {
-    if (auto view = self.lock()) view->OnShotHit();
-  }));
-  _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe([self] {
-    if (auto view = self.lock()) view->OnReloadStarted();
-  }));
-  _gunEventTokens.push_back(gun.OnReloadComplete.Subscribe([self] {
-    if (auto view = self.lock()) view->OnReloadComplete();
-  }));
+  _gunEventTokens.push_back(
+      gun.OnAmmoChanged.Subscribe(Scope().Bind([this](int current, int max) { OnAmmoChanged(current, max); })));
+  _gunEventTokens.push_back(gun.OnOutOfAmmo.Subscribe(Scope().Bind([this] { OnOutOfAmmo(); })));
+  _gunEventTokens.push_back(gun.OnShotHit.Subscribe(Scope().Bind([this] { OnShotHit(); })));
+  _gunEventTokens.push_back(gun.OnReloadStarted.Subscribe(Scope().Bind([this] { OnReloadStarted(); })));
+  _gunEventTokens.push_back(gun.OnReloadComplete.Subscribe(Scope().Bind([this] { OnReloadComplete(); })));
 }
 
 void GunGameViewController::UnsubscribeGunEvents() { _gunEventTokens.clear(); }
@@ -206,10 +191,8 @@ void GunGameViewController::OnShowGameView() {
     _disposable.emplace();
   }
   DisposeShakeSubscriptions();
-  std::weak_ptr<GunGameViewController> self = WeakSelf<GunGameViewController>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<SelectBackground>([self](const SelectBackground& message) {
-    if (auto view = self.lock()) view->HandleSelectBackground(message);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<SelectBackground>(
+      Scope().Bind([this](const SelectBackground& message) { HandleSelectBackground(message); })));
   _currentBackgroundIndex = engine::AppStorage::Preferences().GetInt(GameConstants::GUN_BG_INDEX_KEY, 0);
   if (_currentBackgroundIndex < 0 || _currentBackgroundIndex >= AtlasSpriteHelper::GUN_BACKGROUND_COUNT) {
     engine::Log::Warning("[GunGameViewController] The kept background " + std::to_string(_currentBackgroundIndex) +
@@ -220,17 +203,14 @@ void GunGameViewController::OnShowGameView() {
   _active = true;
   _shakeFireNextAllowedUnscaledTime = 0.0;
   if (auto* input = engine::InputSystem::Current()) {
-    _fingerUpToken = input->onFingerUp.Subscribe([self](const engine::Finger& finger) {
-      if (auto view = self.lock()) view->HandleFingerUpForReload(finger);
-    });
+    _fingerUpToken = input->onFingerUp.Subscribe(
+        Scope().Bind([this](const engine::Finger& finger) { HandleFingerUpForReload(finger); }));
   }
   _subscriptionTokens.emplace();
   auto& services = ServiceLocator::Instance();
   if (services.IsRegistered<engine::IMessageHub>()) {
-    _subscriptionTokens->push_back(
-        services.Resolve<engine::IMessageHub>().Subscribe<ShakeDeviceEvent>([self](const ShakeDeviceEvent&) {
-          if (auto view = self.lock()) view->HandleShake();
-        }));
+    _subscriptionTokens->push_back(services.Resolve<engine::IMessageHub>().Subscribe<ShakeDeviceEvent>(
+        Scope().Bind([this](const ShakeDeviceEvent&) { HandleShake(); })));
   }
 }
 

@@ -53,14 +53,11 @@ void GunRecoilController::PlayRecoilOnce(const std::function<void()>& onVisualHi
   const double delay =
       muzzleFlashDelay01 > 0.0f ? static_cast<double>(std::min(muzzleFlashDelay01, 1.0f)) * punchDuration : 0.0;
   if (delay > 0.0) {
-    std::weak_ptr<GunRecoilController> self = WeakSelf<GunRecoilController>();
-    _delayedMuzzleFxTween = engine::Tween::DelayedCall(delay, [self, onVisualHit] {
-      auto recoil = self.lock();
-      if (!recoil) return;
-      recoil->_delayedMuzzleFxTween = {};
+    _delayedMuzzleFxTween = engine::Tween::DelayedCall(delay, [this, onVisualHit] {
+      _delayedMuzzleFxTween = {};
       RunVisualHit(onVisualHit);
     });
-    _delayedMuzzleFxTween.SetUpdate(engine::TweenUpdate::Unscaled).SetTarget(*this);
+    _delayedMuzzleFxTween.SetUpdate(engine::TweenUpdate::Unscaled).SetTarget(*this).Owned(*this);
   } else {
     RunVisualHit(onVisualHit);
   }

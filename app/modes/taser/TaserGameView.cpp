@@ -69,33 +69,24 @@ void TaserGameView::RegisterGameViewStep() {
 
 void TaserGameView::OnCreated() {
   RegisterGameViewStep();
-  std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
   if (auto* view = GetComponent<engine::View>()) {
     _viewRef = view->WeakSelf<engine::View>();
-    _showListener = view->onShowBegin.Subscribe([self] {
-      if (auto taser = self.lock()) taser->OnShowView();
-    });
-    _hideListener = view->onHideBegin.Subscribe([self] {
-      if (auto taser = self.lock()) taser->OnHideView();
-    });
+    _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
+    _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
   }
   if (auto trigger = triggerButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*trigger, engine::TriggerKind::PointerDown, [self] {
-      if (auto taser = self.lock()) taser->OnTriggerDown();
-    });
-    UIButtonExtensions::AddClickEvent(*trigger, engine::TriggerKind::PointerUp, [self] {
-      if (auto taser = self.lock()) taser->OnTriggerUp();
-    });
+    UIButtonExtensions::AddClickEvent(*trigger, engine::TriggerKind::PointerDown,
+                                      Scope().Bind([this] { OnTriggerDown(); }));
+    UIButtonExtensions::AddClickEvent(*trigger, engine::TriggerKind::PointerUp,
+                                      Scope().Bind([this] { OnTriggerUp(); }));
   }
   if (auto recharge = rechargeButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*recharge, engine::TriggerKind::PointerClick, [self] {
-      if (auto taser = self.lock()) taser->OnRechargeClicked();
-    });
+    UIButtonExtensions::AddClickEvent(*recharge, engine::TriggerKind::PointerClick,
+                                      Scope().Bind([this] { OnRechargeClicked(); }));
   }
   if (auto back = backButton.lock()) {
-    UIButtonExtensions::AddClickEvent(*back, engine::TriggerKind::PointerClick, [self] {
-      if (auto taser = self.lock()) taser->OnBackClicked();
-    });
+    UIButtonExtensions::AddClickEvent(*back, engine::TriggerKind::PointerClick,
+                                      Scope().Bind([this] { OnBackClicked(); }));
   }
 }
 
@@ -234,20 +225,17 @@ void TaserGameView::OnShowView() {
   } else {
     _disposable.emplace();
   }
-  std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
-  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>([self](const ClickToItemEvent& event) {
-    if (auto taser = self.lock()) taser->OnClickToItem(event);
-  }));
+  _disposable->Add(engine::EventRouter::Default().Subscribe<ClickToItemEvent>(
+      Scope().Bind([this](const ClickToItemEvent& event) { OnClickToItem(event); })));
   _gameplayContentSwitchCount = 0;
   EnsureFlashRendererReady();
   SetFlashAlpha(0.0f);
   SetHoldUiMinimal(false);
   if (GameSingleton* root = GameSingleton::TryInstance()) {
     root->InGameView = true;
-    _disposable->Add(root->IsShowingFullScreen.Subscribe([self](const bool& showingFullScreen) {
-      if (showingFullScreen) return;
-      if (auto taser = self.lock()) taser->ShowAds();
-    }));
+    _disposable->Add(root->IsShowingFullScreen.Subscribe(Scope().Bind([this](const bool& showingFullScreen) {
+      if (!showingFullScreen) ShowAds();
+    })));
   }
 }
 
@@ -389,13 +377,8 @@ void TaserGameView::OnRechargeClicked() {
     Recharge(true);
     return;
   }
-  std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto taser = self.lock()) taser->Recharge(true);
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { Recharge(true); }), key);
 }
 
 void TaserGameView::OnBackClicked() {
@@ -409,13 +392,8 @@ void TaserGameView::OnBackClicked() {
     ShowBackView();
     return;
   }
-  std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
-  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
-      GameConstants::DEFAULT_ADS_REQUEST_CODE,
-      [self] {
-        if (auto taser = self.lock()) taser->ShowBackView();
-      },
-      key);
+  ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::DEFAULT_ADS_REQUEST_CODE,
+                                                               Scope().Bind([this] { ShowBackView(); }), key);
 }
 
 void TaserGameView::ShowBackView() {
@@ -438,12 +416,9 @@ void TaserGameView::OnClickToItem(const ClickToItemEvent& event) {
   if (n >= 1 && _gameplayContentSwitchCount % n == 0 && !GameConstants::ADS_OFF && bridge != nullptr &&
       bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_INTER_INGAME)) && bridge->IsInterAdsAvailable() &&
       !(root != nullptr && root->IsPreloadInterAds)) {
-    std::weak_ptr<TaserGameView> self = WeakSelf<TaserGameView>();
     const SelectItemCellData data = event.Data;
-    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(GameConstants::ADS_REQUEST_CODE_TASER_CONTENT_SWITCH,
-                                                                 [self, s, data] {
-                                                                   if (auto taser = self.lock()) taser->ApplySwitch(s, data);
-                                                                 });
+    ServiceLocator::Instance().Resolve<AdsHelper>().ShowInterAds(
+        GameConstants::ADS_REQUEST_CODE_TASER_CONTENT_SWITCH, Scope().Bind([this, s, data] { ApplySwitch(s, data); }));
     return;
   }
   ApplySwitch(s, event.Data);

@@ -31,10 +31,7 @@ void LanguageItemView::OnCreated() {
   auto* button = GetComponent<engine::Button>();
   if (button == nullptr) return;
   _button = button->WeakSelf<engine::Button>();
-  std::weak_ptr<LanguageItemView> weak = WeakSelf<LanguageItemView>();
-  button->AddTrigger(engine::TriggerKind::PointerClick, [weak] {
-    if (auto item = weak.lock(); item && !item->IsDestroyed()) item->OnClick();
-  });
+  button->AddTrigger(engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
 }
 
 void LanguageItemView::OnEnabled() { RefreshState(); }

@@ -71,26 +71,24 @@ void LocalizationFontMaterial::SetMaterial(const std::string& fontMatPath) {
                          " keeps its material");
     return;
   }
-  LoadAndApply(WeakSelf<LocalizationFontMaterial>(), fontMatPath, request).Forget();
+  Load(fontMatPath).Then(Scope().Token(), [this, request](std::shared_ptr<engine::FontMaterial> material) {
+    // A later language may have asked for another material meanwhile.
+    if (IsDestroyed() || _lastRequest != request || !material) return;
+    if (auto label = text.lock(); label && !label->IsDestroyed()) label->fontMaterial = material->Address();
+  });
 }
 
-engine::Task<void> LocalizationFontMaterial::LoadAndApply(std::weak_ptr<LocalizationFontMaterial> self,
-                                                          std::string address, std::uint64_t request) {
-  std::shared_ptr<engine::FontMaterial> material;
+engine::Task<std::shared_ptr<engine::FontMaterial>> LocalizationFontMaterial::Load(std::string address) {
   try {
-    material = co_await AddressableLoader::LoadAssetAsync<engine::FontMaterial>(address, AssetGroup::Font);
+    co_return co_await AddressableLoader::LoadAssetAsync<engine::FontMaterial>(address, AssetGroup::Font);
   } catch (const engine::OperationCanceledError&) {
-    co_return;
+    co_return nullptr;
   } catch (const std::exception& error) {
     // The loader has logged the failure; the label keeps its material.
     engine::Log::Warning("[LocalizationFontMaterial] The font material '" + address + "' was not applied: " +
                          error.what());
-    co_return;
+    co_return nullptr;
   }
-  // The component may have gone while the material loaded, or a later language may have asked for another.
-  auto component = self.lock();
-  if (!component || component->IsDestroyed() || component->_lastRequest != request || !material) co_return;
-  if (auto label = component->text.lock(); label && !label->IsDestroyed()) label->fontMaterial = material->Address();
 }
 
 }  // namespace quelmar

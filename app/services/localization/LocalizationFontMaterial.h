@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/assets/FontMaterial.h"
 #include "engine/localization/Localize.h"
 #include "engine/messaging/Subscription.h"
 #include "engine/scene/Component.h"
@@ -49,8 +50,8 @@ class LocalizationFontMaterial : public engine::Component {
 
  private:
   void OnLocalize();
-  static engine::Task<void> LoadAndApply(std::weak_ptr<LocalizationFontMaterial> self, std::string address,
-                                         std::uint64_t request);
+  // The material, or null when it could not be loaded (logged).
+  static engine::Task<std::shared_ptr<engine::FontMaterial>> Load(std::string address);
 
   engine::Subscription _localizeSubscription;
   std::uint64_t _lastRequest = 0;

@@ -44,17 +44,12 @@ void LocalizationPopup::OnCreated() {
   }
   _refPopup = popup->WeakSelf<engine::Popup>();
 
-  // The buttons sit inside this popup: they go when it goes, but a weak handle keeps a stray press safe.
-  std::weak_ptr<LocalizationPopup> weak = WeakSelf<LocalizationPopup>();
+  // The buttons sit inside this popup: they go when it goes, and a stray press after that does nothing.
   if (auto next = nextButton.lock()) {
-    next->AddTrigger(engine::TriggerKind::PointerDown, [weak] {
-      if (auto self = weak.lock(); self && !self->IsDestroyed()) self->OnNextPressed();
-    });
+    next->AddTrigger(engine::TriggerKind::PointerDown, Scope().Bind([this] { OnNextPressed(); }));
   }
   if (auto back = backButtonButton.lock()) {
-    back->AddTrigger(engine::TriggerKind::PointerDown, [weak] {
-      if (auto self = weak.lock(); self && !self->IsDestroyed()) self->HidePopup();
-    });
+    back->AddTrigger(engine::TriggerKind::PointerDown, Scope().Bind([this] { HidePopup(); }));
   }
   _showBegin = popup->onShowBegin.Subscribe([this] { OnPopupShowBegin(); });
   _hideBegin = popup->onHideBegin.Subscribe([this] { OnPopupHideBegin(); });

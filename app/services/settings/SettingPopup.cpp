@@ -23,15 +23,10 @@
 namespace quelmar {
 
 void SettingPopup::OnCreated() {
-  std::weak_ptr<SettingPopup> self = WeakSelf<SettingPopup>();
   if (auto* popup = Object().GetComponentInChildren<engine::Popup>(true)) {
     _popupRef = popup->WeakSelf<engine::Popup>();
-    _showListener = popup->onShowBegin.Subscribe([self] {
-      if (auto settings = self.lock()) settings->OnShowCallback();
-    });
-    _hideListener = popup->onHideBegin.Subscribe([self] {
-      if (auto settings = self.lock()) settings->OnHideCallback();
-    });
+    popup->onShowBegin.Subscribe(Scope(), [this] { OnShowCallback(); });
+    popup->onHideBegin.Subscribe(Scope(), [this] { OnHideCallback(); });
   }
   if (auto button = closeButton.lock()) {
     std::weak_ptr<engine::Popup> popup = _popupRef;
@@ -39,11 +34,6 @@ void SettingPopup::OnCreated() {
       if (auto owner = popup.lock()) owner->Hide();
     });
   }
-}
-
-void SettingPopup::OnDestroyed() {
-  _showListener.Dispose();
-  _hideListener.Dispose();
 }
 
 void SettingPopup::OnShowCallback() {

@@ -53,15 +53,12 @@ class SettingPopup : public engine::Component {
 
  protected:
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   static bool TryLockPopupGroup();
 
   std::weak_ptr<engine::Popup> _popupRef;
   std::int32_t _lastAd = 0;
-  engine::Subscription _showListener;
-  engine::Subscription _hideListener;
 };
 
 }  // namespace quelmar
