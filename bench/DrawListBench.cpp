@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -114,8 +114,8 @@ void MeasureDrawList(benchmark::State& state, const std::string& script) {
   state.counters["elements"] = static_cast<double>(elements);
   // The share of the canvas a window repaints a frame.
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
-  state.counters["damaged_share"] =
-      benchmark::Counter(damaged / static_cast<double>(canvas.width * canvas.height), benchmark::Counter::kAvgIterations);
+  state.counters["damaged_share"] = benchmark::Counter(damaged / static_cast<double>(canvas.width * canvas.height),
+                                                       benchmark::Counter::kAvgIterations);
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["rebuilds"] = static_cast<double>(list.RebuildCount());

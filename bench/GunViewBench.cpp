@@ -34,7 +34,8 @@
 namespace {
 
 std::shared_ptr<engine::SceneTemplate> LoadTemplate(engine::Engine& engine, const std::string& address) {
-  auto task = quelmar::AddressableLoader::LoadAssetAsync<engine::SceneTemplate>(address, quelmar::AssetGroup::UI_Common);
+  auto task =
+      quelmar::AddressableLoader::LoadAssetAsync<engine::SceneTemplate>(address, quelmar::AssetGroup::UI_Common);
   while (!task.IsCompleted()) engine.RunFrame();
   return task.Result();
 }

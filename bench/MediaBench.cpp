@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,7 +28,8 @@ std::filesystem::path WriteClip() {
   auto path = std::filesystem::temp_directory_path() / ("quelmar-bench-" + std::to_string(getpid()) + ".wav");
   const double seconds = 0.5;
   std::vector<float> samples(static_cast<std::size_t>(content::generator::SAMPLE_RATE * seconds));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.0916f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.0916f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
   content::generator::SaveWav(samples, path);
   return path;
 }
@@ -66,7 +67,8 @@ void RunShots(benchmark::State& state, bool withMixer) {
     engine.RunFrame();
     ++shots;
   }
-  state.counters["allocs_per_shot"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(shots);
+  state.counters["allocs_per_shot"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(shots);
   if (release) release();
   std::filesystem::remove(file);
 }

@@ -6,9 +6,9 @@
 #include "content/config/RemoteConfigDefaults.h"
 #include "content/items/GunTemplates.h"
 #include "content/localization/Translations.h"
-#include "content/popups/BrokenScreenTemplates.h"
 #include "content/popups/BackgroundPopupTemplate.h"
 #include "content/popups/BombExplosionPopupTemplate.h"
+#include "content/popups/BrokenScreenTemplates.h"
 #include "content/popups/LaunchPopups.h"
 #include "content/popups/SettingPopupTemplate.h"
 #include "content/scenes/LaunchScene.h"
@@ -54,7 +54,8 @@ ContentReport RegisterAll(engine::AssetCatalogue& catalogue, engine::PopupDataba
   for (std::string& address : RegisterPreviewSelectItemView(catalogue)) {
     report.refusedTemplates.push_back(std::move(address));
   }
-  for (std::string& address : RegisterHairClipperGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
+  for (std::string& address : RegisterHairClipperGameView(catalogue))
+    report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterGunGameView(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterGunTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));
   for (std::string& address : RegisterTaserTemplates(catalogue)) report.refusedTemplates.push_back(std::move(address));

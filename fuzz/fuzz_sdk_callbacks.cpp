@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,13 +30,34 @@
 namespace {
 
 constexpr const char* CALLBACK_NAMES[] = {
-    "OnVideoAdFailed",      "OnVideoAdRewarded",     "OnVideoRewardedWithCode",   "OnShowInterAds",
-    "OnLoginInComplete",    "OnGetUserInfo",         "OnGetUserInfoFailed",       "OnRefCheckInSuccess",
-    "OnRefCheckInFail",     "OnGetRefDataSuccess",   "OnGetRefDataFail",          "OnNetworkAvailable",
-    "OnNetworkLost",        "OnDeviceShake",         "OnShowOpenAds",             "OnHideOpenAds",
-    "OnAOAFailedToLoad",    "OnAOAClosed",           "OnRewardHidden",            "OnNativeAdFailedToLoad",
-    "OnNativeAdSmallFailedToLoad", "OnNativeAdClicked", "OnNativeAdImpression",   "OnNativeAdCollapsibleClosed",
-    "OnInterDisplayed",     "OnInterHidden",         "OnNativeAdFullScreenClosed", "ShowLastNativeAd",
+    "OnVideoAdFailed",
+    "OnVideoAdRewarded",
+    "OnVideoRewardedWithCode",
+    "OnShowInterAds",
+    "OnLoginInComplete",
+    "OnGetUserInfo",
+    "OnGetUserInfoFailed",
+    "OnRefCheckInSuccess",
+    "OnRefCheckInFail",
+    "OnGetRefDataSuccess",
+    "OnGetRefDataFail",
+    "OnNetworkAvailable",
+    "OnNetworkLost",
+    "OnDeviceShake",
+    "OnShowOpenAds",
+    "OnHideOpenAds",
+    "OnAOAFailedToLoad",
+    "OnAOAClosed",
+    "OnRewardHidden",
+    "OnNativeAdFailedToLoad",
+    "OnNativeAdSmallFailedToLoad",
+    "OnNativeAdClicked",
+    "OnNativeAdImpression",
+    "OnNativeAdCollapsibleClosed",
+    "OnInterDisplayed",
+    "OnInterHidden",
+    "OnNativeAdFullScreenClosed",
+    "ShowLastNativeAd",
     // A name the receiver does not know.
     "OnSomethingElse",
 };

@@ -49,7 +49,8 @@ World& TheWorld() {
 
 // The clip as the app gets it: through the catalogue, by its address.
 std::shared_ptr<engine::VideoClip> LoadClip(World& world) {
-  engine::AssetLoadHandle load = world.catalogue->LoadAsync(engine::AssetKey(std::string(ADDRESS)), engine::AssetType::Video);
+  engine::AssetLoadHandle load =
+      world.catalogue->LoadAsync(engine::AssetKey(std::string(ADDRESS)), engine::AssetType::Video);
   for (int frame = 0; frame < 10 && !load.IsDone(); ++frame) world.engine.RunFrame();
   auto clip = load.ResultAs<engine::VideoClip>();
   world.catalogue->Release(load);
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (auto decoder = engine::VideoDecoder::Open(clip->FilePath(), error)) {
     engine::VideoFrame frame;
-    for (int i = 0; i < 40 && decoder->DecodeNext() == engine::DecodeStatus::Frame; ++i) decoder->Convert(48, 32, frame);
+    for (int i = 0; i < 40 && decoder->DecodeNext() == engine::DecodeStatus::Frame; ++i)
+      decoder->Convert(48, 32, frame);
   } else if (error.empty()) {
     std::abort();  // a refusal always says why
   }

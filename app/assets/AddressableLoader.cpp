@@ -43,15 +43,15 @@ FailureText Describe(std::exception_ptr failure) {
 }
 
 std::exception_ptr NoResultFailure(const engine::AssetKey& key) {
-  return std::make_exception_ptr(
-      std::runtime_error("LoadAssetAsync thất bại với key " + key.ToString() + " mà không có OperationException cụ thể."));
+  return std::make_exception_ptr(std::runtime_error("LoadAssetAsync thất bại với key " + key.ToString() +
+                                                    " mà không có OperationException cụ thể."));
 }
 
 }  // namespace
 
-engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(engine::AssetKey key, AssetGroup group,
-                                                                              engine::CancellationToken cancellationToken,
-                                                                              std::optional<engine::AssetType> type) {
+engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(
+    engine::AssetKey key, AssetGroup group, engine::CancellationToken cancellationToken,
+    std::optional<engine::AssetType> type) {
   // Not a coroutine itself: the checks and the table changes happen inside the call, and only the waits
   // are left to the coroutines below. Throwing here fails the caller's task at once.
   if (key.IsEmpty()) throw engine::ArgumentError("Value cannot be null. (Parameter 'key')", "key");
@@ -76,9 +76,8 @@ engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::LoadAssetCore(en
   return AwaitNewLoad(std::move(key), std::move(load), std::move(cancellationToken));
 }
 
-engine::Task<AddressableLoader::WaitOutcome> AddressableLoader::WaitForLoad(engine::AssetKey key,
-                                                                         engine::AssetLoadHandle load,
-                                                                         engine::CancellationToken cancellationToken) {
+engine::Task<AddressableLoader::WaitOutcome> AddressableLoader::WaitForLoad(
+    engine::AssetKey key, engine::AssetLoadHandle load, engine::CancellationToken cancellationToken) {
   WaitOutcome outcome;
   try {
     outcome.asset = co_await load.WaitAsync(cancellationToken);
@@ -92,9 +91,8 @@ engine::Task<AddressableLoader::WaitOutcome> AddressableLoader::WaitForLoad(engi
   co_return outcome;
 }
 
-engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::AwaitNewLoad(engine::AssetKey key,
-                                                                             engine::AssetLoadHandle load,
-                                                                             engine::CancellationToken cancellationToken) {
+engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::AwaitNewLoad(
+    engine::AssetKey key, engine::AssetLoadHandle load, engine::CancellationToken cancellationToken) {
   WaitOutcome outcome = co_await WaitForLoad(key, load, cancellationToken);
   if (outcome.failure) {
     LogLoadFailure(key, outcome.failure);
@@ -114,10 +112,10 @@ engine::Task<std::shared_ptr<engine::Asset>> AddressableLoader::AwaitJoinedLoad(
     std::optional<engine::AssetType> type) {
   WaitOutcome outcome = co_await WaitForLoad(key, joined, cancellationToken);
   if (!outcome.failure && type && outcome.asset->Type() != *type) {
-    outcome.failure = std::make_exception_ptr(engine::AssetTypeError(
-        "The asset at '" + key.ToString() + "' is of type " +
-        std::string(engine::AssetTypeName(outcome.asset->Type())) + ", not " +
-        std::string(engine::AssetTypeName(*type)) + "."));
+    outcome.failure =
+        std::make_exception_ptr(engine::AssetTypeError("The asset at '" + key.ToString() + "' is of type " +
+                                                       std::string(engine::AssetTypeName(outcome.asset->Type())) +
+                                                       ", not " + std::string(engine::AssetTypeName(*type)) + "."));
     outcome.onlyThisCaller = true;
   }
   if (outcome.failure) {
@@ -221,8 +219,8 @@ bool AddressableLoader::UndoFailedLoad(const engine::AssetKey& key, const engine
 
 void AddressableLoader::LogLoadFailure(const engine::AssetKey& key, std::exception_ptr failure) {
   const auto text = Describe(failure);
-  engine::EngineLog::Error("Lỗi load asset với key '" + key.ToString() + "': " + text.message + "\nStackTrace: " +
-                           text.trace);
+  engine::EngineLog::Error("Lỗi load asset với key '" + key.ToString() + "': " + text.message +
+                           "\nStackTrace: " + text.trace);
 }
 
 bool AddressableLoader::IsLoaded(const engine::AssetKey& key) { return Tables().s_LoadedAssets.count(key) != 0; }

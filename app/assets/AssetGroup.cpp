@@ -8,10 +8,10 @@ namespace quelmar {
 namespace {
 
 constexpr std::array<std::string_view, 22> GROUP_NAMES{
-    "None",        "Global",        "MainMenu",      "Gameplay",    "Character",
-    "Environment", "UI_Common",     "UI_Specific",   "SFX",         "Music",
-    "VFX",         "Prefabs",       "RopeMaterials", "Configs",     "GlobalAssetsForGameplay",
-    "GameplaySFX", "BombVideo",     "UISelectMode",  "GunView",     "TaserView",
+    "None",        "Global",    "MainMenu",      "Gameplay", "Character",
+    "Environment", "UI_Common", "UI_Specific",   "SFX",      "Music",
+    "VFX",         "Prefabs",   "RopeMaterials", "Configs",  "GlobalAssetsForGameplay",
+    "GameplaySFX", "BombVideo", "UISelectMode",  "GunView",  "TaserView",
     "HairClipper", "Font",
 };
 

@@ -158,8 +158,7 @@ engine::Task<void> FirstLoadingView::WaitOpenAdsLoaded(engine::CancellationToken
   const bool showOnFirstOpen =
       bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_SHOW_OPEN_ADS_FIRST_OPEN));
   if (ServiceLocator::Instance().Resolve<AnalyticDataController>().OpenCount() == 1 && !showOnFirstOpen) {
-    engine::Log::Info("Remote Config " + std::string(GameConstants::RK_SHOW_OPEN_ADS_FIRST_OPEN) +
-                      ", skip open ads!");
+    engine::Log::Info("Remote Config " + std::string(GameConstants::RK_SHOW_OPEN_ADS_FIRST_OPEN) + ", skip open ads!");
     co_await engine::NextFrame();
     co_return;
   }
@@ -194,8 +193,8 @@ engine::Task<void> FirstLoadingView::PollOpenAdsAvailable(std::shared_ptr<IPelko
 
 engine::Task<void> FirstLoadingView::LoadViews() {
   engine::Log::Info("[check] Start load Views");
-  engine::SceneObject* main = GetEngine().Scenes().FindWithTag(std::string(GameConstants::TAG_UI),
-                                                               std::string(GameConstants::TAG_NAME_MAIN));
+  engine::SceneObject* main =
+      GetEngine().Scenes().FindWithTag(std::string(GameConstants::TAG_UI), std::string(GameConstants::TAG_NAME_MAIN));
   if (main == nullptr) {
     engine::Log::Warning("[FirstLoadingView] No object tagged UI/Main; the views are placed at the scene's roots");
   }
@@ -240,10 +239,9 @@ engine::Task<void> FirstLoadingView::LoadAndInstantiateView(std::string path,
 }
 
 engine::Task<void> FirstLoadingView::PreloadAssets() {
-  for (const std::string& atlas :
-       {AtlasSpriteHelper::HairClipperPreviewsPath, AtlasSpriteHelper::StunGunPreviewsPath,
-        AtlasSpriteHelper::GunPreviewsPath, AtlasSpriteHelper::TimeBombPreviewsPath,
-        AtlasSpriteHelper::BackgroundGunPopupPath}) {
+  for (const std::string& atlas : {AtlasSpriteHelper::HairClipperPreviewsPath, AtlasSpriteHelper::StunGunPreviewsPath,
+                                   AtlasSpriteHelper::GunPreviewsPath, AtlasSpriteHelper::TimeBombPreviewsPath,
+                                   AtlasSpriteHelper::BackgroundGunPopupPath}) {
     AtlasSpriteHelper::PreloadSpriteAtlasAsync(atlas, AssetGroup::UI_Common, {}).Forget();
   }
   AtlasSpriteHelper::PreloadBackgroundGunGameplay();
@@ -309,8 +307,8 @@ void FirstLoadingView::OnLoadingViewHidden() {
 void FirstLoadingView::ShowEntryFlowAfterLoading() {
   auto& services = ServiceLocator::Instance();
   std::weak_ptr<engine::View> welcome;
-  if (engine::View* view = services.Resolve<SimpleViewController>().GetView(
-          std::string(GameConstants::WELCOME_VIEW_NAME))) {
+  if (engine::View* view =
+          services.Resolve<SimpleViewController>().GetView(std::string(GameConstants::WELCOME_VIEW_NAME))) {
     welcome = view->WeakSelf<engine::View>();
   }
   auto showWelcome = [welcome] {

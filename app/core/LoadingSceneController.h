@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "engine/messaging/Subscription.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/RoutineScheduler.h"
-#include "engine/messaging/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/ProgressTarget.h"
 #include "engine/ui/View.h"

@@ -16,10 +16,14 @@ namespace quelmar {
 
 std::string_view GameplaySelectItemScroller::FontMaterialAddress(ModeType mode) {
   switch (mode) {
-    case ModeType::StunGun: return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - StunGun.mat";
-    case ModeType::Gun: return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - RealGun.mat";
-    case ModeType::Bomb: return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - TimeBomb.mat";
-    case ModeType::HairClipper: return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - HairCut.mat";
+    case ModeType::StunGun:
+      return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - StunGun.mat";
+    case ModeType::Gun:
+      return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - RealGun.mat";
+    case ModeType::Bomb:
+      return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - TimeBomb.mat";
+    case ModeType::HairClipper:
+      return "Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Home - HairCut.mat";
   }
   return "";
 }
@@ -51,8 +55,8 @@ engine::Task<void> GameplaySelectItemScroller::SetData(ModeType modeType, std::i
     _data->push_back(SelectItemCellData{i, modeType, itemIndex});
     if (itemIndex == currentItemIndex) currentPosition = i;
   }
-  _totalCellCount = static_cast<std::int32_t>(
-      std::ceil(static_cast<float>(_data->size()) / static_cast<float>(_numberCellPerView)));
+  _totalCellCount =
+      static_cast<std::int32_t>(std::ceil(static_cast<float>(_data->size()) / static_cast<float>(_numberCellPerView)));
   // Over ten, not nine: the last item scrolls to 0.9, short of the end.
   const float scrollFactor = static_cast<float>(currentPosition) / 10.0f;
   return RunSetData(WeakSelf<GameplaySelectItemScroller>(), scrollFactor);
@@ -106,7 +110,7 @@ float GameplaySelectItemScroller::GetCellViewSize(engine::RecyclingList& /*list*
 }
 
 engine::RecyclingListCell* GameplaySelectItemScroller::GetCellView(engine::RecyclingList& list, int dataIndex,
-                                                                 int /*cellIndex*/) {
+                                                                   int /*cellIndex*/) {
   auto& cell = list.GetCellView<SelectItemCellView>(cellTemplate);
   const std::int32_t first = dataIndex * _numberCellPerView;
   cell.Object().SetName(PreviewSelectItemViewController::RowName(first, _numberCellPerView));

@@ -16,10 +16,14 @@ const ItemOrderData::Order ItemOrderData::HairClipperOrder = ORDER_BLOCK;
 
 const ItemOrderData::Order& ItemOrderData::GetItemOrder(ModeType modeType) {
   switch (modeType) {
-    case ModeType::Gun: return GunOrder;
-    case ModeType::Bomb: return BombOrder;
-    case ModeType::HairClipper: return HairClipperOrder;
-    case ModeType::StunGun: break;
+    case ModeType::Gun:
+      return GunOrder;
+    case ModeType::Bomb:
+      return BombOrder;
+    case ModeType::HairClipper:
+      return HairClipperOrder;
+    case ModeType::StunGun:
+      break;
   }
   return StunGunOrder;
 }

@@ -13,10 +13,14 @@ namespace quelmar {
 
 std::string ModeCellItem::ModeTypeName(ModeType modeType) {
   switch (modeType) {
-    case ModeType::StunGun: return "StunGun";
-    case ModeType::Gun: return "Gun";
-    case ModeType::Bomb: return "Bomb";
-    case ModeType::HairClipper: return "HairClipper";
+    case ModeType::StunGun:
+      return "StunGun";
+    case ModeType::Gun:
+      return "Gun";
+    case ModeType::Bomb:
+      return "Bomb";
+    case ModeType::HairClipper:
+      return "HairClipper";
   }
   return std::to_string(static_cast<std::int32_t>(modeType));
 }
@@ -36,10 +40,18 @@ void ModeCellItem::ApplyLabelTerms() {
   };
   Terms terms{nullptr, nullptr};
   switch (modeType) {
-    case ModeType::StunGun: terms = {"Stun gun", "home_taser_gun"}; break;
-    case ModeType::Gun: terms = {"Reality Gun", "home_real_gun"}; break;
-    case ModeType::Bomb: terms = {"Time bomb", "home_time_bomb"}; break;
-    case ModeType::HairClipper: terms = {"Hair clipper", "home_hair_cut"}; break;
+    case ModeType::StunGun:
+      terms = {"Stun gun", "home_taser_gun"};
+      break;
+    case ModeType::Gun:
+      terms = {"Reality Gun", "home_real_gun"};
+      break;
+    case ModeType::Bomb:
+      terms = {"Time bomb", "home_time_bomb"};
+      break;
+    case ModeType::HairClipper:
+      terms = {"Hair clipper", "home_hair_cut"};
+      break;
   }
   auto label = modeSoundName.lock();
   if (terms.primary == nullptr || !label) return;

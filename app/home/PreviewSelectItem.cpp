@@ -23,10 +23,14 @@ struct CaptionTerms {
 // The caption's terms by mode: the mode's name, and the font material its language needs.
 std::optional<CaptionTerms> CaptionTermsOf(ModeType type) {
   switch (type) {
-    case ModeType::StunGun: return CaptionTerms{"Stun gun", "Item_select_stun_gun"};
-    case ModeType::Gun: return CaptionTerms{"Reality Gun", "Item_select_reality_gun"};
-    case ModeType::Bomb: return CaptionTerms{"Time bomb", "Item_select_time_bomb"};
-    case ModeType::HairClipper: return CaptionTerms{"Hair clipper", "Item_select_hair_cut"};
+    case ModeType::StunGun:
+      return CaptionTerms{"Stun gun", "Item_select_stun_gun"};
+    case ModeType::Gun:
+      return CaptionTerms{"Reality Gun", "Item_select_reality_gun"};
+    case ModeType::Bomb:
+      return CaptionTerms{"Time bomb", "Item_select_time_bomb"};
+    case ModeType::HairClipper:
+      return CaptionTerms{"Hair clipper", "Item_select_hair_cut"};
   }
   return std::nullopt;
 }
@@ -40,16 +44,18 @@ std::string NumberSuffix(const SelectItemCellData& data) {
 
 }  // namespace
 
-std::string PreviewSelectItem::TileName(std::int32_t displayIndex) {
-  return "Item" + std::to_string(displayIndex + 1);
-}
+std::string PreviewSelectItem::TileName(std::int32_t displayIndex) { return "Item" + std::to_string(displayIndex + 1); }
 
 PreviewSelectItem::PreviewPlacement PreviewSelectItem::PreviewPlacementOf(ModeType type) {
   switch (type) {
-    case ModeType::StunGun: return {{0.7f, 0.7f, 1.0f}, {0.0f, 0.0f, 0.0f}};
-    case ModeType::Gun: return {{0.7f, 0.7f, 1.0f}, {0.0f, 180.0f, 55.0f}};
-    case ModeType::Bomb: return {{0.65f, 0.65f, 1.0f}, {0.0f, 0.0f, 30.0f}};
-    case ModeType::HairClipper: return {{0.48f, 0.48f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+    case ModeType::StunGun:
+      return {{0.7f, 0.7f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+    case ModeType::Gun:
+      return {{0.7f, 0.7f, 1.0f}, {0.0f, 180.0f, 55.0f}};
+    case ModeType::Bomb:
+      return {{0.65f, 0.65f, 1.0f}, {0.0f, 0.0f, 30.0f}};
+    case ModeType::HairClipper:
+      return {{0.48f, 0.48f, 1.0f}, {0.0f, 0.0f, 0.0f}};
   }
   return {{1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}};
 }

@@ -33,20 +33,28 @@ IPelkoBridge* RootBridge() {
 
 const char* TitleTermOf(ModeType modeType) {
   switch (modeType) {
-    case ModeType::StunGun: return "Stun gun";
-    case ModeType::Gun: return "Reality Gun";
-    case ModeType::Bomb: return "Time bomb";
-    case ModeType::HairClipper: return "Hair clipper";
+    case ModeType::StunGun:
+      return "Stun gun";
+    case ModeType::Gun:
+      return "Reality Gun";
+    case ModeType::Bomb:
+      return "Time bomb";
+    case ModeType::HairClipper:
+      return "Hair clipper";
   }
   return nullptr;
 }
 
 std::string_view GameViewNameOf(ModeType modeType) {
   switch (modeType) {
-    case ModeType::Bomb: return GameConstants::BOOM_GAME_VIEW_NAME;
-    case ModeType::Gun: return GameConstants::GUN_GAME_VIEW_NAME;
-    case ModeType::HairClipper: return GameConstants::HAIR_CLIPPER_GAME_VIEW_NAME;
-    case ModeType::StunGun: break;
+    case ModeType::Bomb:
+      return GameConstants::BOOM_GAME_VIEW_NAME;
+    case ModeType::Gun:
+      return GameConstants::GUN_GAME_VIEW_NAME;
+    case ModeType::HairClipper:
+      return GameConstants::HAIR_CLIPPER_GAME_VIEW_NAME;
+    case ModeType::StunGun:
+      break;
   }
   return GameConstants::TASER_GAME_VIEW_NAME;
 }
@@ -82,8 +90,8 @@ void PreviewSelectItemViewController::SetMode(ModeType modeType) {
   for (std::int32_t i = 0; i < ItemOrderData::ITEM_COUNT; ++i) {
     _data->push_back(SelectItemCellData{i, modeType, order[static_cast<std::size_t>(i)]});
   }
-  _totalCellCount = static_cast<std::int32_t>(
-      std::ceil(static_cast<float>(_data->size()) / static_cast<float>(_numberCellPerRow)));
+  _totalCellCount =
+      static_cast<std::int32_t>(std::ceil(static_cast<float>(_data->size()) / static_cast<float>(_numberCellPerRow)));
 
   if (auto binding = title.lock()) {
     if (const char* term = TitleTermOf(modeType)) binding->SetTerm(term);
@@ -107,8 +115,8 @@ void PreviewSelectItemViewController::OnBackButtonClicked() {
 }
 
 void PreviewSelectItemViewController::BackToHome() {
-  engine::View* home =
-      ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(std::string(GameConstants::SELECT_MODE_VIEW_NAME));
+  engine::View* home = ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(
+      std::string(GameConstants::SELECT_MODE_VIEW_NAME));
   if (home == nullptr) return;
   if (auto view = _refView.lock()) view->Hide();
   home->Show();
@@ -154,7 +162,8 @@ void PreviewSelectItemViewController::ResizeListForNativeAd(std::int32_t nativeK
                                                   static_cast<float>(GetEngine().ScreenHeight()),
                                                   list->Object().GetTransform().localScale.x);
   if (!height) {
-    engine::Log::Warning("[PreviewSelectItemViewController] The list keeps its height: its scale or the screen is empty");
+    engine::Log::Warning(
+        "[PreviewSelectItemViewController] The list keeps its height: its scale or the screen is empty");
     return;
   }
   listRect->sizeDelta.y = *height;
@@ -202,7 +211,7 @@ float PreviewSelectItemViewController::GetCellViewSize(engine::RecyclingList& /*
 }
 
 engine::RecyclingListCell* PreviewSelectItemViewController::GetCellView(engine::RecyclingList& list, int dataIndex,
-                                                                      int /*cellIndex*/) {
+                                                                        int /*cellIndex*/) {
   auto& row = list.GetCellView<SelectItemCellView>(rowTemplate);
   const std::int32_t first = dataIndex * _numberCellPerRow;
   row.Object().SetName(RowName(first, _numberCellPerRow));

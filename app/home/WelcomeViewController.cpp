@@ -43,8 +43,8 @@ void WelcomeViewController::OnNextPressed() {
 }
 
 void WelcomeViewController::NextModeView() {
-  engine::View* home =
-      ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(std::string(GameConstants::SELECT_MODE_VIEW_NAME));
+  engine::View* home = ServiceLocator::Instance().Resolve<SimpleViewController>().GetView(
+      std::string(GameConstants::SELECT_MODE_VIEW_NAME));
   if (home == nullptr) {
     engine::Log::Error("[WelcomeViewController] The home screen is not registered; the welcome view stays");
     return;

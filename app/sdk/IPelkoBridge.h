@@ -49,7 +49,8 @@ class IPelkoBridge {
   virtual void SetFreeMedium(bool isFree) = 0;
   virtual bool IsNativeAdReady(std::int32_t adType) = 0;
   virtual void SyncAdDisplayPlacement(const std::optional<std::string>& placement) = 0;
-  virtual void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd, std::int32_t adInter) = 0;
+  virtual void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
+                                     std::int32_t adInter) = 0;
   virtual void SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
                                       std::int32_t adInter) = 0;
 };

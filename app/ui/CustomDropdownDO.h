@@ -80,9 +80,7 @@ class CustomDropdownDO : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  bool IsInRange(std::int32_t index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < options.size();
-  }
+  bool IsInRange(std::int32_t index) const { return index >= 0 && static_cast<std::size_t>(index) < options.size(); }
   void StopPanelTweens();
   void FadePanel(float alpha);
 

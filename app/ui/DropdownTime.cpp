@@ -9,7 +9,8 @@ namespace quelmar {
 void DropdownTime::OnCreated() {
   auto dropdown = mP_Dropdown.lock();
   if (!dropdown) return;
-  _valueChanged = dropdown->onValueChanged.Subscribe([](int index) { engine::Log::Info("Value: " + std::to_string(index)); });
+  _valueChanged =
+      dropdown->onValueChanged.Subscribe([](int index) { engine::Log::Info("Value: " + std::to_string(index)); });
 }
 
 void DropdownTime::OnDestroyed() { _valueChanged.Dispose(); }

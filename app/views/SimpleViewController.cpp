@@ -117,10 +117,10 @@ void SimpleViewController::OnHideView(engine::View* /*view*/) {}
 
 std::string SimpleViewController::ResolveSwitchFrameName(std::string_view viewId) {
   static const std::map<std::string_view, std::string_view> FRAMES = {
-      {"SelectModeView", "Home"},        {"WelcomeView", "welcome back"},   {"SelectPreviewItemView", "category"},
-      {"SelectGunView", "category"},     {"SelectHairClipperView", "category"}, {"GameView", "gameplay"},
-      {"GunGameView", "gameplay"},       {"BombGameView", "gameplay"},      {"TaserGameView", "gameplay"},
-      {"HairClipperGameView", "gameplay"}, {"MessageView", "gameplay"},   {"InComingView", "gameplay"},
+      {"SelectModeView", "Home"},          {"WelcomeView", "welcome back"},       {"SelectPreviewItemView", "category"},
+      {"SelectGunView", "category"},       {"SelectHairClipperView", "category"}, {"GameView", "gameplay"},
+      {"GunGameView", "gameplay"},         {"BombGameView", "gameplay"},          {"TaserGameView", "gameplay"},
+      {"HairClipperGameView", "gameplay"}, {"MessageView", "gameplay"},           {"InComingView", "gameplay"},
       {"CallEndedView", "gameplay"},
   };
   auto found = FRAMES.find(viewId);

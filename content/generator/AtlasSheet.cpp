@@ -27,7 +27,8 @@ AtlasSheet PackAtlas(const std::vector<NamedPicture>& pictures, int maxWidth, in
   }
   atlas.sheet = Canvas(std::max(width, 1), std::max(y + rowHeight + padding, 1));
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    atlas.sheet.Draw(pictures[i].picture, static_cast<float>(atlas.sprites[i].x), static_cast<float>(atlas.sprites[i].y));
+    atlas.sheet.Draw(pictures[i].picture, static_cast<float>(atlas.sprites[i].x),
+                     static_cast<float>(atlas.sprites[i].y));
   }
   return atlas;
 }

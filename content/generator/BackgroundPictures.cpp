@@ -89,7 +89,8 @@ void CityNight(Canvas& canvas, const BackgroundStyle& style, Random& random) {
     }
   }
   canvas.Fill(Shape::Span(0.0f, 2060.0f, W, H), Rgba::Hex("#15161c"));
-  for (float lx = 40.0f; lx < W; lx += 220.0f) canvas.Fill(Shape::Span(lx, 2190.0f, lx + 120.0f, 2204.0f, 6.0f), accent, 0.7f);
+  for (float lx = 40.0f; lx < W; lx += 220.0f)
+    canvas.Fill(Shape::Span(lx, 2190.0f, lx + 120.0f, 2204.0f, 6.0f), accent, 0.7f);
   Vignette(canvas, 0.5f);
 }
 
@@ -98,9 +99,18 @@ void Desert(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Vec sun{540.0f, 1180.0f};
   canvas.Fill(Shape::Circle(sun, 420.0f), Rgba::Hex("#fff0b0"), FillOptions{0.35f, 380.0f, Blend::Add});
   canvas.Fill(Shape::Circle(sun, 170.0f), Rgba::Hex("#fff4c8"));
-  canvas.Fill(Shape::Polygon({{-20.0f, 1450.0f}, {120.0f, 1450.0f}, {170.0f, 1260.0f}, {380.0f, 1260.0f}, {430.0f, 1450.0f},
-                              {700.0f, 1450.0f}, {760.0f, 1320.0f}, {900.0f, 1320.0f}, {960.0f, 1450.0f}, {1100.0f, 1450.0f},
-                              {1100.0f, 1600.0f}, {-20.0f, 1600.0f}}),
+  canvas.Fill(Shape::Polygon({{-20.0f, 1450.0f},
+                              {120.0f, 1450.0f},
+                              {170.0f, 1260.0f},
+                              {380.0f, 1260.0f},
+                              {430.0f, 1450.0f},
+                              {700.0f, 1450.0f},
+                              {760.0f, 1320.0f},
+                              {900.0f, 1320.0f},
+                              {960.0f, 1450.0f},
+                              {1100.0f, 1450.0f},
+                              {1100.0f, 1600.0f},
+                              {-20.0f, 1600.0f}}),
               Rgba::Hex("#b5653f"), 0.85f);
   const Rgba sand = style.Color("accent", Rgba::Hex("#d9822b"));
   const float bases[4] = {1450.0f, 1620.0f, 1850.0f, 2100.0f};
@@ -127,7 +137,8 @@ void Range(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Rgba wood = Rgba::Hex("#6b4a30");
   for (float x = 0.0f; x < W; x += 90.0f) {
     const Rgba plank = wood.Shade(random.Range(-0.25f, 0.1f));
-    canvas.Fill(Shape::Span(x + 3.0f, 0.0f, x + 87.0f, 1520.0f), Paint::Linear({0.0f, 0.0f}, {0.0f, 1520.0f}, plank.Shade(-0.5f), plank));
+    canvas.Fill(Shape::Span(x + 3.0f, 0.0f, x + 87.0f, 1520.0f),
+                Paint::Linear({0.0f, 0.0f}, {0.0f, 1520.0f}, plank.Shade(-0.5f), plank));
   }
   for (float x : {180.0f, 540.0f, 900.0f}) {
     canvas.Fill(Shape::Polygon({{x - 40.0f, 0.0f}, {x + 40.0f, 0.0f}, {x + 260.0f, 1520.0f}, {x - 260.0f, 1520.0f}}),
@@ -142,13 +153,15 @@ void Range(Canvas& canvas, const BackgroundStyle& style, Random& random) {
       canvas.Fill(Shape::Circle(at, 20.0f * static_cast<float>(ring)), ring % 2 == 0 ? red : Rgba::Hex("#f3efe6"));
     }
   }
-  canvas.Fill(Shape::Span(0.0f, 1520.0f, W, H), Paint::Linear({0.0f, 1520.0f}, {0.0f, H}, Rgba::Hex("#4a4d55"), Rgba::Hex("#24262c")));
+  canvas.Fill(Shape::Span(0.0f, 1520.0f, W, H),
+              Paint::Linear({0.0f, 1520.0f}, {0.0f, H}, Rgba::Hex("#4a4d55"), Rgba::Hex("#24262c")));
   for (int i = -3; i <= 3; ++i) {
     const float top = 540.0f + static_cast<float>(i) * 150.0f;
     const float bottom = 540.0f + static_cast<float>(i) * 520.0f;
     canvas.Fill(Shape::Capsule({top, 1520.0f}, {bottom, H}, 4.0f), Rgba::Hex("#d8d8d8"), 0.35f);
   }
-  canvas.Fill(Shape::Span(0.0f, 2150.0f, W, H), Paint::Linear({0.0f, 2150.0f}, {0.0f, H}, Rgba::Hex("#8a5a36"), Rgba::Hex("#5a3820")));
+  canvas.Fill(Shape::Span(0.0f, 2150.0f, W, H),
+              Paint::Linear({0.0f, 2150.0f}, {0.0f, H}, Rgba::Hex("#8a5a36"), Rgba::Hex("#5a3820")));
   canvas.Fill(Shape::Span(0.0f, 2150.0f, W, 2166.0f), Rgba::Hex("#b07848"));
   Vignette(canvas, 0.45f);
 }
@@ -167,8 +180,10 @@ void BrickWall(Canvas& canvas, const BackgroundStyle& style, Random& random) {
                   Paint::Linear({0.0f, y}, {0.0f, y + bh}, color.Shade(0.1f), color.Shade(-0.15f)));
     }
   }
-  canvas.Fill(Shape::Ellipse({540.0f, 1000.0f}, {620.0f, 800.0f}), Rgba::Hex("#fff0d0"), FillOptions{0.25f, 500.0f, Blend::Add});
-  canvas.Fill(Shape::Span(0.0f, 2000.0f, W, H), Paint::Linear({0.0f, 2000.0f}, {0.0f, H}, Rgba::Hex("#3a3a40"), Rgba::Hex("#1a1a1e")));
+  canvas.Fill(Shape::Ellipse({540.0f, 1000.0f}, {620.0f, 800.0f}), Rgba::Hex("#fff0d0"),
+              FillOptions{0.25f, 500.0f, Blend::Add});
+  canvas.Fill(Shape::Span(0.0f, 2000.0f, W, H),
+              Paint::Linear({0.0f, 2000.0f}, {0.0f, H}, Rgba::Hex("#3a3a40"), Rgba::Hex("#1a1a1e")));
   canvas.Fill(Shape::Span(0.0f, 2000.0f, W, 2014.0f), Rgba::Hex("#55555c"));
   Vignette(canvas, 0.65f);
 }
@@ -192,10 +207,12 @@ void Forest(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Rgba green = style.Color("accent", Rgba::Hex("#2f6b3a"));
   for (int layer = 0; layer < 4; ++layer) {
     const float baseY = 1350.0f + static_cast<float>(layer) * 230.0f;
-    const Rgba color = Mix(Mix(green, style.Color("top", WHITE), 0.55f), green.Shade(-0.55f), static_cast<float>(layer) / 3.0f);
+    const Rgba color =
+        Mix(Mix(green, style.Color("top", WHITE), 0.55f), green.Shade(-0.55f), static_cast<float>(layer) / 3.0f);
     std::vector<Shape> trees{Shape::Span(-10.0f, baseY - 10.0f, W + 10.0f, H)};
     for (float x = random.Range(-60.0f, 0.0f); x < W + 60.0f; x += random.Range(70.0f, 130.0f)) {
-      trees.push_back(Pine({x, baseY + random.Range(-20.0f, 30.0f)}, random.Range(260.0f, 420.0f) * (1.0f + 0.2f * static_cast<float>(layer))));
+      trees.push_back(Pine({x, baseY + random.Range(-20.0f, 30.0f)},
+                           random.Range(260.0f, 420.0f) * (1.0f + 0.2f * static_cast<float>(layer))));
     }
     canvas.Fill(UnionOf(trees), color);
     canvas.Fill(Shape::Span(0.0f, baseY - 60.0f, W, baseY + 40.0f), WHITE, FillOptions{0.18f, 90.0f});
@@ -213,7 +230,8 @@ void SnowMountain(Canvas& canvas, const BackgroundStyle& style, Random& random) 
     canvas.Fill(range, Paint::Linear({0.0f, baseY - 500.0f}, {0.0f, baseY + 200.0f}, color.Shade(0.2f), color));
     canvas.Fill(range & Shape::Span(0.0f, 0.0f, W, baseY - 300.0f + static_cast<float>(layer) * 60.0f), WHITE, 0.92f);
   }
-  canvas.Fill(Hills(2050.0f, 30.0f, 1.0f, 1.0f), Paint::Linear({0.0f, 2000.0f}, {0.0f, H}, WHITE, Rgba::Hex("#cfe2f5")));
+  canvas.Fill(Hills(2050.0f, 30.0f, 1.0f, 1.0f),
+              Paint::Linear({0.0f, 2000.0f}, {0.0f, H}, WHITE, Rgba::Hex("#cfe2f5")));
   for (int i = 0; i < 220; ++i) {
     canvas.Fill(Shape::Circle({random.Range(0.0f, W), random.Range(0.0f, H)}, random.Range(3.0f, 8.0f)), WHITE,
                 FillOptions{random.Range(0.5f, 0.9f), 3.0f});
@@ -223,8 +241,9 @@ void SnowMountain(Canvas& canvas, const BackgroundStyle& style, Random& random) 
 
 void SunsetSea(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const float horizon = 1400.0f;
-  canvas.FillAll(Paint::Linear({0.0f, 0.0f}, {0.0f, horizon},
-                               {{0.0f, style.Color("top", BLACK)}, {0.6f, Rgba::Hex("#c2408a")}, {1.0f, style.Color("bottom", WHITE)}}));
+  canvas.FillAll(Paint::Linear(
+      {0.0f, 0.0f}, {0.0f, horizon},
+      {{0.0f, style.Color("top", BLACK)}, {0.6f, Rgba::Hex("#c2408a")}, {1.0f, style.Color("bottom", WHITE)}}));
   const Rgba sunColor = style.Color("accent", Rgba::Hex("#ffd23f"));
   canvas.Fill(Shape::Circle({540.0f, horizon}, 520.0f), sunColor, FillOptions{0.3f, 420.0f, Blend::Add});
   canvas.Fill(Shape::Circle({540.0f, horizon}, 250.0f) & Shape::Span(0.0f, 0.0f, W, horizon),
@@ -232,15 +251,18 @@ void SunsetSea(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   for (int i = 0; i < 6; ++i) {
     const Vec at{random.Range(0.0f, W), random.Range(250.0f, 1000.0f)};
     std::vector<Shape> puffs;
-    for (int p = 0; p < 4; ++p) puffs.push_back(Shape::Ellipse(at + Vec{static_cast<float>(p) * 70.0f - 100.0f, random.Range(-20.0f, 20.0f)}, {90.0f, 40.0f}));
+    for (int p = 0; p < 4; ++p)
+      puffs.push_back(Shape::Ellipse(at + Vec{static_cast<float>(p) * 70.0f - 100.0f, random.Range(-20.0f, 20.0f)},
+                                     {90.0f, 40.0f}));
     canvas.Fill(UnionOf(puffs), Rgba::Hex("#ffb0c8"), 0.5f);
   }
-  canvas.Fill(Shape::Span(0.0f, horizon, W, H), Paint::Linear({0.0f, horizon}, {0.0f, H}, Rgba::Hex("#5a2a6b"), Rgba::Hex("#1a0d33")));
+  canvas.Fill(Shape::Span(0.0f, horizon, W, H),
+              Paint::Linear({0.0f, horizon}, {0.0f, H}, Rgba::Hex("#5a2a6b"), Rgba::Hex("#1a0d33")));
   for (int i = 0; i < 40; ++i) {
     const float y = horizon + 20.0f + std::pow(static_cast<float>(i) / 40.0f, 1.5f) * 900.0f;
     const float width = 300.0f * (1.0f - static_cast<float>(i) / 55.0f) * random.Range(0.4f, 1.0f);
-    canvas.Fill(Shape::Capsule({540.0f - width, y}, {540.0f + width, y}, 3.0f + static_cast<float>(i) * 0.15f), sunColor,
-                0.55f);
+    canvas.Fill(Shape::Capsule({540.0f - width, y}, {540.0f + width, y}, 3.0f + static_cast<float>(i) * 0.15f),
+                sunColor, 0.55f);
   }
   Vignette(canvas, 0.35f);
 }
@@ -251,13 +273,15 @@ void Warehouse(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Rgba light = style.Color("accent", Rgba::Hex("#ffcf70"));
   for (float x : {200.0f, 880.0f}) {
     canvas.Fill(Shape::Capsule({x, 0.0f}, {x, 300.0f}, 4.0f), Rgba::Hex("#111111"));
-    canvas.Fill(Shape::Polygon({{x - 70.0f, 300.0f}, {x + 70.0f, 300.0f}, {x + 420.0f, 1900.0f}, {x - 420.0f, 1900.0f}}), light,
-                FillOptions{0.14f, 60.0f, Blend::Add});
+    canvas.Fill(
+        Shape::Polygon({{x - 70.0f, 300.0f}, {x + 70.0f, 300.0f}, {x + 420.0f, 1900.0f}, {x - 420.0f, 1900.0f}}), light,
+        FillOptions{0.14f, 60.0f, Blend::Add});
     canvas.Fill(Shape::Polygon({{x - 80.0f, 340.0f}, {x - 30.0f, 290.0f}, {x + 30.0f, 290.0f}, {x + 80.0f, 340.0f}}),
                 Rgba::Hex("#2a2a2e"));
     canvas.Fill(Shape::Ellipse({x, 342.0f}, {60.0f, 14.0f}), light);
   }
-  canvas.Fill(Shape::Span(0.0f, 1800.0f, W, H), Paint::Linear({0.0f, 1800.0f}, {0.0f, H}, Rgba::Hex("#4a4238"), Rgba::Hex("#221e1a")));
+  canvas.Fill(Shape::Span(0.0f, 1800.0f, W, H),
+              Paint::Linear({0.0f, 1800.0f}, {0.0f, H}, Rgba::Hex("#4a4238"), Rgba::Hex("#221e1a")));
   const Rgba crate = Rgba::Hex("#9a6a3a");
   for (const auto& [x, y, size] : {std::tuple{40.0f, 1560.0f, 300.0f}, std::tuple{340.0f, 1660.0f, 200.0f},
                                    std::tuple{760.0f, 1500.0f, 280.0f}, std::tuple{700.0f, 1280.0f, 220.0f}}) {
@@ -267,7 +291,8 @@ void Warehouse(Canvas& canvas, const BackgroundStyle& style, Random& random) {
     canvas.Fill(box, color);
     canvas.Fill(box.Edge(26.0f) & box, color.Shade(-0.25f));
     canvas.Fill((Shape::Capsule({x + 16.0f, y + 16.0f}, {x + size - 16.0f, y + size - 16.0f}, 12.0f) |
-                 Shape::Capsule({x + size - 16.0f, y + 16.0f}, {x + 16.0f, y + size - 16.0f}, 12.0f)) & box,
+                 Shape::Capsule({x + size - 16.0f, y + 16.0f}, {x + 16.0f, y + size - 16.0f}, 12.0f)) &
+                    box,
                 color.Shade(-0.2f));
   }
   Vignette(canvas, 0.6f);
@@ -281,10 +306,10 @@ void Alley(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Rgba brick = style.Color("accent", Rgba::Hex("#7a3a2a"));
   // The far end: a dim street light between the walls.
   canvas.Fill(Shape::Circle(vanish, 260.0f), Rgba::Hex("#ffd9a0"), FillOptions{0.25f, 220.0f, Blend::Add});
-  const Shape left = Shape::Polygon({{0.0f, 0.0f}, {vanish.x - 150.0f, vanish.y - 330.0f}, {vanish.x - 150.0f, vanish.y + 110.0f},
-                                     {0.0f, 2000.0f}});
-  const Shape right = Shape::Polygon({{W, 0.0f}, {vanish.x + 150.0f, vanish.y - 330.0f}, {vanish.x + 150.0f, vanish.y + 110.0f},
-                                      {W, 2000.0f}});
+  const Shape left = Shape::Polygon(
+      {{0.0f, 0.0f}, {vanish.x - 150.0f, vanish.y - 330.0f}, {vanish.x - 150.0f, vanish.y + 110.0f}, {0.0f, 2000.0f}});
+  const Shape right = Shape::Polygon(
+      {{W, 0.0f}, {vanish.x + 150.0f, vanish.y - 330.0f}, {vanish.x + 150.0f, vanish.y + 110.0f}, {W, 2000.0f}});
   for (const Shape* wall : {&left, &right}) {
     canvas.Fill(*wall, Paint::Linear({0.0f, 0.0f}, {0.0f, 2000.0f}, brick.Shade(-0.45f), brick.Shade(-0.2f)));
     for (int row = 0; row < 40; ++row) {
@@ -303,7 +328,8 @@ void Alley(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   }
   // A fire escape on the right wall.
   for (float y : {520.0f, 860.0f}) {
-    canvas.Fill(Shape::Polygon({{W, y}, {760.0f, y + 70.0f}, {760.0f, y + 84.0f}, {W, y + 26.0f}}), Rgba::Hex("#15161a"));
+    canvas.Fill(Shape::Polygon({{W, y}, {760.0f, y + 70.0f}, {760.0f, y + 84.0f}, {W, y + 26.0f}}),
+                Rgba::Hex("#15161a"));
     for (float x = 780.0f; x < W; x += 42.0f) {
       canvas.Fill(Shape::Capsule({x, y - 110.0f + (W - x) * 0.2f}, {x, y + 70.0f - (x - 760.0f) * 0.2f}, 3.0f),
                   Rgba::Hex("#15161a"));
@@ -311,17 +337,25 @@ void Alley(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   }
   // The lamp over a side door on the left, and its light.
   const Vec lamp{250.0f, 760.0f};
-  canvas.Fill(Shape::Polygon({{150.0f, 860.0f}, {330.0f, 820.0f}, {330.0f, 1330.0f}, {150.0f, 1420.0f}}), Rgba::Hex("#2b2420"));
-  canvas.Fill(Shape::Polygon({{lamp.x - 40.0f, lamp.y}, {lamp.x + 40.0f, lamp.y}, {lamp.x + 420.0f, 2000.0f}, {lamp.x - 260.0f, 2000.0f}}),
-              Rgba::Hex("#ffe2a8"), FillOptions{0.12f, 90.0f, Blend::Add});
+  canvas.Fill(Shape::Polygon({{150.0f, 860.0f}, {330.0f, 820.0f}, {330.0f, 1330.0f}, {150.0f, 1420.0f}}),
+              Rgba::Hex("#2b2420"));
+  canvas.Fill(
+      Shape::Polygon(
+          {{lamp.x - 40.0f, lamp.y}, {lamp.x + 40.0f, lamp.y}, {lamp.x + 420.0f, 2000.0f}, {lamp.x - 260.0f, 2000.0f}}),
+      Rgba::Hex("#ffe2a8"), FillOptions{0.12f, 90.0f, Blend::Add});
   canvas.Fill(Shape::Span(lamp.x - 50.0f, lamp.y - 26.0f, lamp.x + 50.0f, lamp.y + 6.0f, 8.0f), Rgba::Hex("#222222"));
   canvas.Fill(Shape::Ellipse({lamp.x, lamp.y + 8.0f}, {44.0f, 12.0f}), Rgba::Hex("#fff1c8"));
   canvas.Fill(Shape::Circle(lamp, 120.0f), Rgba::Hex("#ffd27a"), FillOptions{0.35f, 100.0f, Blend::Add});
   // Wet asphalt, the lamp's shine on it, and a dumpster.
-  canvas.Fill(Shape::Polygon({{0.0f, 2000.0f}, {vanish.x - 150.0f, vanish.y + 110.0f}, {vanish.x + 150.0f, vanish.y + 110.0f}, {W, 2000.0f},
-                              {W, H}, {0.0f, H}}),
+  canvas.Fill(Shape::Polygon({{0.0f, 2000.0f},
+                              {vanish.x - 150.0f, vanish.y + 110.0f},
+                              {vanish.x + 150.0f, vanish.y + 110.0f},
+                              {W, 2000.0f},
+                              {W, H},
+                              {0.0f, H}}),
               Paint::Linear({0.0f, vanish.y}, {0.0f, H}, Rgba::Hex("#1c1d22"), Rgba::Hex("#0c0c0f")));
-  canvas.Fill(Shape::Ellipse({330.0f, 2060.0f}, {260.0f, 60.0f}), Rgba::Hex("#ffe2a8"), FillOptions{0.18f, 60.0f, Blend::Add});
+  canvas.Fill(Shape::Ellipse({330.0f, 2060.0f}, {260.0f, 60.0f}), Rgba::Hex("#ffe2a8"),
+              FillOptions{0.18f, 60.0f, Blend::Add});
   for (int i = 0; i < 14; ++i) {
     const Vec at{random.Range(60.0f, W - 60.0f), random.Range(1500.0f, H - 40.0f)};
     canvas.Fill(Shape::Ellipse(at, {random.Range(40.0f, 120.0f), random.Range(8.0f, 18.0f)}), Rgba::Hex("#9aa6c0"),
@@ -330,7 +364,8 @@ void Alley(Canvas& canvas, const BackgroundStyle& style, Random& random) {
   const Shape bin = Shape::Span(620.0f, 1640.0f, 1010.0f, 1960.0f, 10.0f);
   canvas.Fill(bin.Grown(5.0f), BLACK);
   canvas.Fill(bin, Paint::Linear({0.0f, 1640.0f}, {0.0f, 1960.0f}, Rgba::Hex("#2f5a3a"), Rgba::Hex("#1a3322")));
-  canvas.Fill(Shape::Polygon({{600.0f, 1650.0f}, {1030.0f, 1650.0f}, {1000.0f, 1590.0f}, {630.0f, 1590.0f}}), Rgba::Hex("#23402b"));
+  canvas.Fill(Shape::Polygon({{600.0f, 1650.0f}, {1030.0f, 1650.0f}, {1000.0f, 1590.0f}, {630.0f, 1590.0f}}),
+              Rgba::Hex("#23402b"));
   for (float x : {680.0f, 950.0f}) canvas.Fill(Shape::Circle({x, 1975.0f}, 22.0f), Rgba::Hex("#0a0a0a"));
   Vignette(canvas, 0.7f);
 }
@@ -341,51 +376,69 @@ void ShootingLanes(Canvas& canvas, const BackgroundStyle& style, Random& random)
   Sky(canvas, style);
   const Vec vanish{540.0f, 1000.0f};
   // The back wall and the lane's walls and ceiling in perspective.
-  canvas.Fill(Shape::Span(vanish.x - 170.0f, vanish.y - 150.0f, vanish.x + 170.0f, vanish.y + 120.0f),
-              Paint::Linear({0.0f, vanish.y - 150.0f}, {0.0f, vanish.y + 120.0f}, Rgba::Hex("#3a3630"), Rgba::Hex("#24211d")));
-  canvas.Fill(Shape::Polygon({{0.0f, 0.0f}, {W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x - 170.0f, vanish.y - 150.0f}}),
-              Paint::Linear({0.0f, 0.0f}, {0.0f, vanish.y}, Rgba::Hex("#1b1c20"), Rgba::Hex("#2c2c30")));
+  canvas.Fill(
+      Shape::Span(vanish.x - 170.0f, vanish.y - 150.0f, vanish.x + 170.0f, vanish.y + 120.0f),
+      Paint::Linear({0.0f, vanish.y - 150.0f}, {0.0f, vanish.y + 120.0f}, Rgba::Hex("#3a3630"), Rgba::Hex("#24211d")));
+  canvas.Fill(
+      Shape::Polygon(
+          {{0.0f, 0.0f}, {W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x - 170.0f, vanish.y - 150.0f}}),
+      Paint::Linear({0.0f, 0.0f}, {0.0f, vanish.y}, Rgba::Hex("#1b1c20"), Rgba::Hex("#2c2c30")));
   for (int i = 0; i < 9; ++i) {
     const float t = std::pow(static_cast<float>(i) / 9.0f, 1.6f);
     const float y = t * (vanish.y - 150.0f);
     const float half = 540.0f - t * 370.0f;
-    canvas.Fill(Shape::Span(540.0f - half * 0.5f, y + 6.0f, 540.0f + half * 0.5f, y + 6.0f + 26.0f * (1.0f - t) + 4.0f, 4.0f),
-                Rgba::Hex("#f4f6ff"));
-    canvas.Fill(Shape::Span(540.0f - half * 0.6f, y, 540.0f + half * 0.6f, y + 60.0f * (1.0f - t) + 10.0f), Rgba::Hex("#e8eeff"),
-                FillOptions{0.12f, 40.0f, Blend::Add});
+    canvas.Fill(
+        Shape::Span(540.0f - half * 0.5f, y + 6.0f, 540.0f + half * 0.5f, y + 6.0f + 26.0f * (1.0f - t) + 4.0f, 4.0f),
+        Rgba::Hex("#f4f6ff"));
+    canvas.Fill(Shape::Span(540.0f - half * 0.6f, y, 540.0f + half * 0.6f, y + 60.0f * (1.0f - t) + 10.0f),
+                Rgba::Hex("#e8eeff"), FillOptions{0.12f, 40.0f, Blend::Add});
   }
   const Rgba baffle = style.Color("accent", Rgba::Hex("#6b5a44"));
-  canvas.Fill(Shape::Polygon({{0.0f, 0.0f}, {vanish.x - 170.0f, vanish.y - 150.0f}, {vanish.x - 170.0f, vanish.y + 120.0f}, {0.0f, 1900.0f}}),
+  canvas.Fill(Shape::Polygon({{0.0f, 0.0f},
+                              {vanish.x - 170.0f, vanish.y - 150.0f},
+                              {vanish.x - 170.0f, vanish.y + 120.0f},
+                              {0.0f, 1900.0f}}),
               Paint::Linear({0.0f, 0.0f}, {W * 0.5f, 0.0f}, baffle.Shade(-0.5f), baffle.Shade(-0.2f)));
-  canvas.Fill(Shape::Polygon({{W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x + 170.0f, vanish.y + 120.0f}, {W, 1900.0f}}),
-              Paint::Linear({W, 0.0f}, {W * 0.5f, 0.0f}, baffle.Shade(-0.5f), baffle.Shade(-0.2f)));
+  canvas.Fill(
+      Shape::Polygon(
+          {{W, 0.0f}, {vanish.x + 170.0f, vanish.y - 150.0f}, {vanish.x + 170.0f, vanish.y + 120.0f}, {W, 1900.0f}}),
+      Paint::Linear({W, 0.0f}, {W * 0.5f, 0.0f}, baffle.Shade(-0.5f), baffle.Shade(-0.2f)));
   for (int i = 1; i < 8; ++i) {
     const float t = static_cast<float>(i) / 8.0f;
     const float x = t * (vanish.x - 170.0f);
-    canvas.Fill(Shape::Capsule({x, t * (vanish.y - 150.0f)}, {x, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f), BLACK, 0.4f);
+    canvas.Fill(Shape::Capsule({x, t * (vanish.y - 150.0f)}, {x, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f),
+                BLACK, 0.4f);
     const float xr = W - x;
-    canvas.Fill(Shape::Capsule({xr, t * (vanish.y - 150.0f)}, {xr, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f), BLACK, 0.4f);
+    canvas.Fill(Shape::Capsule({xr, t * (vanish.y - 150.0f)}, {xr, 1900.0f - t * (1900.0f - vanish.y - 120.0f)}, 3.0f),
+                BLACK, 0.4f);
   }
   // The floor of the lane.
-  canvas.Fill(Shape::Polygon({{0.0f, 1900.0f}, {vanish.x - 170.0f, vanish.y + 120.0f}, {vanish.x + 170.0f, vanish.y + 120.0f}, {W, 1900.0f},
-                              {W, H}, {0.0f, H}}),
+  canvas.Fill(Shape::Polygon({{0.0f, 1900.0f},
+                              {vanish.x - 170.0f, vanish.y + 120.0f},
+                              {vanish.x + 170.0f, vanish.y + 120.0f},
+                              {W, 1900.0f},
+                              {W, H},
+                              {0.0f, H}}),
               Paint::Linear({0.0f, vanish.y}, {0.0f, H}, Rgba::Hex("#3c3e44"), Rgba::Hex("#1d1e22")));
   // The paper target on its carrier: a black silhouette with scoring rings.
   const Vec target{540.0f, 1000.0f};
   canvas.Fill(Shape::Capsule({target.x, vanish.y - 150.0f}, {target.x, target.y - 120.0f}, 2.0f), Rgba::Hex("#111111"));
-  canvas.Fill(Shape::Span(target.x - 80.0f, target.y - 125.0f, target.x + 80.0f, target.y + 110.0f, 3.0f), Rgba::Hex("#eeeae0"));
+  canvas.Fill(Shape::Span(target.x - 80.0f, target.y - 125.0f, target.x + 80.0f, target.y + 110.0f, 3.0f),
+              Rgba::Hex("#eeeae0"));
   const Shape body = Shape::Circle({target.x, target.y - 62.0f}, 26.0f) |
                      Shape::Span(target.x - 62.0f, target.y - 30.0f, target.x + 62.0f, target.y + 104.0f, 26.0f);
   canvas.Fill(body, Rgba::Hex("#15161a"));
   for (int ring = 4; ring >= 1; --ring) {
-    canvas.Fill(Shape::Ring({target.x, target.y + 20.0f}, 12.0f * static_cast<float>(ring), 2.0f), Rgba::Hex("#d8d4ca"));
+    canvas.Fill(Shape::Ring({target.x, target.y + 20.0f}, 12.0f * static_cast<float>(ring), 2.0f),
+                Rgba::Hex("#d8d4ca"));
   }
   for (int i = 0; i < 5; ++i) {
     canvas.Fill(Shape::Circle({target.x + random.Range(-35.0f, 35.0f), target.y + random.Range(-10.0f, 60.0f)}, 3.5f),
                 Rgba::Hex("#f4f0e6"));
   }
   // The booth's shelf at the bottom, where the shooter stands.
-  canvas.Fill(Shape::Span(0.0f, 2080.0f, W, H), Paint::Linear({0.0f, 2080.0f}, {0.0f, H}, Rgba::Hex("#5a5248"), Rgba::Hex("#2e2a25")));
+  canvas.Fill(Shape::Span(0.0f, 2080.0f, W, H),
+              Paint::Linear({0.0f, 2080.0f}, {0.0f, H}, Rgba::Hex("#5a5248"), Rgba::Hex("#2e2a25")));
   canvas.Fill(Shape::Span(0.0f, 2080.0f, W, 2098.0f), Rgba::Hex("#8a7e6e"));
   Vignette(canvas, 0.55f);
 }
@@ -396,17 +449,28 @@ Canvas DrawGunBackground(const BackgroundStyle& style, std::uint64_t seed) {
   Canvas canvas(BACKGROUND_WIDTH, BACKGROUND_HEIGHT, BLACK);
   Random random(seed);
   const std::string& theme = style.theme;
-  if (theme == "city-night") CityNight(canvas, style, random);
-  else if (theme == "desert") Desert(canvas, style, random);
-  else if (theme == "range") Range(canvas, style, random);
-  else if (theme == "brick-wall") BrickWall(canvas, style, random);
-  else if (theme == "forest") Forest(canvas, style, random);
-  else if (theme == "snow-mountain") SnowMountain(canvas, style, random);
-  else if (theme == "sunset-sea") SunsetSea(canvas, style, random);
-  else if (theme == "warehouse") Warehouse(canvas, style, random);
-  else if (theme == "alley") Alley(canvas, style, random);
-  else if (theme == "shooting-lanes") ShootingLanes(canvas, style, random);
-  else throw std::invalid_argument("unknown background theme: " + theme);
+  if (theme == "city-night")
+    CityNight(canvas, style, random);
+  else if (theme == "desert")
+    Desert(canvas, style, random);
+  else if (theme == "range")
+    Range(canvas, style, random);
+  else if (theme == "brick-wall")
+    BrickWall(canvas, style, random);
+  else if (theme == "forest")
+    Forest(canvas, style, random);
+  else if (theme == "snow-mountain")
+    SnowMountain(canvas, style, random);
+  else if (theme == "sunset-sea")
+    SunsetSea(canvas, style, random);
+  else if (theme == "warehouse")
+    Warehouse(canvas, style, random);
+  else if (theme == "alley")
+    Alley(canvas, style, random);
+  else if (theme == "shooting-lanes")
+    ShootingLanes(canvas, style, random);
+  else
+    throw std::invalid_argument("unknown background theme: " + theme);
   return canvas;
 }
 

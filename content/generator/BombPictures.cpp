@@ -74,8 +74,8 @@ void DrawDynamite(Figure& figure, const ItemStyle& style, const BombColors& c) {
   for (float y : {130.0f, 298.0f}) {
     figure.Part(Shape::Span(left - 6.0f, y - 14.0f, left + total + 6.0f, y + 14.0f, 6.0f), c.band);
   }
-  AddFuse(figure, tops[static_cast<std::size_t>(sticks / 2)], {tops[static_cast<std::size_t>(sticks / 2)].x + 40.0f, 40.0f},
-          c.accent);
+  AddFuse(figure, tops[static_cast<std::size_t>(sticks / 2)],
+          {tops[static_cast<std::size_t>(sticks / 2)].x + 40.0f, 40.0f}, c.accent);
   AddTimer(figure, {200.0f, 214.0f}, std::min(total + 10.0f, 190.0f), c.digits, c.band);
   figure.Part(Cable({200.0f - 70.0f, 244.0f}, {120.0f, 290.0f}, {left + 10.0f, 272.0f}, 4.0f), Rgba::Hex("#e23b3b"),
               Look::Flat);
@@ -119,8 +119,8 @@ void DrawAlarmClock(Figure& figure, const ItemStyle&, const BombColors& c) {
   const Vec clock{200.0f, 200.0f};
   for (float side : {-1.0f, 1.0f}) {
     const Vec bell = clock + Vec{side * 70.0f, -92.0f};
-    figure.Part(Shape::Circle(bell, 34.0f) - Shape::Span(bell.x - 40.0f, bell.y + 8.0f, bell.x + 40.0f, bell.y + 40.0f)
-                    , c.accent, Look::Metal);
+    figure.Part(Shape::Circle(bell, 34.0f) - Shape::Span(bell.x - 40.0f, bell.y + 8.0f, bell.x + 40.0f, bell.y + 40.0f),
+                c.accent, Look::Metal);
     figure.Part(Shape::Capsule(clock + Vec{side * 40.0f, -60.0f}, bell + Vec{0.0f, 6.0f}, 5.0f), c.accent.Shade(-0.3f));
   }
   figure.Part(Shape::Capsule(clock + Vec{-60.0f, 96.0f}, clock + Vec{-80.0f, 130.0f}, 7.0f) |
@@ -173,7 +173,8 @@ void DrawBriefcase(Figure& figure, const ItemStyle&, const BombColors& c) {
 void DrawBarrel(Figure& figure, const ItemStyle&, const BombColors& c) {
   const Shape barrel = Shape::Span(90.0f, 70.0f, 310.0f, 350.0f, 26.0f);
   figure.Part(barrel, c.body, Look::Glossy);
-  for (float y : {104.0f, 316.0f}) figure.Part(Shape::Span(84.0f, y - 12.0f, 316.0f, y + 12.0f, 8.0f), c.band, Look::Metal);
+  for (float y : {104.0f, 316.0f})
+    figure.Part(Shape::Span(84.0f, y - 12.0f, 316.0f, y + 12.0f, 8.0f), c.band, Look::Metal);
   figure.Custom([barrel, c](Canvas& canvas) {
     const Shape stripe = Shape::Span(90.0f, 136.0f, 310.0f, 170.0f) & barrel;
     canvas.Fill(stripe, c.accent);
@@ -189,16 +190,19 @@ void DrawBarrel(Figure& figure, const ItemStyle&, const BombColors& c) {
 
 void DrawGrenade(Figure& figure, const ItemStyle&, const BombColors& c) {
   const Shape body = Shape::Ellipse({200.0f, 238.0f}, {112.0f, 132.0f});
-  figure.Part(Shape::Polygon({{226.0f, 86.0f}, {300.0f, 110.0f}, {318.0f, 236.0f}, {298.0f, 240.0f}, {276.0f, 130.0f},
-                              {226.0f, 112.0f}}).Grown(3.0f),
-              c.band.Shade(0.3f), Look::Metal);
+  figure.Part(
+      Shape::Polygon(
+          {{226.0f, 86.0f}, {300.0f, 110.0f}, {318.0f, 236.0f}, {298.0f, 240.0f}, {276.0f, 130.0f}, {226.0f, 112.0f}})
+          .Grown(3.0f),
+      c.band.Shade(0.3f), Look::Metal);
   figure.Part(Shape::Ring({160.0f, 82.0f}, 26.0f, 7.0f), c.band.Shade(0.4f), Look::Metal);
   figure.Part(Shape::Span(164.0f, 86.0f, 236.0f, 124.0f, 8.0f), c.band, Look::Metal);
   figure.Part(body, c.body, Look::Glossy);
   figure.Custom([body, c](Canvas& canvas) {
     for (int i = 1; i < 5; ++i) {
       canvas.Fill(Shape::Span(80.0f, 112.0f + static_cast<float>(i) * 50.0f - 3.0f, 320.0f,
-                              112.0f + static_cast<float>(i) * 50.0f + 3.0f) & body,
+                              112.0f + static_cast<float>(i) * 50.0f + 3.0f) &
+                      body,
                   c.body.Shade(-0.45f));
     }
     for (float x : {156.0f, 244.0f}) {
@@ -236,7 +240,8 @@ void DrawAerial(Figure& figure, const ItemStyle&, const BombColors& c) {
 
 void DrawMine(Figure& figure, const ItemStyle&, const BombColors& c) {
   figure.Part(Shape::Ellipse({200.0f, 268.0f}, {170.0f, 64.0f}), c.body.Shade(-0.25f));
-  figure.Part(Shape::Span(40.0f, 214.0f, 360.0f, 270.0f, 10.0f) & Shape::Ellipse({200.0f, 240.0f}, {170.0f, 90.0f}), c.body);
+  figure.Part(Shape::Span(40.0f, 214.0f, 360.0f, 270.0f, 10.0f) & Shape::Ellipse({200.0f, 240.0f}, {170.0f, 90.0f}),
+              c.body);
   figure.Part(Shape::Ellipse({200.0f, 214.0f}, {170.0f, 60.0f}), c.body, Look::Glossy);
   figure.Part(Shape::Ellipse({200.0f, 196.0f}, {70.0f, 26.0f}), c.band, Look::Metal);
   figure.Part(Shape::Span(186.0f, 150.0f, 214.0f, 196.0f, 6.0f), c.band, Look::Metal);
@@ -250,17 +255,28 @@ void DrawMine(Figure& figure, const ItemStyle&, const BombColors& c) {
 Canvas DrawBomb(const ItemStyle& style) {
   const BombColors colors = ColorsOf(style);
   Figure figure(OUTLINE, OUTLINE_WIDTH);
-  if (style.kind == "dynamite") DrawDynamite(figure, style, colors);
-  else if (style.kind == "c4") DrawC4(figure, style, colors);
-  else if (style.kind == "round") DrawRound(figure, style, colors);
-  else if (style.kind == "alarm-clock") DrawAlarmClock(figure, style, colors);
-  else if (style.kind == "pipes") DrawPipes(figure, style, colors);
-  else if (style.kind == "briefcase") DrawBriefcase(figure, style, colors);
-  else if (style.kind == "barrel") DrawBarrel(figure, style, colors);
-  else if (style.kind == "grenade") DrawGrenade(figure, style, colors);
-  else if (style.kind == "aerial") DrawAerial(figure, style, colors);
-  else if (style.kind == "mine") DrawMine(figure, style, colors);
-  else throw std::invalid_argument("unknown bomb kind: " + style.kind);
+  if (style.kind == "dynamite")
+    DrawDynamite(figure, style, colors);
+  else if (style.kind == "c4")
+    DrawC4(figure, style, colors);
+  else if (style.kind == "round")
+    DrawRound(figure, style, colors);
+  else if (style.kind == "alarm-clock")
+    DrawAlarmClock(figure, style, colors);
+  else if (style.kind == "pipes")
+    DrawPipes(figure, style, colors);
+  else if (style.kind == "briefcase")
+    DrawBriefcase(figure, style, colors);
+  else if (style.kind == "barrel")
+    DrawBarrel(figure, style, colors);
+  else if (style.kind == "grenade")
+    DrawGrenade(figure, style, colors);
+  else if (style.kind == "aerial")
+    DrawAerial(figure, style, colors);
+  else if (style.kind == "mine")
+    DrawMine(figure, style, colors);
+  else
+    throw std::invalid_argument("unknown bomb kind: " + style.kind);
   Canvas canvas(PREVIEW_SIZE, PREVIEW_SIZE);
   figure.Render(canvas);
   return canvas.Centered(PREVIEW_SIZE, PREVIEW_SIZE, PREVIEW_MARGIN);

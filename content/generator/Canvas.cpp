@@ -34,7 +34,8 @@ std::vector<Span> AreaSpans(int source, int target) {
 }  // namespace
 
 Canvas::Canvas(int width, int height, Rgba background)
-    : _width(std::max(width, 1)), _height(std::max(height, 1)),
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
       _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height),
               Premultiplied{background.r * background.a, background.g * background.a, background.b * background.a,
                             background.a}) {}
@@ -144,7 +145,8 @@ void Canvas::Draw(const Canvas& layer, float x, float y, float scale, FillOption
         const Premultiplied& p = source->_pixels[static_cast<std::size_t>(sy) * source->_width + sx];
         if (p.a <= 0.0f) continue;
         const Rgba straight{p.r / p.a, p.g / p.a, p.b / p.a, std::min(p.a, 1.0f)};
-        BlendPixel(_pixels[static_cast<std::size_t>(sy + oy) * _width + sx + ox], straight, options.opacity, options.blend);
+        BlendPixel(_pixels[static_cast<std::size_t>(sy + oy) * _width + sx + ox], straight, options.opacity,
+                   options.blend);
       }
     }
     return;
@@ -177,9 +179,8 @@ Canvas Canvas::Resized(int width, int height) const {
         for (std::size_t j = 0; j < row.weights.size(); ++j) {
           for (std::size_t i = 0; i < column.weights.size(); ++i) {
             const float w = row.weights[j] * column.weights[i];
-            const Premultiplied& p =
-                _pixels[static_cast<std::size_t>(row.first + static_cast<int>(j)) * _width + column.first +
-                        static_cast<int>(i)];
+            const Premultiplied& p = _pixels[static_cast<std::size_t>(row.first + static_cast<int>(j)) * _width +
+                                             column.first + static_cast<int>(i)];
             sum.r += p.r * w;
             sum.g += p.g * w;
             sum.b += p.b * w;
@@ -249,12 +250,13 @@ void Canvas::MaskWith(const Canvas& mask) {
 
 void Canvas::SetPixel(int x, int y, Rgba color) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-  _pixels[static_cast<std::size_t>(y) * _width + x] = {color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+  _pixels[static_cast<std::size_t>(y) * _width + x] = {color.r * color.a, color.g * color.a, color.b * color.a,
+                                                       color.a};
 }
 
 Rgba Canvas::Pixel(int x, int y) const {
-  const Premultiplied& p = _pixels[static_cast<std::size_t>(std::clamp(y, 0, _height - 1)) * _width +
-                                   std::clamp(x, 0, _width - 1)];
+  const Premultiplied& p =
+      _pixels[static_cast<std::size_t>(std::clamp(y, 0, _height - 1)) * _width + std::clamp(x, 0, _width - 1)];
   if (p.a <= 0.0f) return TRANSPARENT;
   return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }

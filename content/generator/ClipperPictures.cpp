@@ -34,8 +34,9 @@ void AddBlade(Figure& figure, float centerX, float top, float width, Rgba blade,
     comb.push_back(Shape::Span(x - step * 0.3f, top, x + step * 0.3f, plateTop + 6.0f, step * 0.28f));
   }
   figure.Part(UnionOf(comb), blade, Look::Metal);
-  figure.Part(Shape::Span(centerX - width * 0.5f - 4.0f, plateTop, centerX + width * 0.5f + 4.0f, plateTop + 30.0f, 6.0f),
-              blade, Look::Metal);
+  figure.Part(
+      Shape::Span(centerX - width * 0.5f - 4.0f, plateTop, centerX + width * 0.5f + 4.0f, plateTop + 30.0f, 6.0f),
+      blade, Look::Metal);
   figure.Detail(Shape::Span(centerX - width * 0.42f, plateTop + 8.0f, centerX + width * 0.42f, plateTop + 14.0f, 3.0f),
                 BLACK, 0.35f);
 }
@@ -103,7 +104,9 @@ void DrawTrimmer(Figure& figure, const ItemStyle&, const ClipperColors& c) {
   const Shape neck = TaperedBody(200.0f, 92.0f, 130.0f, 180.0f, 96.0f, 12.0f);
   figure.Part(body, c.body, Look::Glossy);
   figure.Part(neck, c.panel, Look::Metal);
-  figure.Custom([body](Canvas& canvas) { DrawRidges(canvas, body, Box{160.0f, 250.0f, 240.0f, 350.0f}, 8, BLACK, 0.4f); });
+  figure.Custom([body](Canvas& canvas) {
+    DrawRidges(canvas, body, Box{160.0f, 250.0f, 240.0f, 350.0f}, 8, BLACK, 0.4f);
+  });
   figure.Part(Shape::Circle({200.0f, 180.0f}, 18.0f), c.accent, Look::Glossy);
   figure.Detail(Shape::Ring({200.0f, 180.0f}, 9.0f, 3.0f) - Shape::Span(196.0f, 166.0f, 204.0f, 180.0f), WHITE);
   figure.Detail(Shape::Span(198.0f, 168.0f, 202.0f, 182.0f, 2.0f), WHITE);
@@ -130,7 +133,8 @@ void DrawVintage(Figure& figure, const ItemStyle&, const ClipperColors& c) {
   figure.Part(Shape::Ellipse({200.0f, 230.0f}, {60.0f, 92.0f}), c.panel, Look::Glossy);
   figure.Custom([c](Canvas& canvas) {
     for (int i = 0; i < 5; ++i) {
-      canvas.Fill(Shape::Span(156.0f, 190.0f + static_cast<float>(i) * 18.0f, 244.0f, 196.0f + static_cast<float>(i) * 18.0f, 3.0f) &
+      canvas.Fill(Shape::Span(156.0f, 190.0f + static_cast<float>(i) * 18.0f, 244.0f,
+                              196.0f + static_cast<float>(i) * 18.0f, 3.0f) &
                       Shape::Ellipse({200.0f, 230.0f}, {56.0f, 88.0f}),
                   c.panel.Shade(-0.4f));
     }
@@ -144,12 +148,18 @@ void DrawVintage(Figure& figure, const ItemStyle&, const ClipperColors& c) {
 Canvas DrawHairClipper(const ItemStyle& style) {
   const ClipperColors colors = ColorsOf(style);
   Figure figure(OUTLINE, OUTLINE_WIDTH);
-  if (style.kind == "classic") DrawClassic(figure, style, colors, false);
-  else if (style.kind == "cordless") DrawClassic(figure, style, colors, true);
-  else if (style.kind == "trimmer") DrawTrimmer(figure, style, colors);
-  else if (style.kind == "barber") DrawBarber(figure, style, colors);
-  else if (style.kind == "vintage") DrawVintage(figure, style, colors);
-  else throw std::invalid_argument("unknown hair clipper kind: " + style.kind);
+  if (style.kind == "classic")
+    DrawClassic(figure, style, colors, false);
+  else if (style.kind == "cordless")
+    DrawClassic(figure, style, colors, true);
+  else if (style.kind == "trimmer")
+    DrawTrimmer(figure, style, colors);
+  else if (style.kind == "barber")
+    DrawBarber(figure, style, colors);
+  else if (style.kind == "vintage")
+    DrawVintage(figure, style, colors);
+  else
+    throw std::invalid_argument("unknown hair clipper kind: " + style.kind);
   Canvas canvas(PREVIEW_SIZE, PREVIEW_SIZE);
   figure.Render(canvas);
   return canvas.Centered(PREVIEW_SIZE, PREVIEW_SIZE, PREVIEW_MARGIN);

@@ -41,7 +41,8 @@ void DrawLightning(Canvas& canvas, Vec from, Vec to, std::uint64_t seed, Rgba gl
     const Vec side{-direction.y, direction.x};
     const float sign = random.Unit() < 0.5f ? -1.0f : 1.0f;
     const float reach = std::min(length, 160.0f);
-    const Vec end = start + direction * (reach * random.Range(0.1f, 0.25f)) + side * (sign * reach * random.Range(0.12f, 0.25f));
+    const Vec end =
+        start + direction * (reach * random.Range(0.1f, 0.25f)) + side * (sign * reach * random.Range(0.12f, 0.25f));
     paths.push_back(JaggedPath(start, end, random, std::min(length * 0.05f, 12.0f), 4));
   }
   for (std::size_t i = 0; i < paths.size(); ++i) {

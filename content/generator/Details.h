@@ -10,8 +10,7 @@
 namespace content::generator {
 
 // A jagged glowing arc from `from` to `to`; the same seed draws the same arc.
-void DrawLightning(Canvas& canvas, Vec from, Vec to, std::uint64_t seed, Rgba glow, float thickness,
-                   int branches = 2);
+void DrawLightning(Canvas& canvas, Vec from, Vec to, std::uint64_t seed, Rgba glow, float thickness, int branches = 2);
 
 // Digits, ':' and '-' of a digital timer inside `box`; unlit segments are drawn faintly in `off`.
 void DrawSevenSegment(Canvas& canvas, std::string_view text, const Box& box, Rgba on, Rgba off);

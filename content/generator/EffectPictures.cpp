@@ -28,8 +28,8 @@ Canvas DrawMuzzleFlare(int spikes, float length, Rgba color, std::uint64_t seed)
   for (int i = 0; i < spikes; ++i) {
     const float spread = static_cast<float>(i) / static_cast<float>(std::max(spikes - 1, 1)) - 0.5f;
     const float angle = spread * 110.0f + random.Range(-7.0f, 7.0f);
-    const float reach = (i == spikes / 2 ? 250.0f : random.Range(110.0f, 200.0f)) * length *
-                        (1.0f - std::abs(angle) / 150.0f);
+    const float reach =
+        (i == spikes / 2 ? 250.0f : random.Range(110.0f, 200.0f)) * length * (1.0f - std::abs(angle) / 150.0f);
     const float width = random.Range(10.0f, 18.0f);
     const Vec tip = Rotate(muzzle + Vec{reach, 0.0f}, muzzle, angle);
     const Vec side = Rotate(muzzle + Vec{reach * 0.35f, width}, muzzle, angle);
@@ -45,11 +45,13 @@ Canvas DrawMuzzleFlare(int spikes, float length, Rgba color, std::uint64_t seed)
                                      muzzle + Vec{0.0f, 18.0f}});
   canvas.Fill(cone, Paint::Linear(muzzle, muzzle + Vec{190.0f * length, 0.0f}, hot, color.WithAlpha(0.0f)),
               FillOptions{0.9f, 10.0f, add});
-  canvas.Fill(Shape::Ellipse(muzzle + Vec{70.0f * length, 0.0f}, {26.0f * length, 30.0f}), hot, FillOptions{0.8f, 10.0f, add});
+  canvas.Fill(Shape::Ellipse(muzzle + Vec{70.0f * length, 0.0f}, {26.0f * length, 30.0f}), hot,
+              FillOptions{0.8f, 10.0f, add});
   // Side jets where the gas escapes sideways at the muzzle.
   for (float direction : {-1.0f, 1.0f}) {
-    const Shape jet = Shape::Polygon({muzzle + Vec{4.0f, 0.0f}, muzzle + Vec{24.0f, direction * 60.0f * length},
-                                      muzzle + Vec{14.0f, direction * 92.0f * length}, muzzle + Vec{-6.0f, direction * 48.0f}});
+    const Shape jet =
+        Shape::Polygon({muzzle + Vec{4.0f, 0.0f}, muzzle + Vec{24.0f, direction * 60.0f * length},
+                        muzzle + Vec{14.0f, direction * 92.0f * length}, muzzle + Vec{-6.0f, direction * 48.0f}});
     canvas.Fill(jet, Paint::Linear(muzzle, muzzle + Vec{14.0f, direction * 92.0f * length}, hot, deep.WithAlpha(0.0f)),
                 FillOptions{0.9f, 5.0f, add});
   }
@@ -60,7 +62,8 @@ Canvas DrawMuzzleFlare(int spikes, float length, Rgba color, std::uint64_t seed)
     canvas.Fill(Shape::Circle(at, random.Range(1.5f, 3.2f)), hot, FillOptions{0.9f, 2.0f, add});
   }
   // The white-hot core right at the muzzle.
-  canvas.Fill(Shape::Ellipse(muzzle + Vec{26.0f * length, 0.0f}, {40.0f * length, 17.0f}), WHITE, FillOptions{1.0f, 7.0f});
+  canvas.Fill(Shape::Ellipse(muzzle + Vec{26.0f * length, 0.0f}, {40.0f * length, 17.0f}), WHITE,
+              FillOptions{1.0f, 7.0f});
   canvas.Fill(Shape::Circle(muzzle + Vec{18.0f, 0.0f}, 30.0f), WHITE, FillOptions{0.6f, 24.0f, add});
   return canvas;
 }
@@ -117,7 +120,8 @@ Canvas DrawCrack() {
     const auto& b = rays[(i + 1) % rays.size()];
     std::size_t inner = 0;
     for (int band = 0; band < 4; ++band) {
-      const std::size_t outer = std::min({inner + 2 + static_cast<std::size_t>(random.Unit() * 2.0f), a.size() - 1, b.size() - 1});
+      const std::size_t outer =
+          std::min({inner + 2 + static_cast<std::size_t>(random.Unit() * 2.0f), a.size() - 1, b.size() - 1});
       if (outer <= inner) break;
       const float light = random.Unit();
       const Rgba tint = light > 0.5f ? WHITE : Rgba::Hex("#9fb4c8");
@@ -146,7 +150,8 @@ Canvas DrawCrack() {
     }
     for (std::size_t i = 2; i < ray.size(); i += 3) {
       if (random.Unit() < 0.5f) continue;
-      canvas.Fill(Shape::Star(ray[i], random.Range(10.0f, 22.0f), 2.0f, 4, 45.0f), WHITE, FillOptions{0.8f, 2.0f, Blend::Add});
+      canvas.Fill(Shape::Star(ray[i], random.Range(10.0f, 22.0f), 2.0f, 4, 45.0f), WHITE,
+                  FillOptions{0.8f, 2.0f, Blend::Add});
     }
   }
   // Rings joining neighbouring rays, as glass breaks in a web.
@@ -157,7 +162,8 @@ Canvas DrawCrack() {
       const auto& a = rays[i];
       const auto& b = rays[(i + 1) % rays.size()];
       if (step >= a.size() || step >= b.size()) continue;
-      drawPath({a[step], Lerp(a[step], b[step], 0.5f) + Vec{random.Range(-20.0f, 20.0f), random.Range(-20.0f, 20.0f)}, b[step]},
+      drawPath({a[step], Lerp(a[step], b[step], 0.5f) + Vec{random.Range(-20.0f, 20.0f), random.Range(-20.0f, 20.0f)},
+                b[step]},
                2.0f);
     }
   }
@@ -187,7 +193,8 @@ std::vector<PictureRecipe> EffectPictureRecipes(const AssetData& data) {
     const float length = gun.Number("flareLength", 1.0f);
     const Rgba color = gun.Color("flare", Rgba::Hex("#ffb531"));
     const std::string number = std::to_string(i + 1);
-    recipes.push_back({"Assets/Sprites/Effects/Muzzle_Flare_" + number + ".png", "effects/Muzzle_Flare_" + number + ".png",
+    recipes.push_back({"Assets/Sprites/Effects/Muzzle_Flare_" + number + ".png",
+                       "effects/Muzzle_Flare_" + number + ".png",
                        [=] { return DrawMuzzleFlare(spikes, length, color, 600 + i); }});
   }
   recipes.push_back({"Assets/Sprites/Effects/Taser_Spark.png", "effects/Taser_Spark.png", DrawTaserSpark});

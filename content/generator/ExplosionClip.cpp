@@ -37,8 +37,8 @@ float Smooth(float edge0, float edge1, float x) {
 }
 
 float Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                    seed * 2246822519u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h) / 4294967295.0f;
@@ -208,8 +208,8 @@ float SmokeDensity(float x, float y, const Scene& s, float& shade) {
     if (age <= 0.0f) continue;
     const float spread = 1.0f - std::exp(-age / 0.25f);
     // Puffs leave the fireball's rim, wrap round it and rise faster than it, spreading into a cloud.
-    const float px = s.fireCx + std::cos(puff.angle) * (puff.distance + 0.10f) * (0.5f + spread) * 1.3f +
-                     puff.drift * age;
+    const float px =
+        s.fireCx + std::cos(puff.angle) * (puff.distance + 0.10f) * (0.5f + spread) * 1.3f + puff.drift * age;
     const float py = s.fireCy + std::sin(puff.angle) * (puff.distance + 0.08f) * 0.8f * spread -
                      puff.rise * 1.05f * age - 0.015f * age * age;
     const float radius = puff.radius * (0.5f + 0.9f * spread + 0.35f * age);
@@ -307,8 +307,9 @@ void DrawParticles(std::vector<Rgb>& image, int size, const Scene& s) {
     const float fade = 1.0f - age / particle.life;
     auto at = [&](float a) {
       const float drag = (1.0f - std::exp(-a * 2.2f)) / 2.2f;  // air slows them
-      return std::array<float, 2>{origin[0] + std::cos(particle.angle) * particle.speed * drag + s.shakeX * 0,
-                                  origin[1] + std::sin(particle.angle) * particle.speed * drag + 0.5f * GRAVITY * a * a};
+      return std::array<float, 2>{
+          origin[0] + std::cos(particle.angle) * particle.speed * drag + s.shakeX * 0,
+          origin[1] + std::sin(particle.angle) * particle.speed * drag + 0.5f * GRAVITY * a * a};
     };
     const auto head = at(age);
     const auto tail = at(std::max(0.0f, age - (particle.debris ? 0.05f : 0.08f)));
@@ -421,7 +422,8 @@ class Encoder {
                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     _frame = av_frame_alloc();
     _packet = av_packet_alloc();
-    if (_scaler == nullptr || _frame == nullptr || _packet == nullptr) throw std::runtime_error("explosion clip: out of memory");
+    if (_scaler == nullptr || _frame == nullptr || _packet == nullptr)
+      throw std::runtime_error("explosion clip: out of memory");
   }
 
   ~Encoder() {
@@ -539,12 +541,13 @@ std::vector<std::uint8_t> DrawExplosionClipFrame(int index, int size) {
   return rgb;
 }
 
-ExplosionClipInfo WriteExplosionClip(const std::filesystem::path& file, const std::vector<float>& sound,
-                                     int sampleRate, const std::string& soundTitle, int threads) {
+ExplosionClipInfo WriteExplosionClip(const std::filesystem::path& file, const std::vector<float>& sound, int sampleRate,
+                                     const std::string& soundTitle, int threads) {
   std::vector<std::vector<std::uint8_t>> frames(EXPLOSION_CLIP_FRAMES);
   std::atomic<int> next{0};
   auto work = [&] {
-    for (int i = next++; i < EXPLOSION_CLIP_FRAMES; i = next++) frames[static_cast<std::size_t>(i)] = DrawExplosionClipFrame(i);
+    for (int i = next++; i < EXPLOSION_CLIP_FRAMES; i = next++)
+      frames[static_cast<std::size_t>(i)] = DrawExplosionClipFrame(i);
   };
   std::vector<std::thread> pool;
   for (int i = 1; i < std::max(1, threads); ++i) pool.emplace_back(work);

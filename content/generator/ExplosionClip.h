@@ -29,7 +29,7 @@ struct ExplosionClipInfo {
 
 // Draws and encodes the clip to `file`, with `sound` (mono samples in -1..1 at `sampleRate`) as its
 // track titled `soundTitle`. Throws std::runtime_error naming the step that failed.
-ExplosionClipInfo WriteExplosionClip(const std::filesystem::path& file, const std::vector<float>& sound,
-                                     int sampleRate, const std::string& soundTitle, int threads);
+ExplosionClipInfo WriteExplosionClip(const std::filesystem::path& file, const std::vector<float>& sound, int sampleRate,
+                                     const std::string& soundTitle, int threads);
 
 }  // namespace content::generator

@@ -26,7 +26,8 @@ struct PlacedFontMaterial {
 
 // Copies the material's font to "fonts/" under `outputRoot` unless it is there already. Not safe to
 // call for the same output from two threads at once.
-PlacedFontMaterial PlaceFontMaterial(const FontMaterialRecipe& material, const std::vector<std::filesystem::path>& folders,
+PlacedFontMaterial PlaceFontMaterial(const FontMaterialRecipe& material,
+                                     const std::vector<std::filesystem::path>& folders,
                                      const std::filesystem::path& outputRoot);
 
 }  // namespace content::generator

@@ -40,9 +40,7 @@ constexpr int JPEG_QUALITY = 88;
 // Image and font libraries for the length of one run.
 class MediaLibraries {
  public:
-  MediaLibraries() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  }
+  MediaLibraries() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
   ~MediaLibraries() {
     if (TTF_WasInit() != 0) TTF_Quit();
     IMG_Quit();
@@ -100,8 +98,9 @@ class Output {
 
   GeneratorReport Finish() {
     // Steps finish in any order; sorting makes the manifest the same every run.
-    std::sort(_entries.begin(), _entries.end(),
-              [](const json& a, const json& b) { return a["address"].get<std::string>() < b["address"].get<std::string>(); });
+    std::sort(_entries.begin(), _entries.end(), [](const json& a, const json& b) {
+      return a["address"].get<std::string>() < b["address"].get<std::string>();
+    });
     for (std::size_t i = 1; i < _entries.size(); ++i) {
       if (_entries[i]["address"] == _entries[i - 1]["address"]) {
         throw std::runtime_error("address made twice: " + _entries[i]["address"].get<std::string>());
@@ -128,7 +127,8 @@ class Output {
 };
 
 json ImageEntry(const std::string& address, const std::string& file, const Canvas& canvas) {
-  return {{"address", address}, {"type", "image"}, {"file", file}, {"width", canvas.Width()}, {"height", canvas.Height()}};
+  return {
+      {"address", address}, {"type", "image"}, {"file", file}, {"width", canvas.Width()}, {"height", canvas.Height()}};
 }
 
 void WritePicture(Output& output, const PictureRecipe& recipe) {
@@ -142,7 +142,8 @@ void WritePicture(Output& output, const PictureRecipe& recipe) {
   output.AddEntry(ImageEntry(recipe.address, recipe.file, canvas));
 }
 
-void WriteAtlas(Output& output, const std::string& address, const std::string& file, const std::vector<NamedPicture>& pictures) {
+void WriteAtlas(Output& output, const std::string& address, const std::string& file,
+                const std::vector<NamedPicture>& pictures) {
   const AtlasSheet atlas = PackAtlas(pictures);
   SavePng(atlas.sheet, output.PathOf(file));
   output.CountFile();
@@ -213,7 +214,8 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   PrepareFolder(options.outputFolder);
   MediaLibraries libraries;
   Output output(options.outputFolder);
-  const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
   // Pictures that go into atlases are drawn first and kept; everything else is written as it is made.
   std::array<std::vector<NamedPicture>, 4> previews;

@@ -17,9 +17,7 @@ Paint Paint::Linear(Vec from, Vec to, std::vector<ColorStop> stops) {
   return paint;
 }
 
-Paint Paint::Linear(Vec from, Vec to, Rgba first, Rgba last) {
-  return Linear(from, to, {{0.0f, first}, {1.0f, last}});
-}
+Paint Paint::Linear(Vec from, Vec to, Rgba first, Rgba last) { return Linear(from, to, {{0.0f, first}, {1.0f, last}}); }
 
 Paint Paint::Vertical(const Box& box, Rgba top, Rgba bottom) {
   return Linear({box.left, box.top}, {box.left, box.bottom}, top, bottom);

@@ -18,8 +18,8 @@ float SegmentDistance(Vec p, Vec a, Vec b) {
 
 Box RotatedBounds(const Box& box, float degrees, Vec pivot) {
   Box result;
-  for (Vec corner : {Vec{box.left, box.top}, Vec{box.right, box.top}, Vec{box.left, box.bottom},
-                     Vec{box.right, box.bottom}}) {
+  for (Vec corner :
+       {Vec{box.left, box.top}, Vec{box.right, box.top}, Vec{box.left, box.bottom}, Vec{box.right, box.bottom}}) {
     result.Include(Rotate(corner, pivot, degrees));
   }
   return result;
@@ -116,7 +116,9 @@ Shape Shape::Star(Vec center, float outerRadius, float innerRadius, int points, 
   return Polygon(std::move(corners));
 }
 
-Shape Shape::None() { return Shape([](Vec) { return 1e9f; }, Box{}); }
+Shape Shape::None() {
+  return Shape([](Vec) { return 1e9f; }, Box{});
+}
 
 Shape Shape::operator|(const Shape& other) const {
   auto a = _distance;
@@ -138,8 +140,7 @@ Shape Shape::operator-(const Shape& other) const {
 
 Shape Shape::Grown(float distance) const {
   auto a = _distance;
-  return Shape([a, distance](Vec p) { return (*a)(p) - distance; },
-               distance > 0.0f ? _bounds.Grown(distance) : _bounds);
+  return Shape([a, distance](Vec p) { return (*a)(p)-distance; }, distance > 0.0f ? _bounds.Grown(distance) : _bounds);
 }
 
 Shape Shape::Edge(float width) const {
@@ -157,8 +158,8 @@ Shape Shape::Rotated(float degrees, Vec pivot) const {
 Shape Shape::Moved(Vec offset) const {
   auto a = _distance;
   Box bounds = _bounds;
-  if (!bounds.Empty()) bounds = {bounds.left + offset.x, bounds.top + offset.y, bounds.right + offset.x,
-                                 bounds.bottom + offset.y};
+  if (!bounds.Empty())
+    bounds = {bounds.left + offset.x, bounds.top + offset.y, bounds.right + offset.x, bounds.bottom + offset.y};
   return Shape([a, offset](Vec p) { return (*a)(p - offset); }, bounds);
 }
 
@@ -175,7 +176,8 @@ Shape Shape::Scaled(float factor, Vec pivot) const {
 Shape Shape::MirroredX(float axisX) const {
   auto a = _distance;
   Box bounds = _bounds;
-  if (!bounds.Empty()) bounds = {2.0f * axisX - _bounds.right, _bounds.top, 2.0f * axisX - _bounds.left, _bounds.bottom};
+  if (!bounds.Empty())
+    bounds = {2.0f * axisX - _bounds.right, _bounds.top, 2.0f * axisX - _bounds.left, _bounds.bottom};
   return Shape([a, axisX](Vec p) { return (*a)({2.0f * axisX - p.x, p.y}); }, bounds);
 }
 

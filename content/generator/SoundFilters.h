@@ -101,7 +101,8 @@ class Room {
       comb.damp = std::exp(-TWO_PI * dampHz / RATE);
       _combs.push_back(std::move(comb));
     }
-    for (float ms : ALLPASS_MS) _allpasses.push_back(std::vector<float>(static_cast<std::size_t>(Frames(ms / 1000.0f)), 0.0f));
+    for (float ms : ALLPASS_MS)
+      _allpasses.push_back(std::vector<float>(static_cast<std::size_t>(Frames(ms / 1000.0f)), 0.0f));
     _allpassAt.assign(_allpasses.size(), 0);
   }
 

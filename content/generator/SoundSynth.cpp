@@ -58,12 +58,14 @@ void SoftClip(std::vector<float>& samples, float drive) {
 void FadeOut(std::vector<float>& samples, float seconds) {
   const int frames = std::min(static_cast<int>(samples.size()), Frames(seconds));
   for (int i = 0; i < frames; ++i) {
-    samples[samples.size() - 1 - static_cast<std::size_t>(i)] *= SmoothRamp(static_cast<float>(i), static_cast<float>(frames));
+    samples[samples.size() - 1 - static_cast<std::size_t>(i)] *=
+        SmoothRamp(static_cast<float>(i), static_cast<float>(frames));
   }
 }
 
 // A struck part: a click of noise and the part's own ringing modes.
-void AddStrike(std::vector<float>& samples, float atSeconds, const std::vector<Mode>& modes, float gain, Random& random) {
+void AddStrike(std::vector<float>& samples, float atSeconds, const std::vector<Mode>& modes, float gain,
+               Random& random) {
   const int start = Frames(atSeconds);
   float longest = 0.0f;
   for (const Mode& mode : modes) longest = std::max(longest, mode.decaySeconds);
@@ -108,7 +110,9 @@ void AddCasing(std::vector<float>& samples, float atSeconds, float gain, Random&
   }
 }
 
-std::vector<Mode> SteelModes(float hz) { return {{hz, 0.007f, 1.0f}, {hz * 1.71f, 0.0045f, 0.6f}, {hz * 2.63f, 0.003f, 0.4f}}; }
+std::vector<Mode> SteelModes(float hz) {
+  return {{hz, 0.007f, 1.0f}, {hz * 1.71f, 0.0045f, 0.6f}, {hz * 2.63f, 0.003f, 0.4f}};
+}
 
 // `raw` holds loop + fade frames; the extra tail is blended into the head so the end runs on into the start.
 std::vector<float> CloseLoop(const std::vector<float>& raw, int loopFrames) {
@@ -116,7 +120,8 @@ std::vector<float> CloseLoop(const std::vector<float>& raw, int loopFrames) {
   std::vector<float> loop(raw.begin(), raw.begin() + loopFrames);
   for (int i = 0; i < fade; ++i) {
     const float t = SmoothRamp(static_cast<float>(i), static_cast<float>(fade));
-    loop[static_cast<std::size_t>(i)] = raw[static_cast<std::size_t>(i)] * t + raw[static_cast<std::size_t>(loopFrames + i)] * (1.0f - t);
+    loop[static_cast<std::size_t>(i)] =
+        raw[static_cast<std::size_t>(i)] * t + raw[static_cast<std::size_t>(loopFrames + i)] * (1.0f - t);
   }
   return loop;
 }
@@ -127,13 +132,17 @@ std::vector<float> CloseLoop(const std::vector<float>& raw, int loopFrames) {
 std::vector<float> StartAtQuietestJoin(std::vector<float> loop) {
   const std::size_t n = loop.size();
   if (n < 64) return loop;
-  auto at = [&](std::size_t i, int offset) { return loop[(i + n + static_cast<std::size_t>(offset + static_cast<int>(n))) % n]; };
+  auto at = [&](std::size_t i, int offset) {
+    return loop[(i + n + static_cast<std::size_t>(offset + static_cast<int>(n))) % n];
+  };
   std::size_t best = 0;
   float bestScore = 1e9f;
   for (std::size_t i = 0; i < n; ++i) {
-    float score = std::abs(at(i, 0)) * 0.5f + 8.0f * (std::abs(at(i, 0) - at(i, -1)) + std::abs(at(i, 1) - 2.0f * at(i, 0) + at(i, -1)) +
-                                                             std::abs(at(i, 0) - 2.0f * at(i, -1) + at(i, -2)));
-    for (int k = -8; k <= 8; ++k) score += std::abs(at(i, k) - at(i, k - 1)) + std::abs(at(i, k + 1) - 2.0f * at(i, k) + at(i, k - 1));
+    float score = std::abs(at(i, 0)) * 0.5f +
+                  8.0f * (std::abs(at(i, 0) - at(i, -1)) + std::abs(at(i, 1) - 2.0f * at(i, 0) + at(i, -1)) +
+                          std::abs(at(i, 0) - 2.0f * at(i, -1) + at(i, -2)));
+    for (int k = -8; k <= 8; ++k)
+      score += std::abs(at(i, k) - at(i, k - 1)) + std::abs(at(i, k + 1) - 2.0f * at(i, k) + at(i, k - 1));
     if (score < bestScore) {
       bestScore = score;
       best = i;
@@ -174,7 +183,8 @@ void AddAction(std::vector<float>& samples, Action action, float at, float gain,
       AddStrike(samples, at + 0.06f, SteelModes(1300.0f), 0.35f * gain, random);  // back: the hull flies
       AddScrape(samples, at + 0.17f, 0.05f, 2200.0f, 0.1f * gain, random);
       AddStrike(samples, at + 0.22f, SteelModes(1600.0f), 0.45f * gain, random);  // and forward
-      AddStrike(samples, at + 0.45f, {{700.0f, 0.015f, 1.0f}, {1250.0f, 0.01f, 0.5f}}, 0.12f * gain, random);  // hull lands
+      AddStrike(samples, at + 0.45f, {{700.0f, 0.015f, 1.0f}, {1250.0f, 0.01f, 0.5f}}, 0.12f * gain,
+                random);  // hull lands
       break;
     case Action::Bolt:
       AddStrike(samples, at, SteelModes(2600.0f), 0.2f * gain, random);  // handle up
@@ -186,13 +196,13 @@ void AddAction(std::vector<float>& samples, Action action, float at, float gain,
       AddStrike(samples, at + 0.52f, SteelModes(2800.0f), 0.2f * gain, random);   // and down
       break;
     case Action::Hammer:
-      AddStrike(samples, at, SteelModes(3000.0f), 0.18f * gain, random);  // the cylinder turns
+      AddStrike(samples, at, SteelModes(3000.0f), 0.18f * gain, random);          // the cylinder turns
       AddStrike(samples, at + 0.09f, SteelModes(2400.0f), 0.25f * gain, random);  // the hammer locks
       break;
     case Action::Belt:
       for (int k = 0; k < 5; ++k) {
-        AddStrike(samples, at + 0.025f * static_cast<float>(k) + random.Range(0.0f, 0.01f), SteelModes(random.Range(2500.0f, 3600.0f)),
-                  random.Range(0.06f, 0.12f) * gain, random);
+        AddStrike(samples, at + 0.025f * static_cast<float>(k) + random.Range(0.0f, 0.01f),
+                  SteelModes(random.Range(2500.0f, 3600.0f)), random.Range(0.06f, 0.12f) * gain, random);
       }
       AddCasing(samples, at + 0.3f, 0.08f * gain, random);
       AddCasing(samples, at + 0.38f, 0.06f * gain, random);
@@ -236,28 +246,32 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
       const float x = tb / pulse;
       const float front = std::min(1.0f, tb / 0.00012f);
       const float pressure = x < 6.0f ? front * (1.0f - x) * std::exp(-1.6f * x) : 0.0f;
-      const float blast = blastTop.Step(blastBand.Step(noise)) * std::exp(-tb / blastDecay) * Attack(tb, 0.0002f) * 3.2f;
+      const float blast =
+          blastTop.Step(blastBand.Step(noise)) * std::exp(-tb / blastDecay) * Attack(tb, 0.0002f) * 3.2f;
       const float gasNoise = gas.Step(noise) * std::exp(-tb / (blastDecay * 3.0f)) * Attack(tb, 0.0004f) * 2.0f;
       thumpPhase += TWO_PI * thumpHz * (1.0f + 1.2f * std::exp(-tb / 0.012f)) / RATE;
       const float thumpEnvelope = std::exp(-tb / thumpDecay) * Attack(tb, 0.0006f);
       const float body = (std::sin(thumpPhase) * 0.7f + thumpNoise.Step(noise) * 3.0f) * thumpEnvelope * thump;
       float metal = 0.0f;
       if (ring > 0.0f) {
-        metal = (std::sin(TWO_PI * ring * tb) * 0.6f + std::sin(TWO_PI * ring * 1.47f * tb) * 0.35f + std::sin(TWO_PI * ring * 2.09f * tb) * 0.2f) *
+        metal = (std::sin(TWO_PI * ring * tb) * 0.6f + std::sin(TWO_PI * ring * 1.47f * tb) * 0.35f +
+                 std::sin(TWO_PI * ring * 2.09f * tb) * 0.2f) *
                 std::exp(-tb / 0.05f) * 0.1f * Attack(tb, 0.001f);
       }
       s += pressure * (suppressed ? 0.5f : 1.0f) + blast * (suppressed ? 0.45f : 1.0f) + gasNoise + body + metal;
     }
     dry[i] = s;
   }
-  AddAction(dry, static_cast<Action>(std::lround(r.Number("action", 0.0f))), r.Number("actionAt", 0.3f), r.Number("actionGain", 1.0f), random);
+  AddAction(dry, static_cast<Action>(std::lround(r.Number("action", 0.0f))), r.Number("actionAt", 0.3f),
+            r.Number("actionGain", 1.0f), random);
 
   // The place: close reflections off the walls or the ground, a room that dulls as it dies, far echoes.
   std::vector<float> out = dry;
   const float slapMs = r.Number("slapMs", 0.0f);
   const float slap = r.Number("slap", 0.0f);
   if (slapMs > 0.0f && slap > 0.0f) {
-    constexpr std::array<std::pair<float, float>, 4> TAPS = {{{1.0f, 1.0f}, {1.73f, 0.7f}, {2.61f, 0.5f}, {3.47f, 0.33f}}};
+    constexpr std::array<std::pair<float, float>, 4> TAPS = {
+        {{1.0f, 1.0f}, {1.73f, 0.7f}, {2.61f, 0.5f}, {3.47f, 0.33f}}};
     for (const auto& [delay, gain] : TAPS) {
       const auto offset = static_cast<std::size_t>(Frames(slapMs * delay / 1000.0f));
       LowPass wall(4500.0f / delay);
@@ -284,7 +298,8 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
       if (offset + static_cast<std::size_t>(Frames(0.3f)) > out.size()) break;  // no echo cut off by the end
       Biquad far = Biquad::LowPass(1400.0f / delay, 0.6f);
       LowPass smear(900.0f / delay);
-      for (std::size_t i = offset; i < out.size(); ++i) out[i] += smear.Step(far.Step(reverberant[i - offset])) * echo * gain;
+      for (std::size_t i = offset; i < out.size(); ++i)
+        out[i] += smear.Step(far.Step(reverberant[i - offset])) * echo * gain;
     }
   }
   RemoveOffset(out);
@@ -297,17 +312,18 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
 std::vector<float> Reload(const SoundRecipe& r) {
   Random random(static_cast<std::uint64_t>(r.Number("seed", 2.0f)));
   std::vector<float> samples(static_cast<std::size_t>(Frames(r.Number("length", 1.25f))));
-  AddStrike(samples, 0.03f, SteelModes(3200.0f), 0.35f, random);       // the release button
-  AddScrape(samples, 0.06f, 0.1f, 1500.0f, 0.25f, random);             // the magazine slides out
+  AddStrike(samples, 0.03f, SteelModes(3200.0f), 0.35f, random);  // the release button
+  AddScrape(samples, 0.06f, 0.1f, 1500.0f, 0.25f, random);        // the magazine slides out
   AddStrike(samples, 0.16f, {{850.0f, 0.02f, 1.0f}, {1900.0f, 0.012f, 0.5f}}, 0.3f, random);
-  AddScrape(samples, 0.42f, 0.09f, 1700.0f, 0.3f, random);             // a fresh one goes in
-  AddStrike(samples, 0.51f, {{620.0f, 0.03f, 1.0f}, {1450.0f, 0.018f, 0.6f}, {3100.0f, 0.008f, 0.4f}}, 0.8f, random);  // and seats
+  AddScrape(samples, 0.42f, 0.09f, 1700.0f, 0.3f, random);  // a fresh one goes in
+  AddStrike(samples, 0.51f, {{620.0f, 0.03f, 1.0f}, {1450.0f, 0.018f, 0.6f}, {3100.0f, 0.008f, 0.4f}}, 0.8f,
+            random);  // and seats
   AddStrike(samples, 0.515f, SteelModes(3600.0f), 0.3f, random);
-  AddStrike(samples, 0.8f, SteelModes(2600.0f), 0.3f, random);         // the slide caught by the hand
-  AddScrape(samples, 0.82f, 0.1f, 2400.0f, 0.4f, random);              // pulled back
-  AddStrike(samples, 0.92f, SteelModes(1900.0f), 0.55f, random);       // at the stop
-  AddScrape(samples, 1.0f, 0.03f, 2600.0f, 0.35f, random);             // let go: it runs forward
-  AddStrike(samples, 1.03f, SteelModes(1500.0f), 1.0f, random);        // and slams home
+  AddStrike(samples, 0.8f, SteelModes(2600.0f), 0.3f, random);    // the slide caught by the hand
+  AddScrape(samples, 0.82f, 0.1f, 2400.0f, 0.4f, random);         // pulled back
+  AddStrike(samples, 0.92f, SteelModes(1900.0f), 0.55f, random);  // at the stop
+  AddScrape(samples, 1.0f, 0.03f, 2600.0f, 0.35f, random);        // let go: it runs forward
+  AddStrike(samples, 1.03f, SteelModes(1500.0f), 1.0f, random);   // and slams home
   AddStrike(samples, 1.032f, {{4200.0f, 0.01f, 1.0f}, {6800.0f, 0.006f, 0.5f}}, 0.4f, random);
   Room room(0.5f, 0.3f, 3500.0f);
   for (float& s : samples) s += room.Step(s) * 0.4f;
@@ -354,7 +370,8 @@ std::vector<float> ZapLoop(const SoundRecipe& r) {
   const float crackle = r.Number("crackle", 120.0f);
   const float snap = r.Number("snap", 1.0f);
   const float sizzle = r.Number("sizzle", 0.2f);
-  const float ratchetHz = r.Number("ratchetHz", 0.0f) > 0.0f ? LoopFrequency(r.Number("ratchetHz", 0.0f), loopSeconds) : 0.0f;
+  const float ratchetHz =
+      r.Number("ratchetHz", 0.0f) > 0.0f ? LoopFrequency(r.Number("ratchetHz", 0.0f), loopSeconds) : 0.0f;
   const float duty = r.Number("duty", 0.5f);
   std::vector<float> raw(static_cast<std::size_t>(loopFrames + fadeFrames));
 
@@ -436,7 +453,8 @@ std::vector<float> ZapStart(const SoundRecipe& r) {
 // loudness, and a spin-up and run-down at the ends.
 //
 // Numbers: motorHz, bladeHz (the housing's upper resonance), nasal (its weight), knock (the blade's
-// ring there), buzz (0..1, how hard the wave is clipped), rattle, wobbleHz, wobble (fraction of the pitch), rampUp, rampDown, length, seed.
+// ring there), buzz (0..1, how hard the wave is clipped), rattle, wobbleHz, wobble (fraction of the pitch), rampUp,
+// rampDown, length, seed.
 
 std::vector<float> ClipperLoop(const SoundRecipe& r) {
   Random random(static_cast<std::uint64_t>(r.Number("seed", 6.0f)));
@@ -479,11 +497,14 @@ std::vector<float> ClipperLoop(const SoundRecipe& r) {
     const float sinceStroke = phase / hz;
     const float knock = std::exp(-sinceStroke / 0.0009f) * std::sin(TWO_PI * bladeHz * sinceStroke) * bladeKnock;
     const float w = TWO_PI * phase;
-    float wave = std::tanh(drive * (std::sin(w) + 0.45f * std::sin(2.0f * w + 0.8f) + 0.2f * std::sin(3.0f * w + 0.3f))) / std::tanh(drive);
+    float wave =
+        std::tanh(drive * (std::sin(w) + 0.45f * std::sin(2.0f * w + 0.8f) + 0.2f * std::sin(3.0f * w + 0.3f))) /
+        std::tanh(drive);
     if (stroke % 2 == 1) wave *= 1.0f - 0.12f * rattle;  // the loose part knocks every other stroke
     const float colour = housing.Step(wave) * 2.2f + nose.Step(wave) * 1.6f;
     const float teeth = teethTop.Step(teethBand.Step(random.Signed())) * chatter * rattle * 0.8f;
-    const float level = SmoothRamp(t, rampUp) * SmoothRamp(tail, rampDown) * (1.0f + 0.5f * wobble * 10.0f * std::sin(TWO_PI * wobbleHz * t + 1.0f));
+    const float level = SmoothRamp(t, rampUp) * SmoothRamp(tail, rampDown) *
+                        (1.0f + 0.5f * wobble * 10.0f * std::sin(TWO_PI * wobbleHz * t + 1.0f));
     samples[i] = (wave * (1.0f - 0.5f * nasal) + colour * nasal + knock + teeth) * level;
   }
   RemoveOffset(samples);
@@ -546,7 +567,8 @@ std::vector<float> Explosion(const SoundRecipe& r) {
     phase += TWO_PI * boomHz * (0.5f + 1.5f * std::exp(-t / 0.12f)) / RATE;
     const float boom = std::sin(phase) * std::exp(-t / 0.6f) * Attack(t, 0.002f);
     // Slow random swells: the rumble rolls rather than simply fading.
-    const float rolling = 0.6f + std::abs(roll1.Step(random.Signed())) * 25.0f + std::abs(roll2.Step(random.Signed())) * 12.0f;
+    const float rolling =
+        0.6f + std::abs(roll1.Step(random.Signed())) * 25.0f + std::abs(roll2.Step(random.Signed())) * 12.0f;
     const float rumble = rumbleLow.Step(noise) * 5.0f * rolling * std::exp(-t / rumbleDecay) * Attack(t, 0.006f);
     const float roar = roarBand.Step(noise) * 3.0f * std::exp(-t / (rumbleDecay * 0.45f)) * Attack(t, 0.003f);
     const float crack = crackBand.Step(noise) * std::exp(-t / 0.025f) * Attack(t, 0.0002f);

@@ -112,7 +112,9 @@ ArcPlan DrawPistol(Figure& figure, const ItemStyle&, const TaserColors& c) {
   const Shape cartridge = Shape::Rect({322.0f, 176.0f}, {58.0f, 86.0f}, 10.0f);
   const Shape guard = (Shape::Ring({196.0f, 236.0f}, 34.0f, 11.0f) & Shape::Span(150.0f, 224.0f, 240.0f, 280.0f));
   figure.Part(grip, c.grip);
-  figure.Custom([grip](Canvas& canvas) { DrawRidges(canvas, grip, Box{80.0f, 240.0f, 160.0f, 340.0f}, 6, BLACK, 0.4f); });
+  figure.Custom([grip](Canvas& canvas) {
+    DrawRidges(canvas, grip, Box{80.0f, 240.0f, 160.0f, 340.0f}, 6, BLACK, 0.4f);
+  });
   figure.Part(guard, c.grip);
   figure.Part(Shape::Capsule({196.0f, 222.0f}, {188.0f, 250.0f}, 5.0f), c.metal, Look::Metal);
   figure.Part(housing, c.body, Look::Glossy);
@@ -162,8 +164,8 @@ ArcPlan DrawBaton(Figure& figure, const ItemStyle&, const TaserColors& c) {
 
 Shape BoltEmblem(Vec center, float height) {
   if (height <= 0.0f) return Shape::None();
-  const std::vector<Vec> unit = {{0.08f, -0.5f},  {-0.28f, 0.08f}, {-0.02f, 0.08f}, {-0.12f, 0.5f},
-                                 {0.28f, -0.1f},  {0.02f, -0.1f},  {0.2f, -0.5f}};
+  const std::vector<Vec> unit = {{0.08f, -0.5f}, {-0.28f, 0.08f}, {-0.02f, 0.08f}, {-0.12f, 0.5f},
+                                 {0.28f, -0.1f}, {0.02f, -0.1f},  {0.2f, -0.5f}};
   std::vector<Vec> points;
   for (Vec p : unit) points.push_back(center + p * height);
   return Shape::Polygon(points);
@@ -241,8 +243,8 @@ void DrawZap(Canvas& canvas, Vec from, Vec to, Vec away, std::uint64_t seed, Rgb
   const int forks = 2 + static_cast<int>(random.Unit() * 3.0f);
   for (int i = 0; i < forks; ++i) {
     const Vec start = main[1 + random.Next() % (main.size() - 2)];
-    const Vec end = start + away * (random.Range(5.0f, 15.0f) * k) +
-                    Normalized(to - from) * (random.Range(-14.0f, 14.0f) * k);
+    const Vec end =
+        start + away * (random.Range(5.0f, 15.0f) * k) + Normalized(to - from) * (random.Range(-14.0f, 14.0f) * k);
     Random forkRandom(seed * 31 + static_cast<std::uint64_t>(i));
     DrawChannel(canvas, ArcPath(start, end, away, 3.0f * k, 4.0f * k, 4, forkRandom), color, 1.1f * k);
   }
@@ -315,7 +317,8 @@ Canvas DrawTaserGameGlow(const ItemStyle& style) {
   const float radiusX = std::clamp(reach + 70.0f, 20.0f, std::max(room, 20.0f));
   const float radiusY = std::clamp(80.0f, 20.0f, std::max(room, 20.0f));
   canvas.Fill(Shape::Ellipse(center, {radiusX, radiusY}), color, FillOptions{0.55f, FEATHER, Blend::Add});
-  for (Vec tip : tips) canvas.Fill(Shape::Circle(tip, 30.0f), Mix(color, WHITE, 0.4f), FillOptions{0.6f, 30.0f, Blend::Add});
+  for (Vec tip : tips)
+    canvas.Fill(Shape::Circle(tip, 30.0f), Mix(color, WHITE, 0.4f), FillOptions{0.6f, 30.0f, Blend::Add});
   return canvas;
 }
 
@@ -323,7 +326,8 @@ Canvas DrawTaserBackdrop() {
   // Half the screen's size; shown stretched over it. A night-blue room lit from where the taser is held.
   Canvas canvas(540, 1170, Rgba::Hex("#070a1c"));
   canvas.Fill(Shape::Ellipse({270.0f, 520.0f}, {420.0f, 520.0f}), Rgba::Hex("#1b2c6b"), FillOptions{0.8f, 300.0f});
-  canvas.Fill(Shape::Ellipse({270.0f, 470.0f}, {200.0f, 220.0f}), Rgba::Hex("#2f5cc4"), FillOptions{0.35f, 180.0f, Blend::Add});
+  canvas.Fill(Shape::Ellipse({270.0f, 470.0f}, {200.0f, 220.0f}), Rgba::Hex("#2f5cc4"),
+              FillOptions{0.35f, 180.0f, Blend::Add});
   canvas.Fill(Shape::Span(0.0f, 980.0f, 540.0f, 1170.0f), Rgba::Hex("#03040c"), FillOptions{0.6f, 120.0f});
   return canvas;
 }

@@ -26,8 +26,10 @@ void DrawButtonFace(Canvas& canvas, const Shape& face, Rgba color) {
   canvas.Fill(face.Moved({0.0f, rim}).Grown(OUTLINE_WIDTH) | face.Grown(OUTLINE_WIDTH), OUTLINE);
   canvas.Fill(face.Moved({0.0f, rim}), color.Shade(-0.45f));
   canvas.Fill(face, Paint::Vertical(box, color.Shade(0.25f), color.Shade(-0.12f)));
-  const Shape shine = face & Shape::Span(box.left, box.top, box.right, box.top + box.Height() * 0.45f, box.Height() * 0.2f)
-                                 .Scaled(0.9f, box.Center()).Moved({0.0f, box.Height() * 0.04f});
+  const Shape shine =
+      face & Shape::Span(box.left, box.top, box.right, box.top + box.Height() * 0.45f, box.Height() * 0.2f)
+                 .Scaled(0.9f, box.Center())
+                 .Moved({0.0f, box.Height() * 0.04f});
   canvas.Fill(shine, WHITE, FillOptions{0.28f, 2.0f});
 }
 
@@ -53,8 +55,13 @@ Canvas Icon(const Shape& glyph, Rgba color = WHITE) {
 }
 
 Shape Arrow(bool right) {
-  const Shape shape = Shape::Polygon({{30.0f, 64.0f}, {66.0f, 28.0f}, {66.0f, 50.0f}, {100.0f, 50.0f}, {100.0f, 78.0f},
-                                      {66.0f, 78.0f}, {66.0f, 100.0f}})
+  const Shape shape = Shape::Polygon({{30.0f, 64.0f},
+                                      {66.0f, 28.0f},
+                                      {66.0f, 50.0f},
+                                      {100.0f, 50.0f},
+                                      {100.0f, 78.0f},
+                                      {66.0f, 78.0f},
+                                      {66.0f, 100.0f}})
                           .Grown(4.0f);
   return right ? shape.MirroredX(64.0f) : shape;
 }
@@ -62,7 +69,9 @@ Shape Arrow(bool right) {
 Shape Gear() {
   const Vec c{64.0f, 64.0f};
   std::vector<Shape> parts{Shape::Circle(c, 34.0f)};
-  for (int i = 0; i < 8; ++i) parts.push_back(Shape::Rect(Rotate(c + Vec{0.0f, -40.0f}, c, static_cast<float>(i) * 45.0f), {20.0f, 22.0f}, 5.0f, static_cast<float>(i) * 45.0f));
+  for (int i = 0; i < 8; ++i)
+    parts.push_back(Shape::Rect(Rotate(c + Vec{0.0f, -40.0f}, c, static_cast<float>(i) * 45.0f), {20.0f, 22.0f}, 5.0f,
+                                static_cast<float>(i) * 45.0f));
   return UnionOf(parts) - Shape::Circle(c, 14.0f);
 }
 
@@ -70,9 +79,13 @@ Shape Cross() {
   return Shape::Capsule({36.0f, 36.0f}, {92.0f, 92.0f}, 11.0f) | Shape::Capsule({92.0f, 36.0f}, {36.0f, 92.0f}, 11.0f);
 }
 
-Shape Tick() { return Shape::Capsule({30.0f, 66.0f}, {54.0f, 90.0f}, 11.0f) | Shape::Capsule({54.0f, 90.0f}, {98.0f, 40.0f}, 11.0f); }
+Shape Tick() {
+  return Shape::Capsule({30.0f, 66.0f}, {54.0f, 90.0f}, 11.0f) | Shape::Capsule({54.0f, 90.0f}, {98.0f, 40.0f}, 11.0f);
+}
 
-Shape Plus() { return Shape::Capsule({64.0f, 30.0f}, {64.0f, 98.0f}, 11.0f) | Shape::Capsule({30.0f, 64.0f}, {98.0f, 64.0f}, 11.0f); }
+Shape Plus() {
+  return Shape::Capsule({64.0f, 30.0f}, {64.0f, 98.0f}, 11.0f) | Shape::Capsule({30.0f, 64.0f}, {98.0f, 64.0f}, 11.0f);
+}
 
 Shape Minus() { return Shape::Capsule({30.0f, 64.0f}, {98.0f, 64.0f}, 11.0f); }
 
@@ -115,7 +128,8 @@ Canvas PictureIcon() {
   const Shape frame = Shape::Span(22.0f, 30.0f, 106.0f, 98.0f, 10.0f);
   Canvas canvas = Icon(frame);
   canvas.Fill(Shape::Span(30.0f, 38.0f, 98.0f, 90.0f, 6.0f), Rgba::Hex("#7fc8ff"));
-  canvas.Fill(Shape::Polygon({{30.0f, 90.0f}, {56.0f, 58.0f}, {74.0f, 78.0f}, {84.0f, 68.0f}, {98.0f, 90.0f}}), Rgba::Hex("#3a9b48"));
+  canvas.Fill(Shape::Polygon({{30.0f, 90.0f}, {56.0f, 58.0f}, {74.0f, 78.0f}, {84.0f, 68.0f}, {98.0f, 90.0f}}),
+              Rgba::Hex("#3a9b48"));
   canvas.Fill(Shape::Circle({84.0f, 52.0f}, 8.0f), Rgba::Hex("#ffd23f"));
   return canvas;
 }
@@ -127,7 +141,8 @@ Shape ShareGlyph() {
 }
 
 Shape ShieldGlyph() {
-  return Shape::Polygon({{64.0f, 22.0f}, {100.0f, 36.0f}, {96.0f, 72.0f}, {64.0f, 104.0f}, {32.0f, 72.0f}, {28.0f, 36.0f}})
+  return Shape::Polygon(
+             {{64.0f, 22.0f}, {100.0f, 36.0f}, {96.0f, 72.0f}, {64.0f, 104.0f}, {32.0f, 72.0f}, {28.0f, 36.0f}})
       .Grown(3.0f);
 }
 
@@ -138,7 +153,9 @@ Canvas GlobeIcon() {
   canvas.Fill(Shape::Ellipse(c, {18.0f, 40.0f}).Edge(5.0f), line);
   canvas.Fill(Shape::Capsule({c.x, 24.0f}, {c.x, 104.0f}, 2.5f), line);
   canvas.Fill(Shape::Capsule({24.0f, c.y}, {104.0f, c.y}, 2.5f), line);
-  canvas.Fill((Shape::Ring({c.x, c.y - 52.0f}, 46.0f, 5.0f) | Shape::Ring({c.x, c.y + 52.0f}, 46.0f, 5.0f)) & Shape::Circle(c, 40.0f), line);
+  canvas.Fill((Shape::Ring({c.x, c.y - 52.0f}, 46.0f, 5.0f) | Shape::Ring({c.x, c.y + 52.0f}, 46.0f, 5.0f)) &
+                  Shape::Circle(c, 40.0f),
+              line);
   return canvas;
 }
 
@@ -187,7 +204,8 @@ Canvas BulletSprite() {
 Canvas CheckOn() {
   Canvas canvas(96, 96);
   canvas.Fill(Shape::Circle({48.0f, 48.0f}, 44.0f), OUTLINE);
-  canvas.Fill(Shape::Circle({48.0f, 48.0f}, 38.0f), Paint::Vertical(Box{0, 10, 96, 86}, GREEN.Shade(0.2f), GREEN.Shade(-0.2f)));
+  canvas.Fill(Shape::Circle({48.0f, 48.0f}, 38.0f),
+              Paint::Vertical(Box{0, 10, 96, 86}, GREEN.Shade(0.2f), GREEN.Shade(-0.2f)));
   canvas.Fill(Tick().Scaled(0.62f, {64.0f, 64.0f}).Moved({-16.0f, -14.0f}), WHITE);
   return canvas;
 }
@@ -196,7 +214,8 @@ Canvas CheckOff() {
   Canvas canvas(96, 96);
   canvas.Fill(Shape::Circle({48.0f, 48.0f}, 44.0f), OUTLINE);
   canvas.Fill(Shape::Circle({48.0f, 48.0f}, 38.0f), Rgba::Hex("#e6e9f2"));
-  canvas.Fill(Shape::Circle({48.0f, 48.0f}, 38.0f).Edge(4.0f) & Shape::Circle({48.0f, 48.0f}, 38.0f), Rgba::Hex("#b8bfd0"));
+  canvas.Fill(Shape::Circle({48.0f, 48.0f}, 38.0f).Edge(4.0f) & Shape::Circle({48.0f, 48.0f}, 38.0f),
+              Rgba::Hex("#b8bfd0"));
   return canvas;
 }
 
@@ -218,7 +237,8 @@ Canvas BarFill(int width, int height, Rgba from, Rgba to) {
   const Shape bar = Shape::Span(0.0f, 0.0f, w, h, h * 0.5f);
   canvas.Fill(bar, Paint::Linear({0.0f, 0.0f}, {w, 0.0f}, from, to));
   for (float x = -h; x < w; x += h * 0.9f) {
-    canvas.Fill(Shape::Polygon({{x, h}, {x + h * 0.4f, h}, {x + h * 0.9f, 0.0f}, {x + h * 0.5f, 0.0f}}) & bar, WHITE, 0.18f);
+    canvas.Fill(Shape::Polygon({{x, h}, {x + h * 0.4f, h}, {x + h * 0.9f, 0.0f}, {x + h * 0.5f, 0.0f}}) & bar, WHITE,
+                0.18f);
   }
   canvas.Fill(bar & Shape::Span(h * 0.3f, h * 0.12f, w - h * 0.3f, h * 0.36f, h * 0.12f), WHITE, 0.45f);
   canvas.Fill(bar & Shape::Span(0.0f, h * 0.72f, w, h), BLACK, 0.15f);
@@ -240,8 +260,10 @@ Canvas Panel(int width, int height) {
 
 Canvas PanelHeader() {
   Canvas canvas(760, 170);
-  const Shape ribbon = Shape::Polygon({{20.0f, 40.0f}, {740.0f, 40.0f}, {720.0f, 90.0f}, {740.0f, 140.0f}, {20.0f, 140.0f},
-                                       {40.0f, 90.0f}}).Grown(6.0f);
+  const Shape ribbon =
+      Shape::Polygon(
+          {{20.0f, 40.0f}, {740.0f, 40.0f}, {720.0f, 90.0f}, {740.0f, 140.0f}, {20.0f, 140.0f}, {40.0f, 90.0f}})
+          .Grown(6.0f);
   canvas.Fill(ribbon.Grown(OUTLINE_WIDTH), OUTLINE);
   canvas.Fill(ribbon, Paint::Vertical(ribbon.Bounds(), PURPLE.Shade(0.25f), PURPLE.Shade(-0.25f)));
   canvas.Fill(ribbon & Shape::Span(0.0f, 40.0f, 760.0f, 70.0f), WHITE, 0.2f);
@@ -251,7 +273,8 @@ Canvas PanelHeader() {
 Canvas LanguageRow(bool selected) {
   Canvas canvas(880, 150);
   const Shape row = Shape::Span(10.0f, 10.0f, 870.0f, 132.0f, 36.0f);
-  canvas.Fill(row.Moved({0.0f, 6.0f}).Grown(4.0f) | row.Grown(4.0f), selected ? BLUE.Shade(-0.4f) : Rgba::Hex("#aab2c8"));
+  canvas.Fill(row.Moved({0.0f, 6.0f}).Grown(4.0f) | row.Grown(4.0f),
+              selected ? BLUE.Shade(-0.4f) : Rgba::Hex("#aab2c8"));
   canvas.Fill(row, Paint::Vertical(row.Bounds(), selected ? Rgba::Hex("#e6f1ff") : WHITE,
                                    selected ? Rgba::Hex("#c4dcff") : Rgba::Hex("#eef1f8")));
   if (selected) canvas.Fill(row.Grown(-4.0f).Edge(6.0f), BLUE);
@@ -265,7 +288,8 @@ Canvas Emblem(float size) {
   const float r = size * 0.44f;
   const Shape badge = Shape::Star(c, r, r * 0.86f, 12);
   canvas.Fill(badge.Grown(OUTLINE_WIDTH * 1.5f), OUTLINE);
-  canvas.Fill(badge, Paint::Radial(c - Vec{r * 0.3f, r * 0.3f}, r * 1.4f, {{0.0f, Rgba::Hex("#ffe66b")}, {1.0f, Rgba::Hex("#ff7a1f")}}));
+  canvas.Fill(badge, Paint::Radial(c - Vec{r * 0.3f, r * 0.3f}, r * 1.4f,
+                                   {{0.0f, Rgba::Hex("#ffe66b")}, {1.0f, Rgba::Hex("#ff7a1f")}}));
   const Shape disc = Shape::Circle(c, r * 0.72f);
   canvas.Fill(disc.Grown(4.0f), OUTLINE);
   canvas.Fill(disc, Paint::Vertical(disc.Bounds(), Rgba::Hex("#3a2f6b"), Rgba::Hex("#1a1433")));
@@ -297,8 +321,9 @@ Canvas TitleArt(const std::optional<std::filesystem::path>& font, const std::str
   canvas.Draw(dark, x, y + 8.0f);
   canvas.Draw(dark, x, y);
   Canvas fill(letters->Width(), letters->Height());
-  fill.FillAll(Paint::Linear({0.0f, 0.0f}, {0.0f, static_cast<float>(letters->Height())},
-                             {{0.2f, Rgba::Hex("#fff7b0")}, {0.55f, Rgba::Hex("#ffc21f")}, {0.9f, Rgba::Hex("#ff6a1f")}}));
+  fill.FillAll(
+      Paint::Linear({0.0f, 0.0f}, {0.0f, static_cast<float>(letters->Height())},
+                    {{0.2f, Rgba::Hex("#fff7b0")}, {0.55f, Rgba::Hex("#ffc21f")}, {0.9f, Rgba::Hex("#ff6a1f")}}));
   fill.MaskWith(*letters);
   canvas.Draw(fill, x + 12.0f, y + 12.0f);
   if (!subtitle.empty()) {
@@ -329,7 +354,9 @@ Canvas HomeTile(const ModeTheme& theme, int mode, const ItemStyle& item) {
   const Vec focus{700.0f, 200.0f};
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) * 30.0f;
-    canvas.Fill(Shape::Polygon({focus, Rotate(focus + Vec{600.0f, -60.0f}, focus, a), Rotate(focus + Vec{600.0f, 60.0f}, focus, a)}) & card,
+    canvas.Fill(Shape::Polygon({focus, Rotate(focus + Vec{600.0f, -60.0f}, focus, a),
+                                Rotate(focus + Vec{600.0f, 60.0f}, focus, a)}) &
+                    card,
                 WHITE, 0.08f);
   }
   canvas.Fill(Shape::Circle(focus, 170.0f) & card, theme.accent, FillOptions{0.35f, 120.0f, Blend::Add});
@@ -358,7 +385,8 @@ Canvas DrawPreviewTile(const ModeTheme& theme) {
   return canvas;
 }
 
-std::vector<PictureRecipe> UiPictureRecipes(const AssetData& data, const std::optional<std::filesystem::path>& titleFont) {
+std::vector<PictureRecipe> UiPictureRecipes(const AssetData& data,
+                                            const std::optional<std::filesystem::path>& titleFont) {
   std::vector<PictureRecipe> recipes;
   auto add = [&](const std::string& name, std::function<Canvas()> draw) {
     recipes.push_back({"Assets/Sprites/UI/" + name + ".png", "ui/" + name + ".png", std::move(draw)});

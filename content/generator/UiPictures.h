@@ -18,6 +18,7 @@ inline constexpr int TILE_SIZE = 440;
 Canvas DrawPreviewTile(const ModeTheme& theme);
 
 // `titleFont` draws the word mark of the title art; without it the art is the emblem alone.
-std::vector<PictureRecipe> UiPictureRecipes(const AssetData& data, const std::optional<std::filesystem::path>& titleFont);
+std::vector<PictureRecipe> UiPictureRecipes(const AssetData& data,
+                                            const std::optional<std::filesystem::path>& titleFont);
 
 }  // namespace content::generator

@@ -54,7 +54,8 @@ class RowReader {
 
   void Vector(const json* parent, std::string_view field, std::string_view fullName, engine::Vec3& target,
               double limit) {
-    const std::string fallback = std::string("[") + Text(target.x) + ", " + Text(target.y) + ", " + Text(target.z) + "]";
+    const std::string fallback =
+        std::string("[") + Text(target.x) + ", " + Text(target.y) + ", " + Text(target.z) + "]";
     if (parent == nullptr) return Refuse(fullName, "is missing", fallback);
     auto found = parent->find(std::string(field));
     if (found == parent->end()) return Refuse(fullName, "is missing", fallback);
@@ -119,10 +120,12 @@ GunItem ReadRow(const json* row, int index, std::vector<std::string>* problems) 
     if (problems != nullptr) problems->push_back(std::move(line));
     return item;
   }
-  if (const json* name = reader.Field("name"); name != nullptr && name->is_string() && name->get<std::string>() != item.name) {
+  if (const json* name = reader.Field("name");
+      name != nullptr && name->is_string() && name->get<std::string>() != item.name) {
     reader.Refuse("name", "is " + name->dump() + " in the row of " + item.name, "\"" + item.name + "\"");
   }
-  if (const json* title = reader.Field("title"); title != nullptr && title->is_string()) item.title = title->get<std::string>();
+  if (const json* title = reader.Field("title"); title != nullptr && title->is_string())
+    item.title = title->get<std::string>();
 
   if (const json* kind = reader.Field("kind"); kind == nullptr) {
     reader.Refuse("kind", "is missing", "PISTOL");
@@ -135,7 +138,8 @@ GunItem ReadRow(const json* row, int index, std::vector<std::string>* problems) 
 
   // The magazine must be emptied by an Auto hold of at most 30 s at this gun's interval.
   const float interval = GunItems::AutoFireIntervalOf(item.kind, item.fireRate);
-  const auto maxMagazine = static_cast<std::int32_t>(std::floor(GunItemLimits::MAX_AUTO_EMPTY_SECONDS / interval + 1e-4));
+  const auto maxMagazine =
+      static_cast<std::int32_t>(std::floor(GunItemLimits::MAX_AUTO_EMPTY_SECONDS / interval + 1e-4));
   item.magazine = std::min(item.magazine, maxMagazine);
   reader.Number("magazine", item.magazine, GunItemLimits::MIN_MAGAZINE, maxMagazine, true);
   reader.Number("reloadSeconds", item.reloadSeconds, GunItemLimits::MIN_RELOAD_SECONDS,
@@ -151,7 +155,8 @@ GunItem ReadRow(const json* row, int index, std::vector<std::string>* problems) 
     if (recoil->contains("elasticity")) recoilReader.Number("elasticity", item.punchElasticity, 0, 1, false);
   }
 
-  if (const json* skin = reader.Field("flareSkin"); skin != nullptr && skin->is_string() && !skin->get<std::string>().empty()) {
+  if (const json* skin = reader.Field("flareSkin");
+      skin != nullptr && skin->is_string() && !skin->get<std::string>().empty()) {
     item.flareSkin = skin->get<std::string>();
   } else {
     reader.Refuse("flareSkin", "is missing or empty", "\"" + item.flareSkin + "\"");
@@ -198,7 +203,8 @@ std::array<GunItem, GunItems::GUN_COUNT> GunItems::Parse(std::string_view text, 
     if (problems != nullptr) problems->push_back(std::move(line));
   }
   for (int i = 0; i < GUN_COUNT; ++i) {
-    const json* row = rows != nullptr && static_cast<std::size_t>(i) < rows->size() ? &(*rows)[static_cast<std::size_t>(i)] : nullptr;
+    const json* row =
+        rows != nullptr && static_cast<std::size_t>(i) < rows->size() ? &(*rows)[static_cast<std::size_t>(i)] : nullptr;
     items[static_cast<std::size_t>(i)] = ReadRow(row, i, problems);
   }
   return items;

@@ -28,7 +28,8 @@ std::shared_ptr<const engine::SkeletonData> FlareSkeleton() {
     auto skeleton = std::make_shared<engine::SkeletonData>();
     for (int n = 1; n <= GunItems::GUN_COUNT; ++n) {
       engine::SkeletonData::Skin skin;
-      skin[FLARE_SLOT] = engine::SkinPicture{"Assets/Sprites/Effects/Muzzle_Flare_" + std::to_string(n) + ".png", nullptr};
+      skin[FLARE_SLOT] =
+          engine::SkinPicture{"Assets/Sprites/Effects/Muzzle_Flare_" + std::to_string(n) + ".png", nullptr};
       skeleton->AddSkin("skin" + std::to_string(n), std::move(skin));
     }
     // A skin the guns do not name still shows a plain flare.
@@ -105,7 +106,8 @@ std::vector<std::string> RegisterGunTemplates(engine::AssetCatalogue& catalogue)
   const auto& items = GunItems::Default();
   for (int i = 0; i < GunItems::GUN_COUNT; ++i) {
     const GunItem item = items[static_cast<std::size_t>(i)];
-    if (!catalogue.RegisterTemplate(item.name, [item, i](engine::SceneObject& root) { BuildGunVisual(root, item, i); })) {
+    if (!catalogue.RegisterTemplate(item.name,
+                                    [item, i](engine::SceneObject& root) { BuildGunVisual(root, item, i); })) {
       refused.push_back(item.name);
     }
   }

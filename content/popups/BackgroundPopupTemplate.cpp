@@ -50,7 +50,8 @@ engine::RecyclingListCell& BuildBackgroundRow(engine::SceneObject& parent) {
   row.SetActive(false);
   row.AddComponent<engine::RectTransform>();
   auto& cell = row.AddComponent<quelmar::BgCellView>();
-  for (float x : {-THUMB_CENTRE_X, THUMB_CENTRE_X}) cell.rowViews.push_back(BuildSlot(row, x).WeakSelf<quelmar::BgCellItem>());
+  for (float x : {-THUMB_CENTRE_X, THUMB_CENTRE_X})
+    cell.rowViews.push_back(BuildSlot(row, x).WeakSelf<quelmar::BgCellItem>());
   return cell;
 }
 
@@ -69,11 +70,12 @@ void BuildBackgroundPopup(engine::SceneObject& root) {
   kit::AddImage(panel, sprites::PANEL, kit::PANEL);
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -110.0f});
   kit::AddLocalizedText(title, TermKeys::BACKGROUND, 70.0f, kit::WHITE);
-  engine::Button& close = kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f,
-                                          {-90.0f, -90.0f}, kit::CORAL);
+  engine::Button& close =
+      kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f, {-90.0f, -90.0f}, kit::CORAL);
 
-  auto& listObject = kit::Placed(panel, "scroller", {0.5f, 1.0f}, {PANEL_WIDTH - 40.0f, PANEL_HEIGHT - TITLE_HEIGHT - 30.0f},
-                                 {0.0f, -TITLE_HEIGHT}, {0.5f, 1.0f});
+  auto& listObject =
+      kit::Placed(panel, "scroller", {0.5f, 1.0f}, {PANEL_WIDTH - 40.0f, PANEL_HEIGHT - TITLE_HEIGHT - 30.0f},
+                  {0.0f, -TITLE_HEIGHT}, {0.5f, 1.0f});
   auto& list = listObject.AddComponent<engine::RecyclingList>();
   list.scrollDirection = engine::ScrollDirection::Vertical;
   list.paddingStart = 10.0f;

@@ -17,8 +17,8 @@ void BuildBrokenScreenPopup(engine::SceneObject& root) {
   popup.hideAnimation = {engine::ViewAnimationKind::Fade, 0.2, 1.0f};
   auto& glass = kit::Stretched(root, "glass");
   kit::AddImage(glass, BROKEN_SCREEN_SPRITE);
-  auto& button = kit::IconButton(root, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 150.0f, {-110.0f, -150.0f},
-                                 kit::CORAL);
+  auto& button =
+      kit::IconButton(root, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 150.0f, {-110.0f, -150.0f}, kit::CORAL);
   auto& component = root.AddComponent<quelmar::BrokenScreenPopup>();
   component.closeButton = button.WeakSelf<engine::Button>();
 }

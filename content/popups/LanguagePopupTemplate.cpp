@@ -76,8 +76,8 @@ void BuildLanguagePopup(engine::SceneObject& root) {
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {620.0f, 130.0f}, {0.0f, -120.0f});
   kit::AddLocalizedText(title, TermKeys::CHOOSE_LANGUAGE, 60.0f, kit::INK);
 
-  engine::Button& back =
-      kit::IconButton(panel, "backButtonButton", sprites::ICON_BACK, {0.0f, 1.0f}, 124.0f, {92.0f, -118.0f}, kit::CORAL);
+  engine::Button& back = kit::IconButton(panel, "backButtonButton", sprites::ICON_BACK, {0.0f, 1.0f}, 124.0f,
+                                         {92.0f, -118.0f}, kit::CORAL);
 
   const float listHeight = 6 * ROW_HEIGHT + 5 * ROW_GAP;
   auto& list = kit::Placed(panel, "items", {0.5f, 1.0f}, {ROW_WIDTH, listHeight}, {0.0f, -LIST_TOP}, {0.5f, 1.0f});

@@ -32,8 +32,8 @@ constexpr std::string_view ICON_SHARE = "Assets/Sprites/UI/Icons/Icon_Share.png"
 engine::Button& ActionRow(engine::SceneObject& panel, std::string name, std::string_view term,
                           std::string_view iconSprite, int index, engine::Color color) {
   const float y = -FIRST_ROW_TOP - static_cast<float>(index) * (ROW_HEIGHT + ROW_GAP);
-  engine::Button& button = kit::CaptionButton(panel, std::move(name), term, {0.5f, 1.0f}, {ROW_WIDTH, ROW_HEIGHT},
-                                              {0.0f, y}, color);
+  engine::Button& button =
+      kit::CaptionButton(panel, std::move(name), term, {0.5f, 1.0f}, {ROW_WIDTH, ROW_HEIGHT}, {0.0f, y}, color);
   auto& icon = kit::Placed(button.Object(), "icon", {0.0f, 0.5f}, {96.0f, 96.0f}, {80.0f, 0.0f});
   kit::AddImage(icon, iconSprite, kit::WHITE, true).raycastTarget = false;
   auto& chevron = kit::Placed(button.Object(), "chevron", {1.0f, 0.5f}, {70.0f, 70.0f}, {-70.0f, 0.0f});
@@ -69,8 +69,8 @@ void BuildSettingPopup(engine::SceneObject& root, const AppLinks& links) {
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -130.0f});
   kit::AddLocalizedText(title, TermKeys::SETTINGS, 72.0f, kit::WHITE);
 
-  engine::Button& close = kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f,
-                                          {-90.0f, -90.0f}, kit::CORAL);
+  engine::Button& close =
+      kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f, {-90.0f, -90.0f}, kit::CORAL);
   engine::Button& language = ActionRow(panel, "languageButton", TermKeys::LANGUAGE, ICON_LANGUAGE, 0, kit::GOLD);
   engine::Button& privacy =
       ActionRow(panel, "privacyButton", TermKeys::PRIVACY_POLICY, ICON_PRIVACY, 1, kit::SOFT_WHITE);

@@ -8,8 +8,8 @@
 #include "app/modes/bomb/BombController.h"
 #include "app/modes/bomb/BombGameViewController.h"
 #include "app/ui/BaseScreenRatio.h"
-#include "app/ui/PositionBaseOnScreenRatio.h"
 #include "app/ui/ButtonClickSound.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
 #include "app/views/BombGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
@@ -94,7 +94,8 @@ class WorldPlacement : public quelmar::BaseScreenRatio {
     const engine::Vec3 value = GetValue();
     const float size = value.x;
     const engine::Vec3& position = Object().GetTransform().localPosition;
-    rect->anchoredPosition = {position.x * CANVAS_UNITS_PER_WORLD_UNIT, value.y + position.y * CANVAS_UNITS_PER_WORLD_UNIT};
+    rect->anchoredPosition = {position.x * CANVAS_UNITS_PER_WORLD_UNIT,
+                              value.y + position.y * CANVAS_UNITS_PER_WORLD_UNIT};
     rect->sizeDelta = {BOMB_SIZE * size, BOMB_SIZE * size};
     if (auto panel = timerPanel.lock()) {
       panel->anchoredPosition = {panelCentre.x * size, panelCentre.y * size};
@@ -110,11 +111,11 @@ class WorldPlacement : public quelmar::BaseScreenRatio {
 // `side` is -1 for the left step, 1 for the right.
 engine::Button& StepButton(engine::SceneObject& parent, std::string name, std::string caption, float side,
                            engine::Color color) {
-  auto& object = kit::Placed(parent, std::move(name), {0.5f, 0.0f}, {190.0f, 190.0f},
-                             {side * STEP_AT_169.x, STEP_AT_169.y});
-  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({side * STEP_AT_169.x, STEP_AT_169.y, 0.0f},
-                                                                   {side * STEP_AT_169.x, STEP_AT_169.y, 0.0f},
-                                                                   {side * STEP_AT_UNFOLDED.x, STEP_AT_UNFOLDED.y, 0.0f});
+  auto& object =
+      kit::Placed(parent, std::move(name), {0.5f, 0.0f}, {190.0f, 190.0f}, {side * STEP_AT_169.x, STEP_AT_169.y});
+  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
+      {side * STEP_AT_169.x, STEP_AT_169.y, 0.0f}, {side * STEP_AT_169.x, STEP_AT_169.y, 0.0f},
+      {side * STEP_AT_UNFOLDED.x, STEP_AT_UNFOLDED.y, 0.0f});
   kit::AddImage(object, kit::RoundSprite(color));
   auto& button = kit::AddButton(object);
   auto& text = kit::Stretched(object, "text", 10.0f);
@@ -141,8 +142,8 @@ void BuildBombVisual(engine::SceneObject& root, int number) {
   const float scale = BOMB_SIZE / PICTURE_SIZE;
   const engine::Vec2 centre{(screen.left + screen.width / 2 - PICTURE_SIZE / 2) * scale,
                             (PICTURE_SIZE / 2 - screen.top - screen.height / 2) * scale};
-  auto& panel = kit::Placed(root, "timerPanel", {0.5f, 0.5f}, {(screen.width + 4) * scale, (screen.height + 4) * scale},
-                            centre);
+  auto& panel =
+      kit::Placed(root, "timerPanel", {0.5f, 0.5f}, {(screen.width + 4) * scale, (screen.height + 4) * scale}, centre);
   kit::AddImage(panel, "", kit::Rgb(0x12, 0x06, 0x07)).raycastTarget = false;
   auto& textObject = kit::Stretched(panel, "timeText", 4.0f);
   auto& label = kit::AddText(textObject, "00:05", screen.height * scale * 0.78f, screen.digits);
@@ -169,13 +170,13 @@ void BuildBombGameView(engine::SceneObject& root) {
 
   auto& header = kit::Placed(root, "header", {0.5f, 1.0f}, {1080.0f, HEADER_HEIGHT}, {}, {0.5f, 1.0f});
   kit::AddImage(header, "", kit::Rgb(0x2A, 0x17, 0x6B, 0.85f));
-  engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
-                                         {100.0f, 0.0f}, kit::CORAL);
+  engine::Button& back =
+      kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f, {100.0f, 0.0f}, kit::CORAL);
   auto& title = kit::Placed(header, "title", {0.5f, 0.5f}, {700.0f, 130.0f});
   kit::AddLocalizedText(title, TermKeys::MODE_BOMB, 70.0f, kit::WHITE);
 
-  auto& panel = kit::Placed(root, "controlsPanel", {0.5f, 0.0f}, {1080.0f, PANEL_HEIGHT}, {0.0f, PANEL_Y_169},
-                            {0.5f, 0.0f});
+  auto& panel =
+      kit::Placed(root, "controlsPanel", {0.5f, 0.0f}, {1080.0f, PANEL_HEIGHT}, {0.0f, PANEL_Y_169}, {0.5f, 0.0f});
   panel.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
       {0.0f, PANEL_Y_169, 0.0f}, {0.0f, PANEL_Y_FOLDED, 0.0f}, {0.0f, PANEL_Y_UNFOLDED, 0.0f});
   auto& tutorial = kit::Placed(panel, "textTutorial", {0.5f, 0.0f}, {900.0f, 120.0f}, {0.0f, TUTORIAL_Y_169});
@@ -214,8 +215,9 @@ std::vector<std::string> RegisterBombGameView(engine::AssetCatalogue& catalogue)
   }
   for (int number = 1; number <= BOMB_COUNT; ++number) {
     const std::string bomb = "Bomb " + std::to_string(number);
-    if (!catalogue.RegisterTemplate(bomb, [number](engine::SceneObject& root) { BuildBombVisual(root, number); },
-                                    engine::TemplateActivation::Active, bomb)) {
+    if (!catalogue.RegisterTemplate(
+            bomb, [number](engine::SceneObject& root) { BuildBombVisual(root, number); },
+            engine::TemplateActivation::Active, bomb)) {
       refused.push_back(bomb);
     }
   }

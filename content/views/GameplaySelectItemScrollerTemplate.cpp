@@ -32,13 +32,12 @@ quelmar::PreviewSelectItem& BuildStripTile(engine::SceneObject& cell) {
   auto& backgroundObject = kit::Stretched(buttonObject, "previewBgImage");
   engine::Image& background = kit::AddImage(backgroundObject, "", kit::PANEL);
 
-  auto& previewObject = kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE},
-                                    {0.0f, 18.0f});
+  auto& previewObject =
+      kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE}, {0.0f, 18.0f});
   engine::Image& preview = kit::AddImage(previewObject, "", kit::WHITE, true);
   preview.raycastTarget = false;
 
-  auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 12.0f, 44.0f},
-                                    {0.0f, 28.0f});
+  auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 12.0f, 44.0f}, {0.0f, 28.0f});
   engine::Label& caption = kit::AddText(captionObject, "", 24.0f, kit::WHITE);
   engine::AddLocalize(caption, "");
 
@@ -65,7 +64,7 @@ engine::RecyclingListCell& BuildGameplayStripCell(engine::SceneObject& parent) {
 }
 
 quelmar::GameplaySelectItemScroller& BuildGameplaySelectItemScroller(engine::SceneObject& parent, engine::Vec2 anchor,
-                                                                   engine::Vec2 offset) {
+                                                                     engine::Vec2 offset) {
   auto& stripObject = kit::Placed(parent, "gameplaySelectItemScroller", anchor, {STRIP_WIDTH, STRIP_HEIGHT}, offset);
   // Asleep while it is put together, so the strip wakes with its list already set.
   stripObject.SetActive(false);

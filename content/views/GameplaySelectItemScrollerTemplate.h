@@ -15,6 +15,6 @@ engine::RecyclingListCell& BuildGameplayStripCell(engine::SceneObject& parent);
 // The strip under `parent`, anchored at `anchor` with its centre `offset` away, full width; the strip
 // component is on the returned object's GameplaySelectItemScroller.
 quelmar::GameplaySelectItemScroller& BuildGameplaySelectItemScroller(engine::SceneObject& parent, engine::Vec2 anchor,
-                                                                   engine::Vec2 offset);
+                                                                     engine::Vec2 offset);
 
 }  // namespace content

@@ -7,9 +7,9 @@
 #include "app/modes/gun/FireMode.h"
 #include "app/modes/gun/GunGameViewController.h"
 #include "app/modes/gun/OverlayUIController.h"
+#include "app/ui/ButtonClickSound.h"
 #include "app/ui/PositionBaseOnScreenRatio.h"
 #include "app/ui/RectSizeBaseOnScreenRatio.h"
-#include "app/ui/ButtonClickSound.h"
 #include "app/views/GunGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/popups/BrokenScreenTemplates.h"
@@ -63,10 +63,14 @@ engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::s
 // follows the language.
 std::string_view FireModeTerm(quelmar::FireMode mode) {
   switch (mode) {
-    case quelmar::FireMode::Shake: return TermKeys::FIRE_SHAKE;
-    case quelmar::FireMode::Burst: return TermKeys::FIRE_BURST;
-    case quelmar::FireMode::Single: return TermKeys::FIRE_SINGLE;
-    case quelmar::FireMode::Auto: return TermKeys::FIRE_AUTO;
+    case quelmar::FireMode::Shake:
+      return TermKeys::FIRE_SHAKE;
+    case quelmar::FireMode::Burst:
+      return TermKeys::FIRE_BURST;
+    case quelmar::FireMode::Single:
+      return TermKeys::FIRE_SINGLE;
+    case quelmar::FireMode::Auto:
+      return TermKeys::FIRE_AUTO;
   }
   return {};
 }
@@ -138,8 +142,8 @@ void BuildGunGameView(engine::SceneObject& root) {
   engine::Button& backgroundButton =
       kit::IconButton(header, "backgroundButton", ICON_BACKGROUND, {1.0f, 0.5f}, 130.0f, {-100.0f, 0.0f}, kit::BLUE);
 
-
-  auto& ammoPanel = kit::Placed(normal, "ammo", {1.0f, 0.0f}, {400.0f, 150.0f}, {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES});
+  auto& ammoPanel =
+      kit::Placed(normal, "ammo", {1.0f, 0.0f}, {400.0f, 150.0f}, {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES});
   ammoPanel.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
       {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES, 0.0f}, {-230.0f, TOGGLE_ROW_Y_FOLDED + AMMO_ABOVE_TOGGLES, 0.0f},
       {-230.0f, TOGGLE_ROW_Y_UNFOLDED + AMMO_ABOVE_TOGGLES, 0.0f});
@@ -158,8 +162,8 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   auto& fullscreen = kit::Stretched(controls, "fullscreenModeContainer");
   fullscreen.SetActive(false);
-  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f}, {240.0f, 100.0f},
-                                                {-290.0f, -100.0f}, kit::GOLD);
+  engine::Button& fullscreenButton = TextButton(controls, "_fullscreenButton", TermKeys::FULLSCREEN, {1.0f, 1.0f},
+                                                {240.0f, 100.0f}, {-290.0f, -100.0f}, kit::GOLD);
 
   for (engine::Button* button : {&back, &backgroundButton, &fullscreenButton}) AddClickSound(*button);
 

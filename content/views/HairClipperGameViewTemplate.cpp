@@ -10,11 +10,11 @@
 #include "app/ui/ButtonClickSound.h"
 #include "app/ui/CustomDropdownDO.h"
 #include "app/ui/DropdownItem.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "app/views/HairClipperGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
-#include "app/ui/PositionBaseOnScreenRatio.h"
-#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -154,8 +154,8 @@ quelmar::CustomDropdownDO& BuildTimePicker(engine::SceneObject& parent) {
   kit::AddImage(triggerObject, sprites::BUTTON_PILL_BLUE);
   engine::Button& trigger = kit::AddButton(triggerObject);
   AddClickSound(trigger);
-  auto& triggerTextObject = kit::Placed(triggerObject, "triggerText", {0.5f, 0.5f}, {PICKER_WIDTH - 120.0f, 100.0f},
-                                        {-30.0f, 0.0f});
+  auto& triggerTextObject =
+      kit::Placed(triggerObject, "triggerText", {0.5f, 0.5f}, {PICKER_WIDTH - 120.0f, 100.0f}, {-30.0f, 0.0f});
   engine::Label& triggerText = kit::AddLocalizedText(triggerTextObject, "", 46.0f, kit::WHITE);
   // The dropdown turns the arrow by 180 degrees while open; its picture inside is turned to point up at
   // rest, the way the list opens.
@@ -165,8 +165,8 @@ quelmar::CustomDropdownDO& BuildTimePicker(engine::SceneObject& parent) {
   arrowPicture.GetTransform().localEulerAngles = {0.0f, 0.0f, 90.0f};
 
   const float panelHeight = ROW_HEIGHT * static_cast<float>(CLIPPER_DELAY_OPTIONS.size()) + 24.0f;
-  auto& panel = kit::Placed(root, "dropdownPanel", {0.5f, 1.0f}, {PICKER_WIDTH, panelHeight}, {0.0f, 10.0f},
-                            {0.5f, 0.0f});
+  auto& panel =
+      kit::Placed(root, "dropdownPanel", {0.5f, 1.0f}, {PICKER_WIDTH, panelHeight}, {0.0f, 10.0f}, {0.5f, 0.0f});
   kit::AddImage(panel, "", kit::Rgb(0xF4, 0xEE, 0xFF));
 
   auto& dropdown = root.AddComponent<quelmar::CustomDropdownDO>();
@@ -223,8 +223,8 @@ engine::Toggle& BuildLoopToggle(engine::SceneObject& parent) {
 void FollowShape(engine::SceneObject& object, float y169, float yFolded, float yUnfolded, float scaleUnfolded) {
   object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, y169, 0.0f}, {0.0f, yFolded, 0.0f},
                                                                    {0.0f, yUnfolded, 0.0f});
-  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
-      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {scaleUnfolded, scaleUnfolded, 1.0f});
+  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                                                                               {scaleUnfolded, scaleUnfolded, 1.0f});
 }
 
 }  // namespace
@@ -238,8 +238,8 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
 
   auto& header = kit::Placed(root, "header", {0.5f, 1.0f}, {1080.0f, HEADER_HEIGHT}, {}, {0.5f, 1.0f});
   kit::AddImage(header, "", kit::Rgb(0x2A, 0x17, 0x6B, 0.85f));
-  engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
-                                         {100.0f, 0.0f}, kit::CORAL);
+  engine::Button& back =
+      kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f, {100.0f, 0.0f}, kit::CORAL);
   AddClickSound(back);
   // Room for two lines: the mode's name is three or four words in some languages.
   auto& titleObject = kit::Placed(header, "title", {0.5f, 0.5f}, {720.0f, 140.0f});
@@ -251,7 +251,7 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1415.0f, 0.0f}, {0.0f, 1990.0f, 0.0f},
                                                                   {0.0f, 981.0f, 0.0f});
   place.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.55f, 0.55f, 1.0f}, {1.2f, 1.2f, 1.0f},
-                                                                            {0.28f, 0.28f, 1.0f});
+                                                                              {0.28f, 0.28f, 1.0f});
   auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_SIZE, ITEM_SIZE});
   auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
@@ -269,8 +269,7 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   countdown.SetActive(false);
 
   // The controls under the clipper stand together on the bottom edge, above the in-game ads.
-  auto& bottom = kit::Placed(root, "bottomControls", {0.5f, 0.0f}, {1080.0f, BOTTOM_CONTROLS_HEIGHT}, {},
-                             {0.5f, 0.0f});
+  auto& bottom = kit::Placed(root, "bottomControls", {0.5f, 0.0f}, {1080.0f, BOTTOM_CONTROLS_HEIGHT}, {}, {0.5f, 0.0f});
   bottom.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 0.0f, 0.0f}, {0.0f, BOTTOM_LIFT_FOLDED, 0.0f},
                                                                    {0.0f, BOTTOM_LIFT_UNFOLDED, 0.0f});
   bottom.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(

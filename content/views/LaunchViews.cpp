@@ -7,11 +7,11 @@
 #include "app/home/SettingButton.h"
 #include "app/home/WelcomeViewController.h"
 #include "app/services/localization/ProgressTargetLocalize.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "app/views/WelcomeUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/FillAmountProgress.h"
-#include "app/ui/PositionBaseOnScreenRatio.h"
-#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -82,7 +82,7 @@ void BuildWelcomeView(engine::SceneObject& root) {
   logo.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, -430.0f, 0.0f}, {0.0f, -700.0f, 0.0f},
                                                                  {0.0f, -260.0f, 0.0f});
   logo.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f},
-                                                                           {0.55f, 0.55f, 1.0f});
+                                                                             {0.55f, 0.55f, 1.0f});
 
   auto& title = kit::Placed(root, "title", {0.5f, 0.5f}, {960.0f, 150.0f}, {0.0f, 160.0f});
   kit::AddLocalizedText(title, TermKeys::WELCOME_BACK, 88.0f, kit::WHITE);

@@ -40,13 +40,12 @@ quelmar::PreviewSelectItem& BuildTile(engine::SceneObject& row, float centreX) {
   auto& backgroundObject = kit::Stretched(buttonObject, "previewBgImage");
   engine::Image& background = kit::AddImage(backgroundObject, "", kit::WHITE);
 
-  auto& previewObject = kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE},
-                                    {0.0f, 45.0f});
+  auto& previewObject =
+      kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE}, {0.0f, 45.0f});
   engine::Image& preview = kit::AddImage(previewObject, "", kit::WHITE, true);
   preview.raycastTarget = false;
 
-  auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 30.0f, 96.0f},
-                                    {0.0f, 62.0f});
+  auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 30.0f, 96.0f}, {0.0f, 62.0f});
   engine::Label& caption = kit::AddText(captionObject, "", 48.0f, kit::WHITE);
   // The tile gives the binding its terms from its record's mode.
   engine::AddLocalize(caption, "");
@@ -84,8 +83,8 @@ void BuildPreviewSelectItemView(engine::SceneObject& root) {
 
   auto& header = kit::Placed(root, "header", {0.5f, 1.0f}, {1080.0f, HEADER_HEIGHT}, {}, {0.5f, 1.0f});
   kit::AddImage(header, "", kit::Rgb(0x2A, 0x17, 0x6B, 0.85f));
-  engine::Button& back = kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f,
-                                         {100.0f, 0.0f}, kit::CORAL);
+  engine::Button& back =
+      kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f, {100.0f, 0.0f}, kit::CORAL);
   // The way back clicks like the tiles do.
   back.Object().AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
 

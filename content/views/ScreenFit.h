@@ -15,8 +15,8 @@ inline constexpr float UNFOLDED_ROOM = 1280.0f;
 // Full size at 16:9 and taller; on the unfolded shape just small enough for `height` canvas units to fit.
 inline void ScaleToFitUnfolded(engine::SceneObject& object, float height) {
   const float unfolded = std::min(1.0f, UNFOLDED_ROOM / height);
-  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
-      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {unfolded, unfolded, 1.0f});
+  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                                                                               {unfolded, unfolded, 1.0f});
 }
 
 }  // namespace content::fit

@@ -71,9 +71,9 @@ class TileAreaFit : public engine::Component {
 };
 
 void BuildModeTile(engine::SceneObject& tiles, const ModeTile& tile, int index) {
-  auto& root = kit::Placed(tiles, quelmar::ModeCellItem::ModeTypeName(tile.mode), {0.5f, 1.0f},
-                           {TILE_WIDTH, TILE_HEIGHT}, {0.0f, -static_cast<float>(index) * (TILE_HEIGHT + TILE_GAP)},
-                           {0.5f, 1.0f});
+  auto& root =
+      kit::Placed(tiles, quelmar::ModeCellItem::ModeTypeName(tile.mode), {0.5f, 1.0f}, {TILE_WIDTH, TILE_HEIGHT},
+                  {0.0f, -static_cast<float>(index) * (TILE_HEIGHT + TILE_GAP)}, {0.5f, 1.0f});
 
   // The button carries the pulse, so the tile swells around its centre rather than its top edge.
   auto& buttonObject = kit::Stretched(root, "openGunViewButton");
@@ -83,8 +83,8 @@ void BuildModeTile(engine::SceneObject& tiles, const ModeTile& tile, int index) 
   auto& visualObject = kit::Stretched(buttonObject, "modeSoundVisual");
   engine::Image& visual = kit::AddImage(visualObject, tile.picture, kit::WHITE, true);
 
-  auto& nameObject = kit::Placed(buttonObject, "modeSoundName", {0.0f, 0.5f}, {440.0f, 160.0f}, {70.0f, 0.0f},
-                                 {0.0f, 0.5f});
+  auto& nameObject =
+      kit::Placed(buttonObject, "modeSoundName", {0.0f, 0.5f}, {440.0f, 160.0f}, {70.0f, 0.0f}, {0.0f, 0.5f});
   engine::Label& name = kit::AddText(nameObject, "", 66.0f, kit::WHITE);
   name.alignment = engine::TextAlignment::Left;
   // The tile sets both terms from its mode: the name, and the font its language needs.
@@ -118,11 +118,11 @@ void BuildSelectModeView(engine::SceneObject& root) {
                                              {-100.0f, -115.0f}, kit::PANEL_EDGE);
   settings.Object().AddComponent<quelmar::SettingButton>();
 
-  auto& areaObject = kit::Placed(root, "scroller", {0.5f, 1.0f}, {AREA_WIDTH, AREA_HEIGHT}, {0.0f, -AREA_TOP},
-                                 {0.5f, 1.0f});
+  auto& areaObject =
+      kit::Placed(root, "scroller", {0.5f, 1.0f}, {AREA_WIDTH, AREA_HEIGHT}, {0.0f, -AREA_TOP}, {0.5f, 1.0f});
   areaObject.AddComponent<engine::RectMask>();
-  auto& tiles = kit::Placed(areaObject, "tiles", {0.5f, 1.0f}, {TILE_WIDTH, TILES_HEIGHT}, {0.0f, -TILES_TOP},
-                            {0.5f, 1.0f});
+  auto& tiles =
+      kit::Placed(areaObject, "tiles", {0.5f, 1.0f}, {TILE_WIDTH, TILES_HEIGHT}, {0.0f, -TILES_TOP}, {0.5f, 1.0f});
   for (int index = 0; index < static_cast<int>(MODE_TILES.size()); ++index) {
     BuildModeTile(tiles, MODE_TILES[static_cast<std::size_t>(index)], index);
   }

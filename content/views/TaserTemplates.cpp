@@ -7,11 +7,11 @@
 #include "app/modes/taser/TaserController.h"
 #include "app/modes/taser/TaserGameView.h"
 #include "app/ui/ButtonClickSound.h"
+#include "app/ui/PositionBaseOnScreenRatio.h"
+#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "app/views/TaserGameUIView.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/GameplaySelectItemScrollerTemplate.h"
-#include "app/ui/PositionBaseOnScreenRatio.h"
-#include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/Canvas.h"
@@ -36,7 +36,7 @@ void FitTaserToScreen(engine::SceneObject& layer) {
   layer.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1330.0f, 0.0f}, {0.0f, 1781.0f, 0.0f},
                                                                   {0.0f, 965.0f, 0.0f});
   layer.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.65f, 0.65f, 1.0f}, {1.3f, 1.3f, 1.0f},
-                                                                            {0.39f, 0.39f, 1.0f});
+                                                                              {0.39f, 0.39f, 1.0f});
 }
 
 // Places a control by the screen's shape: raised on the narrow folded shape, where the in-game ads
@@ -45,13 +45,13 @@ void FollowShape(engine::SceneObject& object, engine::Vec2 at169, engine::Vec2 a
                  float scaleUnfolded) {
   object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
       {at169.x, at169.y, 0.0f}, {atFolded.x, atFolded.y, 0.0f}, {atUnfolded.x, atUnfolded.y, 0.0f});
-  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
-      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {scaleUnfolded, scaleUnfolded, 1.0f});
+  object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                                                                               {scaleUnfolded, scaleUnfolded, 1.0f});
 }
 
 engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, const std::string& sprite) {
-  auto& object = kit::Placed(parent, name, {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
-                             {0.0f, TASER_CENTRE_Y});
+  auto& object =
+      kit::Placed(parent, name, {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE}, {0.0f, TASER_CENTRE_Y});
   FitTaserToScreen(object);
   engine::Image& image = kit::AddImage(object, sprite, kit::WHITE, true);
   // The trigger below must get the finger, wherever the picture reaches.
@@ -110,8 +110,8 @@ void BuildTaserGameView(engine::SceneObject& root) {
   // Over the trigger but under the way out: an empty taser can still be left or swapped for another.
   BuildRechargePanel(controls, view);
 
-  engine::Button& back = kit::IconButton(controls, "backButton", sprites::ICON_BACK, {0.0f, 1.0f}, 130.0f,
-                                         {100.0f, -110.0f}, kit::CORAL);
+  engine::Button& back =
+      kit::IconButton(controls, "backButton", sprites::ICON_BACK, {0.0f, 1.0f}, 130.0f, {100.0f, -110.0f}, kit::CORAL);
   AddClickSound(back);
   view.backButton = back.WeakSelf<engine::Button>();
 
@@ -138,15 +138,16 @@ void BuildTaser(engine::SceneObject& root, int number) {
   glow.Object().SetActive(false);
   TaserLayer(root, "body", TaserSprite(number, "Body"));
 
-  auto& arcs = kit::Placed(root, "arcs", {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE},
-                           {0.0f, TASER_CENTRE_Y});
+  auto& arcs =
+      kit::Placed(root, "arcs", {0.5f, 0.0f}, {TASER_PICTURE_SIZE, TASER_PICTURE_SIZE}, {0.0f, TASER_CENTRE_Y});
   FitTaserToScreen(arcs);
   arcs.SetActive(false);
   auto& flicker = arcs.AddComponent<quelmar::TaserArcFlicker>();
   flicker.seed = static_cast<std::uint32_t>(number * 2654435761u);
   for (int frame = 1; frame <= ARC_FRAME_COUNT; ++frame) {
     auto& frameObject = kit::Stretched(arcs, "arc" + std::to_string(frame));
-    engine::Image& image = kit::AddImage(frameObject, TaserSprite(number, "Arc" + std::to_string(frame)), kit::WHITE, true);
+    engine::Image& image =
+        kit::AddImage(frameObject, TaserSprite(number, "Arc" + std::to_string(frame)), kit::WHITE, true);
     image.raycastTarget = false;
     frameObject.SetActive(false);
     flicker.frames.push_back(frameObject.Weak());

@@ -81,8 +81,8 @@ std::string_view RoundSprite(engine::Color color) {
   return sprites::BUTTON_ROUND_BLUE;
 }
 
-engine::Button& CaptionButton(engine::SceneObject& parent, std::string name, std::string_view term,
-                              engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset, engine::Color color) {
+engine::Button& CaptionButton(engine::SceneObject& parent, std::string name, std::string_view term, engine::Vec2 anchor,
+                              engine::Vec2 size, engine::Vec2 offset, engine::Color color) {
   auto& object = Placed(parent, std::move(name), anchor, size, offset);
   AddImage(object, PillSprite(color));
   auto& button = AddButton(object);

@@ -65,8 +65,8 @@ std::string_view PillSprite(engine::Color color);
 std::string_view RoundSprite(engine::Color color);
 
 // A pill-shaped button with a translated caption: the object is named `name`, its caption "text".
-engine::Button& CaptionButton(engine::SceneObject& parent, std::string name, std::string_view term,
-                              engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset, engine::Color color);
+engine::Button& CaptionButton(engine::SceneObject& parent, std::string name, std::string_view term, engine::Vec2 anchor,
+                              engine::Vec2 size, engine::Vec2 offset, engine::Color color);
 // A round button with an icon: the object is named `name`, its icon "icon".
 engine::Button& IconButton(engine::SceneObject& parent, std::string name, std::string_view iconSprite,
                            engine::Vec2 anchor, float diameter, engine::Vec2 offset, engine::Color color);

@@ -7,7 +7,8 @@
 namespace content::sprites {
 
 // The night-city backdrop of the launch screens (the first gun screen background, full screen).
-inline constexpr std::string_view BACKGROUND = "Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background1.jpg";
+inline constexpr std::string_view BACKGROUND =
+    "Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background1.jpg";
 // The emblem with the word mark (loading), and with the tagline too (welcome).
 inline constexpr std::string_view LOGO = "Assets/Sprites/UI/Loading/Logo.png";
 inline constexpr std::string_view TITLE = "Assets/Sprites/UI/Welcome/Title.png";

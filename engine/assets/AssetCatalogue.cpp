@@ -57,7 +57,8 @@ std::pair<int, int> SizeOf(const std::filesystem::path& file, int width, int hei
   return {width, height};
 }
 
-std::shared_ptr<Asset> BuildAsset(const std::string& address, const std::shared_ptr<const detail::CatalogueEntry>& entry,
+std::shared_ptr<Asset> BuildAsset(const std::string& address,
+                                  const std::shared_ptr<const detail::CatalogueEntry>& entry,
                                   std::optional<AssetType> expected) {
   if (!entry) throw AssetNotFoundError("No asset has the address '" + address + "'.");
   if (expected && *expected != entry->type) {
@@ -66,11 +67,13 @@ std::shared_ptr<Asset> BuildAsset(const std::string& address, const std::shared_
   }
   const std::string name = NameFromAddress(address);
   switch (entry->type) {
-    case AssetType::Template: return entry->sceneTemplate;
-    case AssetType::Sound: return std::make_shared<SoundClip>(address, name, Recheck(*entry, *entry->file), entry->lengthSeconds);
+    case AssetType::Template:
+      return entry->sceneTemplate;
+    case AssetType::Sound:
+      return std::make_shared<SoundClip>(address, name, Recheck(*entry, *entry->file), entry->lengthSeconds);
     case AssetType::Video:
-      return std::make_shared<VideoClip>(address, name, Recheck(*entry, *entry->file), entry->lengthSeconds, entry->width,
-                                         entry->height);
+      return std::make_shared<VideoClip>(address, name, Recheck(*entry, *entry->file), entry->lengthSeconds,
+                                         entry->width, entry->height);
     case AssetType::Image: {
       auto file = Recheck(*entry, *entry->file);
       auto [width, height] = SizeOf(file, entry->width, entry->height);
@@ -109,7 +112,8 @@ Task<void> RunLoad(std::shared_ptr<detail::LoadState> state, std::shared_ptr<con
     state->error = std::current_exception();
   }
   // A sound is decoded with its load, not on its first play (which would delay it), and freed with it.
-  if (auto clip = std::dynamic_pointer_cast<SoundClip>(state->result)) state->onRelease = SoundManager::Instance().Preload(*clip);
+  if (auto clip = std::dynamic_pointer_cast<SoundClip>(state->result))
+    state->onRelease = SoundManager::Instance().Preload(*clip);
   state->done = true;
 }
 
@@ -203,7 +207,8 @@ bool AssetCatalogue::RegisterTemplate(std::string address, SceneTemplate::Builde
     return false;
   }
   if (_entries.count(address) != 0) {
-    EngineLog::Error("Asset catalogue: the address '" + address + "' is already taken; the template was not registered.");
+    EngineLog::Error("Asset catalogue: the address '" + address +
+                     "' is already taken; the template was not registered.");
     return false;
   }
   auto entry = std::make_shared<detail::CatalogueEntry>();

@@ -17,8 +17,8 @@ class AssetKey {
   AssetKey() = default;
   AssetKey(std::string address) : _value(std::move(address)) {}  // NOLINT: implicit on purpose
   AssetKey(const char* address) : _value(std::string(address == nullptr ? "" : address)) {}  // NOLINT
-  AssetKey(std::string_view address) : _value(std::string(address)) {}  // NOLINT
-  AssetKey(AssetReference reference) : _value(std::move(reference)) {}  // NOLINT
+  AssetKey(std::string_view address) : _value(std::string(address)) {}                       // NOLINT
+  AssetKey(AssetReference reference) : _value(std::move(reference)) {}                       // NOLINT
 
   bool IsReference() const { return std::holds_alternative<AssetReference>(_value); }
   // No address at all: an empty string or a reference that was never set.

@@ -50,7 +50,8 @@ CatalogueFile RequireFile(const std::filesystem::path& folder, const json& value
 std::optional<double> OptionalLength(const json& entry) {
   if (!entry.contains("lengthSeconds")) return std::nullopt;
   const auto& length = entry["lengthSeconds"];
-  if (!length.is_number() || length.get<double>() < 0) throw EntryProblem("\"lengthSeconds\" must be a number, 0 or more");
+  if (!length.is_number() || length.get<double>() < 0)
+    throw EntryProblem("\"lengthSeconds\" must be a number, 0 or more");
   return length.get<double>();
 }
 
@@ -171,9 +172,14 @@ CatalogueEntry ReadEntry(const std::filesystem::path& folder, const json& entry)
       out.width = OptionalSize(entry, "width");
       out.height = OptionalSize(entry, "height");
       break;
-    case AssetType::SpriteAtlas: ReadAtlas(entry, out); break;
-    case AssetType::FontMaterial: ReadFont(entry, out); break;
-    case AssetType::Template: break;
+    case AssetType::SpriteAtlas:
+      ReadAtlas(entry, out);
+      break;
+    case AssetType::FontMaterial:
+      ReadFont(entry, out);
+      break;
+    case AssetType::Template:
+      break;
   }
   return out;
 }

@@ -46,8 +46,8 @@ struct ManifestProblem {
 };
 
 struct ManifestReport {
-  bool read = false;   // the manifest was found and parsed
-  std::string error;   // why it could not be, when it could not
+  bool read = false;  // the manifest was found and parsed
+  std::string error;  // why it could not be, when it could not
   std::size_t added = 0;
   std::vector<ManifestProblem> problems;
   bool Clean() const { return read && problems.empty(); }

@@ -21,7 +21,7 @@
 namespace engine::detail {
 
 struct CatalogueFile {
-  std::string relative;  // as the manifest wrote it, for messages
+  std::string relative;        // as the manifest wrote it, for messages
   std::filesystem::path path;  // resolved inside the asset folder
 };
 

@@ -23,9 +23,8 @@ CatalogueFolder CatalogueFolder::Temporary(std::string_view prefix) {
   static std::atomic<int> counter{0};
   std::random_device random;
   // Test binaries may run in parallel, so the name carries the process id as well.
-  auto root = std::filesystem::temp_directory_path() /
-              (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-               std::to_string(random()));
+  auto root = std::filesystem::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(counter++) + "-" + std::to_string(random()));
   return CatalogueFolder(std::move(root), true);
 }
 
@@ -65,8 +64,7 @@ CatalogueFolder& CatalogueFolder::AddSound(const std::string& address, const std
   return AddEntry(std::move(entry));
 }
 
-CatalogueFolder& CatalogueFolder::AddImage(const std::string& address, const std::string& file, int width,
-                                           int height) {
+CatalogueFolder& CatalogueFolder::AddImage(const std::string& address, const std::string& file, int width, int height) {
   nlohmann::json entry{{"address", address}, {"type", "image"}, {"file", file}};
   if (width > 0) entry["width"] = width;
   if (height > 0) entry["height"] = height;

@@ -22,7 +22,8 @@ SceneObject& SceneTemplate::Instantiate(SceneObject* parent) const {
 std::string SceneTemplate::DefaultName(const std::string& address) {
   constexpr std::string_view PREFAB_ENDING = ".prefab";
   std::string name = address.substr(address.find_last_of('/') == std::string::npos ? 0 : address.find_last_of('/') + 1);
-  if (name.size() > PREFAB_ENDING.size() && name.ends_with(PREFAB_ENDING)) name.resize(name.size() - PREFAB_ENDING.size());
+  if (name.size() > PREFAB_ENDING.size() && name.ends_with(PREFAB_ENDING))
+    name.resize(name.size() - PREFAB_ENDING.size());
   return name;
 }
 

@@ -21,8 +21,8 @@ class Sprite : public Asset {
  public:
   static constexpr AssetType ASSET_TYPE = AssetType::Image;
 
-  Sprite(std::string address, std::string name, std::filesystem::path file, std::optional<PixelRect> rect,
-         int width, int height)
+  Sprite(std::string address, std::string name, std::filesystem::path file, std::optional<PixelRect> rect, int width,
+         int height)
       : Asset(std::move(address), ASSET_TYPE),
         _name(std::move(name)),
         _file(std::move(file)),

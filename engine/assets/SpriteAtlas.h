@@ -15,7 +15,8 @@ class SpriteAtlas : public Asset {
  public:
   static constexpr AssetType ASSET_TYPE = AssetType::SpriteAtlas;
 
-  SpriteAtlas(std::string address, std::vector<std::shared_ptr<Sprite>> sprites) : Asset(std::move(address), ASSET_TYPE) {
+  SpriteAtlas(std::string address, std::vector<std::shared_ptr<Sprite>> sprites)
+      : Asset(std::move(address), ASSET_TYPE) {
     for (auto& sprite : sprites) _sprites.emplace(sprite->Name(), std::move(sprite));
   }
 

@@ -84,8 +84,6 @@ void Device::SetClipboardText(const std::string& text) {
 
 std::string Device::GetClipboardText() { return Clipboard().GetText(); }
 
-void Device::SetRecorder(std::function<void(const DeviceRecord&)> recorder) {
-  State().recorder = std::move(recorder);
-}
+void Device::SetRecorder(std::function<void(const DeviceRecord&)> recorder) { State().recorder = std::move(recorder); }
 
 }  // namespace engine

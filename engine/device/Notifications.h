@@ -40,7 +40,6 @@ class Notifications {
 
   // Receives every change; an empty function stops recording.
   static void SetRecorder(std::function<void(const NotificationRecord&)> recorder);
-
 };
 
 }  // namespace engine

@@ -6,10 +6,14 @@ namespace engine {
 
 const char* ToString(NotificationStatus status) {
   switch (status) {
-    case NotificationStatus::Unavailable: return "Unavailable";
-    case NotificationStatus::Unknown: return "Unknown";
-    case NotificationStatus::Scheduled: return "Scheduled";
-    case NotificationStatus::Delivered: return "Delivered";
+    case NotificationStatus::Unavailable:
+      return "Unavailable";
+    case NotificationStatus::Unknown:
+      return "Unknown";
+    case NotificationStatus::Scheduled:
+      return "Scheduled";
+    case NotificationStatus::Delivered:
+      return "Delivered";
   }
   return "Unknown";
 }
@@ -37,7 +41,7 @@ NotificationStatus RecordingNotificationScheduler::Status(int id) {
   auto it = _bookings.find(id);
   if (it == _bookings.end()) return NotificationStatus::Unknown;
   return it->second.notification.FireTimeTicks > LocalClock::NowTicks() ? NotificationStatus::Scheduled
-                                                                       : NotificationStatus::Delivered;
+                                                                        : NotificationStatus::Delivered;
 }
 
 }  // namespace engine

@@ -87,10 +87,18 @@ void InputSystem::Dispatch() {
   }
   for (const PointerEvent& event : events) {
     switch (event.type) {
-      case PointerEventType::Down: Guarded("pointer down", [&] { HandleDown(event.fingerId, event.windowPosition); }); break;
-      case PointerEventType::Move: Guarded("pointer move", [&] { HandleMove(event.fingerId, event.windowPosition); }); break;
-      case PointerEventType::Up: Guarded("pointer up", [&] { HandleUp(event.fingerId, event.windowPosition); }); break;
-      case PointerEventType::BackKey: Guarded("back key", [] { BackButton::Fire(); }); break;
+      case PointerEventType::Down:
+        Guarded("pointer down", [&] { HandleDown(event.fingerId, event.windowPosition); });
+        break;
+      case PointerEventType::Move:
+        Guarded("pointer move", [&] { HandleMove(event.fingerId, event.windowPosition); });
+        break;
+      case PointerEventType::Up:
+        Guarded("pointer up", [&] { HandleUp(event.fingerId, event.windowPosition); });
+        break;
+      case PointerEventType::BackKey:
+        Guarded("back key", [] { BackButton::Fire(); });
+        break;
     }
   }
 }

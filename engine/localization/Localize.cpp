@@ -39,8 +39,7 @@ void Localize::SetSecondarySetter(TextSetter setter) {
 void Localize::LocalizeNow() {
   const std::uint64_t generation = ++_generation;
   _translation = _term.empty() ? std::string() : LocalizationManager::Translate(_term);
-  _secondaryTranslation =
-      _secondaryTerm.empty() ? std::nullopt : LocalizationManager::GetTranslation(_secondaryTerm);
+  _secondaryTranslation = _secondaryTerm.empty() ? std::nullopt : LocalizationManager::GetTranslation(_secondaryTerm);
 
   // Setters get copies: one may change the terms, which re-translates and replaces the members.
   if (_textSetter && !_term.empty()) {

@@ -114,7 +114,8 @@ TranslationTable TranslationTable::FromFile(const std::filesystem::path& file) {
   }
   std::ifstream in(file, std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !in.is_open()) throw TranslationFormatError("translations file " + file.string() + ": cannot be read");
+  if (in.bad() || !in.is_open())
+    throw TranslationFormatError("translations file " + file.string() + ": cannot be read");
   try {
     return FromJsonText(text);
   } catch (const TranslationFormatError& malformed) {
@@ -134,8 +135,9 @@ void TranslationTable::SetTranslation(std::string_view term, std::string_view la
   if (term.empty()) throw ArgumentError("TranslationTable::SetTranslation: the term is empty", "term");
   const int index = LanguageIndex(languageCode);
   if (index < 0) {
-    throw ArgumentError("TranslationTable::SetTranslation: \"" + std::string(languageCode) + "\" is not a language of the table",
-                        "languageCode");
+    throw ArgumentError(
+        "TranslationTable::SetTranslation: \"" + std::string(languageCode) + "\" is not a language of the table",
+        "languageCode");
   }
   auto entry = _terms.find(term);
   if (entry == _terms.end()) entry = _terms.emplace(std::string(term), std::vector<std::string>{}).first;

@@ -34,7 +34,8 @@ SoundManager::~SoundManager() {
 }
 
 std::vector<SoundManager::Playing>::iterator SoundManager::Find(std::int64_t handle) {
-  return std::find_if(_playing.begin(), _playing.end(), [&](const Playing& playing) { return playing.handle == handle; });
+  return std::find_if(_playing.begin(), _playing.end(),
+                      [&](const Playing& playing) { return playing.handle == handle; });
 }
 
 void SoundManager::SetBackend(std::shared_ptr<ISoundBackend> backend) {
@@ -100,7 +101,8 @@ void SoundManager::Stop(std::int64_t handle) {
 }
 
 bool SoundManager::IsPlaying(std::int64_t handle) const {
-  return std::any_of(_playing.begin(), _playing.end(), [&](const Playing& playing) { return playing.handle == handle; });
+  return std::any_of(_playing.begin(), _playing.end(),
+                     [&](const Playing& playing) { return playing.handle == handle; });
 }
 
 void SoundManager::StopAllEffects() {

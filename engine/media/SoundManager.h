@@ -84,14 +84,14 @@ class SoundManager {
     std::function<void()> onEnd;
   };
 
-  std::int64_t Start(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume,
-                     std::function<void()> onEnd, SoundGroup group);
+  std::int64_t Start(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume, std::function<void()> onEnd,
+                     SoundGroup group);
 
   std::vector<Playing>::iterator Find(std::int64_t handle);
 
   Engine& _engine;
   std::shared_ptr<ISoundBackend> _backend;
-  std::vector<Playing> _playing;  // in start order
+  std::vector<Playing> _playing;              // in start order
   std::vector<std::function<void()>> _ended;  // reused by Update
   SoundHistory _history{HISTORY_LIMIT};
   // Removed listeners leave an empty slot until no notification runs.

@@ -163,8 +163,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
   info.width = width;
   info.height = height;
   // The nominal rate; the average is skewed by the length of the last frame in short clips.
-  AVRational rate = stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0 ? stream.r_frame_rate
-                                                                               : stream.avg_frame_rate;
+  AVRational rate =
+      stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0 ? stream.r_frame_rate : stream.avg_frame_rate;
   info.framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
   if (!std::isfinite(info.framesPerSecond) || info.framesPerSecond <= 0.0 || info.framesPerSecond > 1000.0) {
     info.framesPerSecond = 30.0;

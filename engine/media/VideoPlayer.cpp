@@ -33,7 +33,7 @@ struct VideoPlayer::Shared {
   std::mutex lock;
   std::condition_variable changed;
   DecodeStage stage = DecodeStage::Opening;
-  std::string error;       // why opening failed, or why the data broke off after some frames
+  std::string error;  // why opening failed, or why the data broke off after some frames
   VideoStreamInfo info;
   double frameSeconds = 1.0 / 30.0;
   double lastFrameTime = 0.0;
@@ -113,7 +113,8 @@ void VideoPlayer::StartThread() {
     sampleRate = output->SampleRate();
     channels = output->Channels();
   }
-  _thread = std::thread(&VideoPlayer::DecodeLoop, _shared, clip->FilePath(), targetTexture, skipOnDrop, sampleRate, channels);
+  _thread =
+      std::thread(&VideoPlayer::DecodeLoop, _shared, clip->FilePath(), targetTexture, skipOnDrop, sampleRate, channels);
 }
 
 void VideoPlayer::JoinThread() {
@@ -227,9 +228,8 @@ void VideoPlayer::Advance(double deltaSeconds) {
       }
       shared.changed.notify_all();
       if (!shared.queue.empty() || shared.stage != DecodeStage::Ready || !waitForDecoder) break;
-      if (!shared.changed.wait_for(guard, DECODER_STALL_LIMIT, [&] {
-            return !shared.queue.empty() || shared.stage != DecodeStage::Ready;
-          })) {
+      if (!shared.changed.wait_for(guard, DECODER_STALL_LIMIT,
+                                   [&] { return !shared.queue.empty() || shared.stage != DecodeStage::Ready; })) {
         shared.stage = DecodeStage::Ended;
         shared.error = "the decoder stalled";
       }

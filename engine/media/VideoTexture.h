@@ -32,9 +32,7 @@ class VideoTexture {
   }
 
   // The size the picture is drawn at on screen; 0 x 0 until a renderer says. Set by the renderer.
-  void SetDisplaySize(int width, int height) {
-    _displaySize.store(Pack(width, height), std::memory_order_relaxed);
-  }
+  void SetDisplaySize(int width, int height) { _displaySize.store(Pack(width, height), std::memory_order_relaxed); }
   std::pair<int, int> DisplaySize() const {
     std::uint64_t packed = _displaySize.load(std::memory_order_relaxed);
     return {static_cast<int>(packed >> 32), static_cast<int>(packed & 0xffffffffu)};

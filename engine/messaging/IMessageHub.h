@@ -6,9 +6,9 @@
 // subscribed type are ignored.
 
 #include <functional>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <type_traits>
 #include <utility>
 
 #include "engine/messaging/MessageChannel.h"

@@ -26,9 +26,7 @@ class ObservableValue {
   const T& Value() const noexcept { return _value; }
 
   // Notifies only when value differs (operator==) from the current one.
-  void SetValue(T value)
-    requires std::equality_comparable<T>
-  {
+  void SetValue(T value) requires std::equality_comparable<T> {
     if (_value == value) return;
     SetValueAndForceNotify(std::move(value));
   }

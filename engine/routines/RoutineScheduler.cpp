@@ -14,10 +14,14 @@ constexpr double TIME_EPSILON = 1e-9;
 
 bool IsDue(const detail::RoutineWake& wake, const Time& time) {
   switch (wake.kind) {
-    case detail::RoutineWake::Kind::None: return true;
-    case detail::RoutineWake::Kind::Frames: return time.FrameCount() >= wake.frame;
-    case detail::RoutineWake::Kind::ScaledTime: return time.TimeSinceStart() + TIME_EPSILON >= wake.due;
-    case detail::RoutineWake::Kind::Realtime: return time.RealtimeSinceStartup() + TIME_EPSILON >= wake.due;
+    case detail::RoutineWake::Kind::None:
+      return true;
+    case detail::RoutineWake::Kind::Frames:
+      return time.FrameCount() >= wake.frame;
+    case detail::RoutineWake::Kind::ScaledTime:
+      return time.TimeSinceStart() + TIME_EPSILON >= wake.due;
+    case detail::RoutineWake::Kind::Realtime:
+      return time.RealtimeSinceStartup() + TIME_EPSILON >= wake.due;
   }
   return true;
 }
@@ -38,10 +42,17 @@ void RoutineWait::await_suspend(std::coroutine_handle<detail::RoutinePromise> ha
   auto& wake = handle.promise().wake;
   wake.kind = kind;
   switch (kind) {
-    case detail::RoutineWake::Kind::Frames: wake.frame = time.FrameCount() + (frames < 1 ? 1 : frames); break;
-    case detail::RoutineWake::Kind::ScaledTime: wake.due = time.TimeSinceStart() + seconds; break;
-    case detail::RoutineWake::Kind::Realtime: wake.due = time.RealtimeSinceStartup() + seconds; break;
-    case detail::RoutineWake::Kind::None: break;
+    case detail::RoutineWake::Kind::Frames:
+      wake.frame = time.FrameCount() + (frames < 1 ? 1 : frames);
+      break;
+    case detail::RoutineWake::Kind::ScaledTime:
+      wake.due = time.TimeSinceStart() + seconds;
+      break;
+    case detail::RoutineWake::Kind::Realtime:
+      wake.due = time.RealtimeSinceStartup() + seconds;
+      break;
+    case detail::RoutineWake::Kind::None:
+      break;
   }
 }
 

@@ -59,7 +59,7 @@ class ObjectPool {
 
   Factory _factory;
   std::vector<Entry> _entries;
-  std::vector<std::size_t> _idle;  // indexes into _entries, the last one lent first
+  std::vector<std::size_t> _idle;       // indexes into _entries, the last one lent first
   std::vector<std::size_t> _freeSlots;  // entries of forgotten objects, reused by Make
   std::unordered_map<const SceneObject*, std::size_t> _indexOf;
 };

@@ -1,7 +1,7 @@
 #include "engine/storage/AppStorage.h"
 
-#include <system_error>
 #include <unistd.h>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"

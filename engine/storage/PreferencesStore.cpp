@@ -173,10 +173,11 @@ void PreferencesStore::Load() {
           const char* problem = "not an integer";
           if (value.is_number_integer()) {
             // Signed and unsigned JSON integers both compare correctly against int64 bounds.
-            const bool fits = value.is_number_unsigned()
-                                  ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
-                                  : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            const bool fits =
+                value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                    : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                          value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
             problem = "out of range";
             if (fits) parsed = static_cast<std::int32_t>(value.get<std::int64_t>());
           }

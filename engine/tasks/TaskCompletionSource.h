@@ -56,14 +56,13 @@ class TaskCompletionSource {
   bool IsCompleted() const { return _state->done; }
 
   template <typename U = T>
-    requires(!std::is_void_v<U>)
-  bool TrySetResult(U value) {
+  requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     if (_state->done) return false;
     _state->value.emplace(std::move(value));
     return Finish();
   }
   template <typename U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   bool TrySetResult() {
     if (_state->done) return false;
     return Finish();

@@ -15,10 +15,14 @@ constexpr double TIME_EPSILON = 1e-9;
 
 bool IsDue(const detail::WaitState& wait, const Time& time) {
   switch (wait.kind) {
-    case detail::WaitState::Kind::Frames: return time.FrameCount() >= wait.resumeFrame;
-    case detail::WaitState::Kind::ScaledTime: return time.TimeSinceStart() + TIME_EPSILON >= wait.due;
-    case detail::WaitState::Kind::Realtime: return time.RealtimeSinceStartup() + TIME_EPSILON >= wait.due;
-    case detail::WaitState::Kind::Condition: return wait.condition();
+    case detail::WaitState::Kind::Frames:
+      return time.FrameCount() >= wait.resumeFrame;
+    case detail::WaitState::Kind::ScaledTime:
+      return time.TimeSinceStart() + TIME_EPSILON >= wait.due;
+    case detail::WaitState::Kind::Realtime:
+      return time.RealtimeSinceStartup() + TIME_EPSILON >= wait.due;
+    case detail::WaitState::Kind::Condition:
+      return wait.condition();
   }
   return true;
 }

@@ -58,7 +58,7 @@ inline Task<int> WhenAny(std::vector<Task<void>> tasks) {
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (!tasks[i].IsCompleted()) continue;
     Task<void> winner = std::move(tasks[i]);
-    tasks.clear();  // abandons the others now, not when this task's frame is freed
+    tasks.clear();    // abandons the others now, not when this task's frame is freed
     winner.Result();  // rethrows the winner's failure
     co_return static_cast<int>(i);
   }

@@ -105,25 +105,44 @@ inline double Evaluate(Ease ease, double t, double overshoot = easing::DEFAULT_O
   if (!(t > 0)) return 0;  // also catches NaN
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear: return easing::Linear(t);
-    case Ease::InQuad: return easing::InQuad(t);
-    case Ease::OutQuad: return easing::OutQuad(t);
-    case Ease::InOutQuad: return easing::InOutQuad(t);
-    case Ease::InCubic: return easing::InCubic(t);
-    case Ease::OutCubic: return easing::OutCubic(t);
-    case Ease::InOutCubic: return easing::InOutCubic(t);
-    case Ease::InSine: return easing::InSine(t);
-    case Ease::OutSine: return easing::OutSine(t);
-    case Ease::InOutSine: return easing::InOutSine(t);
-    case Ease::InBack: return easing::InBack(t, overshoot);
-    case Ease::OutBack: return easing::OutBack(t, overshoot);
-    case Ease::InOutBack: return easing::InOutBack(t, overshoot);
-    case Ease::InElastic: return easing::InElastic(t);
-    case Ease::OutElastic: return easing::OutElastic(t);
-    case Ease::InOutElastic: return easing::InOutElastic(t);
-    case Ease::InBounce: return easing::InBounce(t);
-    case Ease::OutBounce: return easing::OutBounce(t);
-    case Ease::InOutBounce: return easing::InOutBounce(t);
+    case Ease::Linear:
+      return easing::Linear(t);
+    case Ease::InQuad:
+      return easing::InQuad(t);
+    case Ease::OutQuad:
+      return easing::OutQuad(t);
+    case Ease::InOutQuad:
+      return easing::InOutQuad(t);
+    case Ease::InCubic:
+      return easing::InCubic(t);
+    case Ease::OutCubic:
+      return easing::OutCubic(t);
+    case Ease::InOutCubic:
+      return easing::InOutCubic(t);
+    case Ease::InSine:
+      return easing::InSine(t);
+    case Ease::OutSine:
+      return easing::OutSine(t);
+    case Ease::InOutSine:
+      return easing::InOutSine(t);
+    case Ease::InBack:
+      return easing::InBack(t, overshoot);
+    case Ease::OutBack:
+      return easing::OutBack(t, overshoot);
+    case Ease::InOutBack:
+      return easing::InOutBack(t, overshoot);
+    case Ease::InElastic:
+      return easing::InElastic(t);
+    case Ease::OutElastic:
+      return easing::OutElastic(t);
+    case Ease::InOutElastic:
+      return easing::InOutElastic(t);
+    case Ease::InBounce:
+      return easing::InBounce(t);
+    case Ease::OutBounce:
+      return easing::OutBounce(t);
+    case Ease::InOutBounce:
+      return easing::InOutBounce(t);
   }
   return t;
 }

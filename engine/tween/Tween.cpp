@@ -41,8 +41,8 @@ TweenHandle StartTo(std::function<V()> getter, std::function<void(V)> setter, V 
 }
 
 template <typename V>
-TweenHandle StartPunch(std::function<V()> getter, std::function<void(V)> setter, V punch, double seconds,
-                       int vibrato, float elasticity) {
+TweenHandle StartPunch(std::function<V()> getter, std::function<void(V)> setter, V punch, double seconds, int vibrato,
+                       float elasticity) {
   RequireDuration(seconds);
   RequireAccessors(getter, setter);
   if (vibrato < 0) throw ArgumentError("A punch's vibrato must be 0 or more.", "vibrato");
@@ -89,13 +89,11 @@ TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> 
   return StartTo<float>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-TweenHandle Tween::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue,
-                      double seconds) {
+TweenHandle Tween::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue, double seconds) {
   return StartTo<Vec2>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-TweenHandle Tween::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue,
-                      double seconds) {
+TweenHandle Tween::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue, double seconds) {
   return StartTo<Vec3>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
@@ -104,13 +102,13 @@ TweenHandle Tween::To(std::function<Color()> getter, std::function<void(Color)> 
   return StartTo<Color>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-TweenHandle Tween::Punch(std::function<float()> getter, std::function<void(float)> setter, float punch,
-                         double seconds, int vibrato, float elasticity) {
+TweenHandle Tween::Punch(std::function<float()> getter, std::function<void(float)> setter, float punch, double seconds,
+                         int vibrato, float elasticity) {
   return StartPunch<float>(std::move(getter), std::move(setter), punch, seconds, vibrato, elasticity);
 }
 
-TweenHandle Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
-                         double seconds, int vibrato, float elasticity) {
+TweenHandle Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, double seconds,
+                         int vibrato, float elasticity) {
   return StartPunch<Vec3>(std::move(getter), std::move(setter), punch, seconds, vibrato, elasticity);
 }
 

@@ -29,10 +29,8 @@ class Tween {
   // ease is OutQuad.
   static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                         double seconds);
-  static TweenHandle To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue,
-                        double seconds);
-  static TweenHandle To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue,
-                        double seconds);
+  static TweenHandle To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue, double seconds);
+  static TweenHandle To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue, double seconds);
   static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                         double seconds);
 
@@ -40,8 +38,8 @@ class Tween {
   // (clamped to 0..1); ends exactly on the value it started from. Linear by default.
   static TweenHandle Punch(std::function<float()> getter, std::function<void(float)> setter, float punch,
                            double seconds, int vibrato = 10, float elasticity = 1);
-  static TweenHandle Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
-                           double seconds, int vibrato = 10, float elasticity = 1);
+  static TweenHandle Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, double seconds,
+                           int vibrato = 10, float elasticity = 1);
 
   // Runs `callback` after `seconds` (a tween with nothing to move: SetUpdate, Kill and WaitForCompletion
   // apply).

@@ -53,9 +53,8 @@ TweenHandle& TweenHandle::SetDelay(double seconds) {
 
 TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
   if (count == 0 || count < INFINITE_LOOPS) {
-    throw ArgumentError("Loops must be at least 1, or INFINITE_LOOPS (-1) for no end; got " +
-                            std::to_string(count) + ".",
-                        "count");
+    throw ArgumentError(
+        "Loops must be at least 1, or INFINITE_LOOPS (-1) for no end; got " + std::to_string(count) + ".", "count");
   }
   auto core = Core();
   if (!core) return *this;

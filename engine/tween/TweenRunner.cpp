@@ -70,9 +70,8 @@ bool TweenRunner::IsTweening(TargetKey target) const {
 }
 
 std::size_t TweenRunner::ActiveCount() const {
-  return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(), [](const auto& tween) {
-    return !tween->nested && !tween->Ended();
-  }));
+  return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(),
+                                                [](const auto& tween) { return !tween->nested && !tween->Ended(); }));
 }
 
 void TweenRunner::Step() {

@@ -37,7 +37,8 @@ void TweenSequence::Place(double atSeconds, const TweenHandle& tween) {
   if (core.get() == sequence.get()) throw ArgumentError("A sequence cannot contain itself.", "tween");
   if (core->nested) throw ArgumentError("The tween already belongs to a sequence.", "tween");
   if (core->stepped) {
-    throw InvalidOperationError("The tween is already playing on its own; hand it to the sequence in the frame it is made.");
+    throw InvalidOperationError(
+        "The tween is already playing on its own; hand it to the sequence in the frame it is made.");
   }
   if (core->IsInfinite()) {
     throw ArgumentError("A tween that loops without end cannot be placed in a sequence; loop the sequence instead.",

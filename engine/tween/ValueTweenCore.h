@@ -44,8 +44,7 @@ inline Vec2 AddScaled(Vec2 start, Vec2 punch, double share) {
   return {AddScaled(start.x, punch.x, share), AddScaled(start.y, punch.y, share)};
 }
 inline Vec3 AddScaled(Vec3 start, Vec3 punch, double share) {
-  return {AddScaled(start.x, punch.x, share), AddScaled(start.y, punch.y, share),
-          AddScaled(start.z, punch.z, share)};
+  return {AddScaled(start.x, punch.x, share), AddScaled(start.y, punch.y, share), AddScaled(start.z, punch.z, share)};
 }
 
 // Reads and writes the tweened value through a getter and a setter given by the caller.

@@ -1,8 +1,7 @@
 #pragma once
-// The device back key as the app's stream of signals (kept by the current engine), in two forms: the normal stream, which is
-// silent while the back button is disabled (a popup that blocks the back key disables it while shown),
-// and the stream that delivers every signal, disabled or not. Each press reaches the second stream first,
-// then the normal one.
+// The device back key as the app's stream of signals (kept by the current engine), in two forms: the normal stream,
+// which is silent while the back button is disabled (a popup that blocks the back key disables it while shown), and the
+// stream that delivers every signal, disabled or not. Each press reaches the second stream first, then the normal one.
 //
 // Disabling nests: every Disable() needs its own Enable() before the normal stream delivers again.
 

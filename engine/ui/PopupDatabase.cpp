@@ -66,4 +66,3 @@ void PopupDatabase::DiscardWrongKind(Popup& popup, const std::string& name) {
 }
 
 }  // namespace engine
-

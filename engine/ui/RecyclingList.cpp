@@ -89,8 +89,8 @@ void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float c
     return;
   }
   const int index = std::clamp(dataIndex, 0, NumberOfCells() - 1);
-  float position = CellStart(index) + cellOffset * _cellSizes[static_cast<std::size_t>(index)] -
-                   scrollerOffset * ViewportSize();
+  float position =
+      CellStart(index) + cellOffset * _cellSizes[static_cast<std::size_t>(index)] - scrollerOffset * ViewportSize();
   if (useSpacing && index > 0) position -= spacing * scrollerOffset;
   SetScrollPosition(position);
 }
@@ -190,9 +190,8 @@ void RecyclingList::RefreshVisible() {
       _active.push_back(cell->WeakSelf<RecyclingListCell>());
     }
   }
-  std::sort(_active.begin(), _active.end(), [](const auto& a, const auto& b) {
-    return a.lock()->_dataIndex < b.lock()->_dataIndex;
-  });
+  std::sort(_active.begin(), _active.end(),
+            [](const auto& a, const auto& b) { return a.lock()->_dataIndex < b.lock()->_dataIndex; });
   for (auto& weak : _active) Place(*weak.lock());
 }
 

@@ -36,7 +36,7 @@ class RecyclingList : public Component, public IDragHandler {
 
   void SetDataSource(std::weak_ptr<IRecyclingListDataSource> dataSource) { _dataSource = std::move(dataSource); }
   template <typename T>
-    requires std::is_base_of_v<Component, T> && std::is_base_of_v<IRecyclingListDataSource, T>
+  requires std::is_base_of_v<Component, T> && std::is_base_of_v<IRecyclingListDataSource, T>
   void SetDataSource(T& source) {
     _dataSource = std::weak_ptr<IRecyclingListDataSource>(source.template WeakSelf<T>());
   }

@@ -38,7 +38,8 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }
 
 Rect Union(const Rect& a, const Rect& b) {
-  return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
+  return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                          {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
 }
 
 Rect Inflate(const Rect& rect, float dx, float dy) {
@@ -192,10 +193,13 @@ void UIDrawList::Walk() {
       UIElement element;
       element.object = &object;
       element.rect = node.rect;
-      element.image = node.image != nullptr && node.image->Enabled() && !node.image->IsDestroyed() ? node.image : nullptr;
-      element.rawImage =
-          node.rawImage != nullptr && node.rawImage->Enabled() && !node.rawImage->IsDestroyed() ? node.rawImage : nullptr;
-      element.label = node.label != nullptr && node.label->Enabled() && !node.label->IsDestroyed() ? node.label : nullptr;
+      element.image =
+          node.image != nullptr && node.image->Enabled() && !node.image->IsDestroyed() ? node.image : nullptr;
+      element.rawImage = node.rawImage != nullptr && node.rawImage->Enabled() && !node.rawImage->IsDestroyed()
+                             ? node.rawImage
+                             : nullptr;
+      element.label =
+          node.label != nullptr && node.label->Enabled() && !node.label->IsDestroyed() ? node.label : nullptr;
       element.canvasRect = node.layout.canvas;
       element.clipped = state.clipped;
       element.clipRect = state.clip;

@@ -31,10 +31,14 @@ double EaseOutQuad(double t) { return 1.0 - (1.0 - t) * (1.0 - t); }
 
 std::string_view ToString(ViewState state) {
   switch (state) {
-    case ViewState::Hidden: return "Hidden";
-    case ViewState::Showing: return "Showing";
-    case ViewState::Visible: return "Visible";
-    case ViewState::Hiding: return "Hiding";
+    case ViewState::Hidden:
+      return "Hidden";
+    case ViewState::Showing:
+      return "Showing";
+    case ViewState::Visible:
+      return "Visible";
+    case ViewState::Hiding:
+      return "Hiding";
   }
   return "Unknown";
 }
@@ -159,7 +163,7 @@ void View::ApplyVisuals() {
   CanvasGroup& group = Group();
   const ViewAnimation& animation = _state == ViewState::Hiding ? hideAnimation : showAnimation;
   const bool animating = _state == ViewState::Showing || _state == ViewState::Hiding;
-  group.alpha = _state == ViewState::Hidden  ? 0.0f
+  group.alpha = _state == ViewState::Hidden            ? 0.0f
                 : animating && HasFade(animation.kind) ? static_cast<float>(_visibility)
                                                        : 1.0f;
   group.blocksRaycasts = _state != ViewState::Hidden;

@@ -8,8 +8,8 @@
 // Handlers run in the order they subscribed: the view's own base classes subscribe first.
 //
 // A hidden view stays active (its components keep running) but is drawn at alpha 0 and catches no taps,
-// through a canvas group on its object; while animating it already (or still) takes them. A failing handler is logged with the view's name and ends that
-// delivery; it never escapes into the frame.
+// through a canvas group on its object; while animating it already (or still) takes them. A failing handler is logged
+// with the view's name and ends that delivery; it never escapes into the frame.
 
 #include <cstdint>
 #include <string>

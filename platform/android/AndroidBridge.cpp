@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "engine/core/Log.h"
 #include "platform/android/JavaStrings.h"
 #include "platform/android/JavaVm.h"
@@ -216,8 +215,8 @@ std::optional<jvalue> AndroidBridge::Call(JavaMethod method, std::initializer_li
   }
   std::optional<jvalue> answer = result;
   if (env->ExceptionCheck()) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " failed: " +
-                       TakeJavaException(env, ExceptionReport::Describe));
+    engine::Log::Error(std::string("AndroidBridge: ") + info.name +
+                       " failed: " + TakeJavaException(env, ExceptionReport::Describe));
     answer.reset();
   }
   env->PopLocalFrame(nullptr);
@@ -238,8 +237,7 @@ std::int32_t AndroidBridge::CallInt(JavaMethod method, std::initializer_list<Jav
   return result ? result->i : 0;
 }
 
-void AndroidBridge::LogEvent(const std::optional<std::string>& eventName,
-                             const std::optional<EventData>& eventData) {
+void AndroidBridge::LogEvent(const std::optional<std::string>& eventName, const std::optional<EventData>& eventData) {
   std::string json = EventDataJson(eventData);
   engine::Log::Info("AndroidBridge log event: " + json);
   std::string_view name = eventName ? std::string_view(*eventName) : std::string_view();

@@ -69,10 +69,8 @@ class AndroidBridge final : public quelmar::IPelkoBridge {
   void SetFreeMedium(bool isFree) override;
   bool IsNativeAdReady(std::int32_t adType) override;
   void SyncAdDisplayPlacement(const std::optional<std::string>& placement) override;
-  void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
-                             std::int32_t adInter) override;
-  void SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
-                              std::int32_t adInter) override;
+  void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd, std::int32_t adInter) override;
+  void SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd, std::int32_t adInter) override;
 
  private:
   // The Java methods, one per operation; names and signatures live in one table beside the calls.

@@ -19,9 +19,12 @@ jint ImportanceValue(engine::NotificationImportance importance) {
 
 jint VisibilityValue(engine::LockScreenVisibility visibility) {
   switch (visibility) {
-    case engine::LockScreenVisibility::Public: return 1;
-    case engine::LockScreenVisibility::Private: return 0;
-    case engine::LockScreenVisibility::Secret: return -1;
+    case engine::LockScreenVisibility::Public:
+      return 1;
+    case engine::LockScreenVisibility::Private:
+      return 0;
+    case engine::LockScreenVisibility::Secret:
+      return -1;
   }
   return 0;
 }
@@ -30,7 +33,8 @@ jboolean Flag(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
 
-AndroidNotificationScheduler::AndroidNotificationScheduler(std::string javaClass) : _javaClassName(std::move(javaClass)) {
+AndroidNotificationScheduler::AndroidNotificationScheduler(std::string javaClass)
+    : _javaClassName(std::move(javaClass)) {
   JNIEnv* env = CurrentJniEnv();
   if (env == nullptr) {
     engine::Log::Error(std::string(LOG_PREFIX) + "no Java VM, notifications are disabled");
@@ -38,7 +42,8 @@ AndroidNotificationScheduler::AndroidNotificationScheduler(std::string javaClass
   }
   jclass found = env->FindClass(_javaClassName.c_str());
   if (found == nullptr) {
-    engine::Log::Error(std::string(LOG_PREFIX) + "Java class " + _javaClassName + " not found: " + TakeJavaException(env));
+    engine::Log::Error(std::string(LOG_PREFIX) + "Java class " + _javaClassName +
+                       " not found: " + TakeJavaException(env));
     return;
   }
   _javaClass = static_cast<jclass>(env->NewGlobalRef(found));
@@ -54,7 +59,8 @@ bool AndroidNotificationScheduler::Call(const char* name, const char* signature,
                                         const std::function<void(JNIEnv*, jmethodID)>& call) {
   JNIEnv* env = _javaClass != nullptr ? CurrentJniEnv() : nullptr;
   if (env == nullptr) {
-    engine::Log::Error(std::string(LOG_PREFIX) + name + " not called, Java class " + _javaClassName + " is not available");
+    engine::Log::Error(std::string(LOG_PREFIX) + name + " not called, Java class " + _javaClassName +
+                       " is not available");
     return false;
   }
   jmethodID id = env->GetStaticMethodID(_javaClass, name, signature);
@@ -71,7 +77,8 @@ bool AndroidNotificationScheduler::Call(const char* name, const char* signature,
   call(env, id);
   bool ok = true;
   if (env->ExceptionCheck()) {
-    engine::Log::Error(std::string(LOG_PREFIX) + name + " failed: " + TakeJavaException(env, ExceptionReport::Describe));
+    engine::Log::Error(std::string(LOG_PREFIX) + name +
+                       " failed: " + TakeJavaException(env, ExceptionReport::Describe));
     ok = false;
   }
   env->PopLocalFrame(nullptr);
@@ -122,17 +129,20 @@ int AndroidNotificationScheduler::Send(const engine::Notification& notification,
        "String;)I",
        [&](JNIEnv* env, jmethodID method) {
          jstring strings[6] = {};
-         const std::string texts[6] = {channelId,           notification.Title,     notification.Text,
-                                       notification.SmallIcon, notification.LargeIcon,
+         const std::string texts[6] = {channelId,
+                                       notification.Title,
+                                       notification.Text,
+                                       notification.SmallIcon,
+                                       notification.LargeIcon,
                                        engine::LocalClock::Format(notification.FireTimeTicks)};
          for (int i = 0; i < 6; ++i) {
            strings[i] = NewJavaString(env, texts[i]);
            if (strings[i] == nullptr) return;
          }
-         jint answer = env->CallStaticIntMethod(_javaClass, method, strings[0], strings[1], strings[2], strings[3],
-                                                strings[4], static_cast<jint>(notification.Number),
-                                                Flag(notification.ShouldAutoCancel),
-                                                Flag(notification.ShowInForeground), strings[5]);
+         jint answer =
+             env->CallStaticIntMethod(_javaClass, method, strings[0], strings[1], strings[2], strings[3], strings[4],
+                                      static_cast<jint>(notification.Number), Flag(notification.ShouldAutoCancel),
+                                      Flag(notification.ShowInForeground), strings[5]);
          if (!env->ExceptionCheck()) id = answer;
        });
   return id;

@@ -11,8 +11,8 @@ void AndroidShareSheet::Share(const engine::ShareRequest& request) {
     jmethodID setType = env->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;");
     jmethodID putExtra =
         env->GetMethodID(intentClass, "putExtra", "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;");
-    jmethodID chooser = env->GetStaticMethodID(intentClass, "createChooser",
-                                               "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;");
+    jmethodID chooser = env->GetStaticMethodID(
+        intentClass, "createChooser", "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;");
     if (create == nullptr || setType == nullptr || putExtra == nullptr || chooser == nullptr) return nullptr;
 
     jobject send = env->NewObject(intentClass, create, IntentConstant(env, intentClass, "ACTION_SEND"));

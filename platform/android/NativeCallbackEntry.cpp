@@ -95,9 +95,9 @@ std::size_t DroppedCallbackCount() {
 }  // namespace android
 
 extern "C" JNIEXPORT void JNICALL Java_com_pelko_lib_AndroidBridge_nativeDeliverCallback(JNIEnv* env, jclass /*type*/,
-                                                                                          jstring objectName,
-                                                                                          jstring methodName,
-                                                                                          jstring payload) {
+                                                                                         jstring objectName,
+                                                                                         jstring methodName,
+                                                                                         jstring payload) {
   // Nothing may unwind into the VM; a callback that cannot even be copied is lost.
   try {
     android::Deliver(

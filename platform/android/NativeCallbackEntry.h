@@ -27,6 +27,6 @@ std::size_t DroppedCallbackCount();
 }  // namespace android
 
 extern "C" JNIEXPORT void JNICALL Java_com_pelko_lib_AndroidBridge_nativeDeliverCallback(JNIEnv* env, jclass type,
-                                                                                          jstring objectName,
-                                                                                          jstring methodName,
-                                                                                          jstring payload);
+                                                                                         jstring objectName,
+                                                                                         jstring methodName,
+                                                                                         jstring payload);

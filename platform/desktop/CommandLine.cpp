@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 namespace desktop {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 DurationParse ParseDuration(const std::string& text, double& seconds) {
   double value = 0;
@@ -36,7 +34,8 @@ namespace {
 
 // --local-time, --window and --screen: the problem, or empty when the value is taken.
 std::string DeviceArgument(const std::string& argument, const std::optional<std::string>& text, Options& options) {
-  if (!text) return argument + (argument == "--local-time" ? " needs a date and time YYYY-MM-DDTHH:MM:SS" : " needs a size WxH");
+  if (!text)
+    return argument + (argument == "--local-time" ? " needs a date and time YYYY-MM-DDTHH:MM:SS" : " needs a size WxH");
   std::string problem;
   if (argument == "--local-time") {
     options.localTimeTicks = ParseLocalTime(*text, problem);
@@ -109,8 +108,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (!problem.empty()) return {std::nullopt, problem};
   }
-  if (options.headless && options.windowSize) return {std::nullopt, "--window needs a window: give --screen with --headless"};
-  if (!options.headless && options.screenSize) return {std::nullopt, "--screen goes with --headless; give --window for the window"};
+  if (options.headless && options.windowSize)
+    return {std::nullopt, "--window needs a window: give --screen with --headless"};
+  if (!options.headless && options.screenSize)
+    return {std::nullopt, "--screen goes with --headless; give --window for the window"};
   return {options, ""};
 }
 

@@ -84,7 +84,8 @@ void DesktopNotificationScheduler::Save() const {
                         {"fireTime", engine::LocalClock::Format(booking.notification.FireTimeTicks)},
                         {"delivered", booking.delivered}});
   }
-  engine::AppStorage::SaveFiles().Save(FILE_NAME, json{{"nextId", _nextId}, {"channels", channels}, {"bookings", bookings}});
+  engine::AppStorage::SaveFiles().Save(FILE_NAME,
+                                       json{{"nextId", _nextId}, {"channels", channels}, {"bookings", bookings}});
 }
 
 engine::NotificationChannel DesktopNotificationScheduler::GetChannel(const std::string& id) {

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <optional>
-#include <utility>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/device/INotificationScheduler.h"
 

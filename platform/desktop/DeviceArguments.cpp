@@ -37,7 +37,8 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text, std::string& pr
 
 std::optional<std::int64_t> ParseLocalTime(const std::string& text, std::string& problem) {
   auto ticks = engine::LocalClock::Parse(text);
-  if (!ticks) problem = "takes a real local date and time YYYY-MM-DDTHH:MM:SS such as 2026-03-02T10:00:00, not '" + text + "'";
+  if (!ticks)
+    problem = "takes a real local date and time YYYY-MM-DDTHH:MM:SS such as 2026-03-02T10:00:00, not '" + text + "'";
   return ticks;
 }
 

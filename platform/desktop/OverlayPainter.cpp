@@ -68,8 +68,8 @@ void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeL
   }
 
   if (screen.fullScreen != quelmar::SimulatedFullScreenAd::None) {
-    const char* caption = screen.fullScreen == quelmar::SimulatedFullScreenAd::Interstitial  ? "Interstitial ad"
-                          : screen.fullScreen == quelmar::SimulatedFullScreenAd::AppOpen     ? "App-open ad"
+    const char* caption = screen.fullScreen == quelmar::SimulatedFullScreenAd::Interstitial ? "Interstitial ad"
+                          : screen.fullScreen == quelmar::SimulatedFullScreenAd::AppOpen    ? "App-open ad"
                                                                                             : "Full-screen native ad";
     renderer.FillCanvasRect(canvas, {0.08f, 0.08f, 0.12f, 1.0f});
     // The 700-unit margins of the 2340-tall canvas, in proportion on other shapes.

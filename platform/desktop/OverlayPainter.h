@@ -3,8 +3,8 @@
 // control, banner and native placeholders of their layout heights, and the torch pulse as a flash at the
 // edge of the screen.
 
-#include "engine/ui/Rect.h"
 #include "engine/scene/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace quelmar {
 class SimulatedNativeLibrary;

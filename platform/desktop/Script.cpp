@@ -22,16 +22,26 @@ constexpr int TEXT_ONLY = -1;
 constexpr int PATH_AND_TEXT = -2;
 
 constexpr CommandInfo COMMANDS[] = {
-    {"wait", ScriptCommandKind::Wait, 1},          {"tap", ScriptCommandKind::Tap, 1},
-    {"press", ScriptCommandKind::Press, 1},        {"release", ScriptCommandKind::Release, 1},
-    {"swipe", ScriptCommandKind::Swipe, 4},        {"shake", ScriptCommandKind::Shake, 0},
-    {"back", ScriptCommandKind::Back, 0},          {"remote", ScriptCommandKind::Remote, 2},
-    {"network", ScriptCommandKind::Network, 1},    {"pause", ScriptCommandKind::Pause, 0},
-    {"resume", ScriptCommandKind::Resume, 0},      {"close-ad", ScriptCommandKind::CloseAd, 0},
-    {"expect-view", ScriptCommandKind::ExpectView, 1}, {"expect-popup", ScriptCommandKind::ExpectPopup, 1},
-    {"screenshot", ScriptCommandKind::Screenshot, 1},  {"quit", ScriptCommandKind::Quit, 0},
-    {"mark", ScriptCommandKind::Mark, TEXT_ONLY},      {"expect-text", ScriptCommandKind::ExpectText, PATH_AND_TEXT},
-    {"expect-active", ScriptCommandKind::ExpectActive, 1}, {"expect-inactive", ScriptCommandKind::ExpectInactive, 1},
+    {"wait", ScriptCommandKind::Wait, 1},
+    {"tap", ScriptCommandKind::Tap, 1},
+    {"press", ScriptCommandKind::Press, 1},
+    {"release", ScriptCommandKind::Release, 1},
+    {"swipe", ScriptCommandKind::Swipe, 4},
+    {"shake", ScriptCommandKind::Shake, 0},
+    {"back", ScriptCommandKind::Back, 0},
+    {"remote", ScriptCommandKind::Remote, 2},
+    {"network", ScriptCommandKind::Network, 1},
+    {"pause", ScriptCommandKind::Pause, 0},
+    {"resume", ScriptCommandKind::Resume, 0},
+    {"close-ad", ScriptCommandKind::CloseAd, 0},
+    {"expect-view", ScriptCommandKind::ExpectView, 1},
+    {"expect-popup", ScriptCommandKind::ExpectPopup, 1},
+    {"screenshot", ScriptCommandKind::Screenshot, 1},
+    {"quit", ScriptCommandKind::Quit, 0},
+    {"mark", ScriptCommandKind::Mark, TEXT_ONLY},
+    {"expect-text", ScriptCommandKind::ExpectText, PATH_AND_TEXT},
+    {"expect-active", ScriptCommandKind::ExpectActive, 1},
+    {"expect-inactive", ScriptCommandKind::ExpectInactive, 1},
     {"expect-onscreen", ScriptCommandKind::ExpectOnscreen, 1},
 };
 
@@ -128,7 +138,8 @@ ScriptParseResult ParseScript(const std::string& text) {
     switch (info->kind) {
       case ScriptCommandKind::Wait: {
         const DurationParse parsed = ParseDuration(words[1], command.seconds);
-        if (parsed == DurationParse::TooLong) return fail("'wait' takes " + MaxDurationText() + ", not '" + words[1] + "'");
+        if (parsed == DurationParse::TooLong)
+          return fail("'wait' takes " + MaxDurationText() + ", not '" + words[1] + "'");
         if (parsed != DurationParse::Ok) {
           return fail("'wait' needs a non-negative number of seconds, not '" + words[1] + "'");
         }
@@ -193,7 +204,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
   std::string text = contents.str();
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-    error = "'" + path + "' line " + std::to_string(line) + " holds a NUL byte; a script is plain text, one command a line";
+    error =
+        "'" + path + "' line " + std::to_string(line) + " holds a NUL byte; a script is plain text, one command a line";
     return std::nullopt;
   }
   return text;

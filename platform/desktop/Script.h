@@ -45,13 +45,13 @@ enum class ScriptCommandKind {
 
 struct ScriptCommand {
   ScriptCommandKind kind = ScriptCommandKind::Quit;
-  int line = 0;                // 1-based line in the script file
-  std::string text;            // the line as written, for messages
-  std::string argument;        // PATH, KEY, NAME or FILE
-  std::string value;           // VALUE of remote (as written), TEXT of mark and expect-text
-  double seconds = 0;          // wait
+  int line = 0;                          // 1-based line in the script file
+  std::string text;                      // the line as written, for messages
+  std::string argument;                  // PATH, KEY, NAME or FILE
+  std::string value;                     // VALUE of remote (as written), TEXT of mark and expect-text
+  double seconds = 0;                    // wait
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // swipe
-  bool on = false;             // network
+  bool on = false;                       // network
 };
 
 struct ScriptParseResult {

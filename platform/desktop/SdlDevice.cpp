@@ -14,7 +14,8 @@ namespace {
 class SdlBrowser final : public engine::IBrowser {
  public:
   void OpenUrl(const std::string& url) override {
-    if (SDL_OpenURL(url.c_str()) != 0) throw engine::DeviceError(std::string("cannot open a browser: ") + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+      throw engine::DeviceError(std::string("cannot open a browser: ") + SDL_GetError());
   }
 };
 

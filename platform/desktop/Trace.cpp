@@ -34,13 +34,16 @@ Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::Simulated
     }
   });
   engine::Device::SetRecorder([this](const engine::DeviceRecord& record) {
-    nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()}, {"type", "device"}, {"name", record.operation},
+    nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()},
+                        {"type", "device"},
+                        {"name", record.operation},
                         {"args", record.args}};
     if (!record.error.empty()) line["error"] = record.error;
     Write(std::move(line));
   });
   engine::Notifications::SetRecorder([this](const engine::NotificationRecord& record) {
-    nlohmann::json line{{"time", _engine.GetTime().TimeSinceStart()}, {"type", "notification"}, {"op", record.operation}};
+    nlohmann::json line{
+        {"time", _engine.GetTime().TimeSinceStart()}, {"type", "notification"}, {"op", record.operation}};
     if (record.operation != "channel") line["id"] = record.id;
     if (record.operation != "cancel") line["channel"] = record.channel;
     if (record.operation == "send") {

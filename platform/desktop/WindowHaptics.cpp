@@ -82,7 +82,8 @@ engine::Vec2 WindowHaptics::Offset() const {
   double t = now - _start;
   double speed = SLOW_SHAKE + (FAST_SHAKE - SLOW_SHAKE) * _frequency;
   float reach = MAX_OFFSET * _amplitude;
-  return {static_cast<float>(std::sin(t * speed) * reach), static_cast<float>(std::cos(t * speed * 0.77) * reach * 0.5)};
+  return {static_cast<float>(std::sin(t * speed) * reach),
+          static_cast<float>(std::cos(t * speed * 0.77) * reach * 0.5)};
 }
 
 }  // namespace desktop

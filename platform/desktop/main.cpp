@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
     return desktop::HeadlessRunner::Run(headless);
   }
   if (!desktop::DesktopWindow::DisplayAvailable()) {
-    std::fprintf(stderr, "quelmar: no display is reachable; run with --headless (or `make run`, which falls back to "
-                         "the headless demo)\n");
+    std::fprintf(stderr,
+                 "quelmar: no display is reachable; run with --headless (or `make run`, which falls back to "
+                 "the headless demo)\n");
     return 1;
   }
   desktop::WindowOptions window;

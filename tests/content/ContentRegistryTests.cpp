@@ -33,10 +33,10 @@ TEST_F(ContentRegistryTest, RegistersTheGeneratedAssetsTheLaunchTemplatesPopupsA
   EXPECT_TRUE(report.translationsLoaded);
   EXPECT_TRUE(report.refusedTemplates.empty());
   EXPECT_TRUE(catalogue.Contains("Views/WelcomeView.prefab"));
-  for (const char* font : {"Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Common.mat",
-                           "Assets/Fonts/noto-sans-vi Material - Common.mat",
-                           "Assets/Fonts/noto-sans-ru Material - Common.mat",
-                           "Assets/Fonts/NotoSansDevanagari_Condensed-Regular SDF-hi Common.mat"}) {
+  for (const char* font :
+       {"Assets/Fonts/Sigmar-Regular SDF-en-pt-es Material-Common.mat",
+        "Assets/Fonts/noto-sans-vi Material - Common.mat", "Assets/Fonts/noto-sans-ru Material - Common.mat",
+        "Assets/Fonts/NotoSansDevanagari_Condensed-Regular SDF-hi Common.mat"}) {
     EXPECT_TRUE(catalogue.Contains(font)) << font;
   }
   for (const char* popup : {"LanguagePopup", "LostInternetPopup", "MiniLoadingPopup"}) {

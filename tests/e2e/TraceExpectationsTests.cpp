@@ -48,14 +48,16 @@ TEST(TraceExpectationsTest, OrderedExpectationsAndCountsBetweenThem) {
                     "#expect-trace-count 0 {\"type\": \"sound\"}\n")
                   .empty());
 
-  auto failures = Check("#expect-trace {\"text\": \"stop\"}\n"
-                        "#expect-trace {\"text\": \"fire\"}\n"
-                        "#expect-trace {\"text\": \"never\"}\n");
+  auto failures = Check(
+      "#expect-trace {\"text\": \"stop\"}\n"
+      "#expect-trace {\"text\": \"fire\"}\n"
+      "#expect-trace {\"text\": \"never\"}\n");
   ASSERT_EQ(failures.size(), 1u) << "order matters, and the check stops at the first missing line";
   EXPECT_EQ(failures[0].rfind("line 2: no trace line matches {\"text\":\"fire\"} after ", 0), 0u) << failures[0];
 
-  failures = Check("#expect-trace {\"text\": \"fire\"}\n#expect-trace-count 1 {\"type\": \"sound\"}\n"
-                   "#expect-trace {\"text\": \"stop\"}\n");
+  failures = Check(
+      "#expect-trace {\"text\": \"fire\"}\n#expect-trace-count 1 {\"type\": \"sound\"}\n"
+      "#expect-trace {\"text\": \"stop\"}\n");
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], "line 2: 2 trace lines match {\"type\":\"sound\"}, not 1");
 }

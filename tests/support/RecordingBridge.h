@@ -87,9 +87,7 @@ class RecordingBridge : public quelmar::IPelkoBridge {
   bool AdMobCanRequestAds() override { return Record("AdMobCanRequestAds", canRequestAds); }
   void ShowNativeAdVerySmall(std::int32_t pos) override { calls.push_back(Call("ShowNativeAdVerySmall", {pos})); }
   void HideNativeAdVerySmall() override { calls.push_back("HideNativeAdVerySmall"); }
-  void ShowNativeAdCollapsible(std::int32_t pos) override {
-    calls.push_back(Call("ShowNativeAdCollapsible", {pos}));
-  }
+  void ShowNativeAdCollapsible(std::int32_t pos) override { calls.push_back(Call("ShowNativeAdCollapsible", {pos})); }
   void ShowNativeAdMedium(std::int32_t pos) override { calls.push_back(Call("ShowNativeAdMedium", {pos})); }
   void HideAllNativeAds() override { calls.push_back("HideAllNativeAds"); }
   std::int32_t GetNativeAdLayoutHeightPx(std::int32_t adType) override {
@@ -107,8 +105,7 @@ class RecordingBridge : public quelmar::IPelkoBridge {
   void SyncAdDisplayPlacement(const std::optional<std::string>& placement) override {
     calls.push_back("SyncAdDisplayPlacement(" + placement.value_or("") + ")");
   }
-  void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
-                             std::int32_t adInter) override {
+  void SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd, std::int32_t adInter) override {
     calls.push_back(Call("SyncInterDisplayCount", {count, session, rd, adInter}));
   }
   void SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,

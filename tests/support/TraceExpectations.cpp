@@ -113,8 +113,8 @@ std::vector<std::string> CheckTrace(const std::vector<nlohmann::json>& trace,
       int seen = 0;
       for (std::size_t i = from; i < until; ++i) seen += TraceLineMatches(trace[i], counted->pattern) ? 1 : 0;
       if (seen != counted->count) {
-        failures.push_back("line " + std::to_string(counted->line) + ": " + std::to_string(seen) + " trace lines match " +
-                           counted->pattern.dump() + ", not " + std::to_string(counted->count));
+        failures.push_back("line " + std::to_string(counted->line) + ": " + std::to_string(seen) +
+                           " trace lines match " + counted->pattern.dump() + ", not " + std::to_string(counted->count));
       }
     }
     pendingCounts.clear();

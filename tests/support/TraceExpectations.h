@@ -21,8 +21,8 @@
 namespace testsupport {
 
 struct TraceExpectation {
-  int line = 0;     // in the script
-  int count = -1;   // -1: an ordered match; else the count wanted
+  int line = 0;                   // in the script
+  int count = -1;                 // -1: an ordered match; else the count wanted
   double intervalSeconds = -1.0;  // >= 0: the spacing wanted of the matching lines (count is then unused)
   double toleranceSeconds = 0.0;
   nlohmann::json pattern;

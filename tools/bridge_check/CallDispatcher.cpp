@@ -66,8 +66,9 @@ using A = Arguments;
 
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations{
-      {"LogEvent", {P::OptionalText, P::OptionalEventData},
-       Void([](B& b, const A& a) { b.LogEvent(OptionalText(a, 0), OptionalEventData(a, 1)); })},
+      {"LogEvent", {P::OptionalText, P::OptionalEventData}, Void([](B& b, const A& a) {
+         b.LogEvent(OptionalText(a, 0), OptionalEventData(a, 1));
+       })},
       {"IsInterAdsAvailable", {}, Answer([](B& b, const A&) { return b.IsInterAdsAvailable(); })},
       {"ShowInterAds", {P::Int32}, Void([](B& b, const A& a) { b.ShowInterAds(Int32(a, 0)); })},
       {"ShowBanner", {}, Void([](B& b, const A&) { b.ShowBanner(); })},
@@ -75,10 +76,12 @@ const std::vector<Operation>& Operations() {
       {"HideAllBannerAds", {}, Void([](B& b, const A&) { b.HideAllBannerAds(); })},
       {"HideAllRectAds", {}, Void([](B& b, const A&) { b.HideAllRectAds(); })},
       {"EnableResumeAds", {}, Void([](B& b, const A&) { b.EnableResumeAds(); })},
-      {"GetRemoteConfigIntValue", {P::Text},
-       Answer([](B& b, const A& a) { return b.GetRemoteConfigIntValue(Text(a, 0)); })},
-      {"GetRemoteConfigBoolValue", {P::Text},
-       Answer([](B& b, const A& a) { return b.GetRemoteConfigBoolValue(Text(a, 0)); })},
+      {"GetRemoteConfigIntValue", {P::Text}, Answer([](B& b, const A& a) {
+         return b.GetRemoteConfigIntValue(Text(a, 0));
+       })},
+      {"GetRemoteConfigBoolValue", {P::Text}, Answer([](B& b, const A& a) {
+         return b.GetRemoteConfigBoolValue(Text(a, 0));
+       })},
       {"OpenInternetSetting", {}, Void([](B& b, const A&) { b.OpenInternetSetting(); })},
       {"ActiveFlashLight", {}, Void([](B& b, const A&) { b.ActiveFlashLight(); })},
       {"Vibrate", {P::Int64}, Void([](B& b, const A& a) { b.Vibrate(Int64(a, 0)); })},
@@ -92,20 +95,23 @@ const std::vector<Operation>& Operations() {
       {"AdMobCanRequestAds", {}, Answer([](B& b, const A&) { return b.AdMobCanRequestAds(); })},
       {"ShowNativeAdVerySmall", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdVerySmall(Int32(a, 0)); })},
       {"HideNativeAdVerySmall", {}, Void([](B& b, const A&) { b.HideNativeAdVerySmall(); })},
-      {"ShowNativeAdCollapsible", {P::Int32},
-       Void([](B& b, const A& a) { b.ShowNativeAdCollapsible(Int32(a, 0)); })},
+      {"ShowNativeAdCollapsible", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdCollapsible(Int32(a, 0)); })},
       {"ShowNativeAdMedium", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdMedium(Int32(a, 0)); })},
       {"HideAllNativeAds", {}, Void([](B& b, const A&) { b.HideAllNativeAds(); })},
-      {"GetNativeAdLayoutHeightPx", {P::Int32},
-       Answer([](B& b, const A& a) { return b.GetNativeAdLayoutHeightPx(Int32(a, 0)); })},
+      {"GetNativeAdLayoutHeightPx", {P::Int32}, Answer([](B& b, const A& a) {
+         return b.GetNativeAdLayoutHeightPx(Int32(a, 0));
+       })},
       {"SetFreeMedium", {P::Boolean}, Void([](B& b, const A& a) { b.SetFreeMedium(Boolean(a, 0)); })},
       {"IsNativeAdReady", {P::Int32}, Answer([](B& b, const A& a) { return b.IsNativeAdReady(Int32(a, 0)); })},
-      {"SyncAdDisplayPlacement", {P::OptionalText},
-       Void([](B& b, const A& a) { b.SyncAdDisplayPlacement(OptionalText(a, 0)); })},
-      {"SyncInterDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32},
-       Void([](B& b, const A& a) { b.SyncInterDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3)); })},
-      {"SyncNativeDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32},
-       Void([](B& b, const A& a) { b.SyncNativeDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3)); })},
+      {"SyncAdDisplayPlacement", {P::OptionalText}, Void([](B& b, const A& a) {
+         b.SyncAdDisplayPlacement(OptionalText(a, 0));
+       })},
+      {"SyncInterDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32}, Void([](B& b, const A& a) {
+         b.SyncInterDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3));
+       })},
+      {"SyncNativeDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32}, Void([](B& b, const A& a) {
+         b.SyncNativeDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3));
+       })},
   };
   return operations;
 }
@@ -116,12 +122,18 @@ bool IsOptional(Parameter parameter) {
 
 const char* Describe(Parameter parameter) {
   switch (parameter) {
-    case Parameter::Text: return "a string";
-    case Parameter::OptionalText: return "a string or null";
-    case Parameter::OptionalEventData: return "an object of strings or null";
-    case Parameter::Int32: return "a 32-bit integer";
-    case Parameter::Int64: return "a 64-bit integer";
-    case Parameter::Boolean: return "true or false";
+    case Parameter::Text:
+      return "a string";
+    case Parameter::OptionalText:
+      return "a string or null";
+    case Parameter::OptionalEventData:
+      return "an object of strings or null";
+    case Parameter::Int32:
+      return "a 32-bit integer";
+    case Parameter::Int64:
+      return "a 64-bit integer";
+    case Parameter::Boolean:
+      return "true or false";
   }
   return "a value";
 }

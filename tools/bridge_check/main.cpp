@@ -59,9 +59,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv) {
 
 const char* LevelPrefix(engine::LogLevel level) {
   switch (level) {
-    case engine::LogLevel::Info: return "";
-    case engine::LogLevel::Warning: return "[warning] ";
-    case engine::LogLevel::Error: return "[error] ";
+    case engine::LogLevel::Info:
+      return "";
+    case engine::LogLevel::Warning:
+      return "[warning] ";
+    case engine::LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }

@@ -39,7 +39,8 @@ void BombExplosionPopup::OnPopupShow() {
   if (auto display = videoDisplay.lock()) display->color = {0, 0, 0, 0};
   ShowCloseButton(false);
   PlayVideoAsync().Forget();
-  if (ServiceLocator::Instance().IsRegistered<AdsHelper>()) ServiceLocator::Instance().Resolve<AdsHelper>().HideAllAds();
+  if (ServiceLocator::Instance().IsRegistered<AdsHelper>())
+    ServiceLocator::Instance().Resolve<AdsHelper>().HideAllAds();
 }
 
 engine::Task<void> BombExplosionPopup::PlayVideoAsync() {
@@ -84,8 +85,7 @@ void BombExplosionPopup::OfferCloseAfterFailure() {
 }
 
 void BombExplosionPopup::OnCloseClicked() {
-  if (!ButtonGuardClickHandler::Instance().TryLockGroup(ButtonGuardClickHandler::GROUP_POPUP, "",
-                                                        CLOSE_LOCK_SECONDS)) {
+  if (!ButtonGuardClickHandler::Instance().TryLockGroup(ButtonGuardClickHandler::GROUP_POPUP, "", CLOSE_LOCK_SECONDS)) {
     return;
   }
   GameSingleton* root = GameSingleton::TryInstance();

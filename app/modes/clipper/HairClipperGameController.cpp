@@ -81,12 +81,15 @@ void HairClipperGameController::OnCreated() {
     _showListener = view->onShowBegin.Subscribe(handler(&HairClipperGameController::OnShowView));
     _hideListener = view->onHideBegin.Subscribe(handler(&HairClipperGameController::OnHideView));
   }
-  if (auto button = startButton.lock()) _startClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStartClicked));
-  if (auto button = stopButton.lock()) _stopClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStopClicked));
+  if (auto button = startButton.lock())
+    _startClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStartClicked));
+  if (auto button = stopButton.lock())
+    _stopClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnStopClicked));
   if (auto button = cancelButton.lock()) {
     _cancelClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnCancelClicked));
   }
-  if (auto button = backButton.lock()) _backClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnBackClicked));
+  if (auto button = backButton.lock())
+    _backClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnBackClicked));
   SetPlayingState(false);
 }
 
@@ -135,16 +138,19 @@ engine::Task<void> HairClipperGameController::RunLoadItem(std::weak_ptr<HairClip
     if (!controller) co_return;
     controller->_activeAudioClip = nullptr;
     // An index outside the table still plays for the common fallback length.
-    controller->_activeDuration =
-        itemIndex >= 0 && itemIndex < ITEM_COUNT ? ItemDurations[static_cast<std::size_t>(itemIndex)] : FALLBACK_PLAY_SECONDS;
+    controller->_activeDuration = itemIndex >= 0 && itemIndex < ITEM_COUNT
+                                      ? ItemDurations[static_cast<std::size_t>(itemIndex)]
+                                      : FALLBACK_PLAY_SECONDS;
   }
-  auto clip = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(SoundAddress(itemIndex), AssetGroup::HairClipper);
+  auto clip =
+      co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(SoundAddress(itemIndex), AssetGroup::HairClipper);
   {
     auto controller = self.lock();
     if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
     controller->_activeAudioClip = std::move(clip);
   }
-  auto picture = co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::HairClipper, itemIndex + 1, AssetGroup::UI_Common);
+  auto picture =
+      co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::HairClipper, itemIndex + 1, AssetGroup::UI_Common);
   auto controller = self.lock();
   if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
   if (auto image = controller->itemImage.lock()) {
@@ -183,7 +189,8 @@ engine::Task<void> HairClipperGameController::PlaySequence() {
     _cts->Dispose();
   }
   _cts.emplace();
-  engine::CancellationTokenSource linked = engine::CancellationTokenSource::CreateLinked({_cts->Token(), _destroyCts.Token()});
+  engine::CancellationTokenSource linked =
+      engine::CancellationTokenSource::CreateLinked({_cts->Token(), _destroyCts.Token()});
   const std::int32_t serial = ++_playbackSerial;
   try {
     co_await CountdownAndPlay(linked.Token(), serial);

@@ -9,7 +9,8 @@ namespace {
 
 bool IsKnownMode(ModeType modeType) {
   const auto value = static_cast<std::int32_t>(modeType);
-  return value >= static_cast<std::int32_t>(ModeType::StunGun) && value <= static_cast<std::int32_t>(ModeType::HairClipper);
+  return value >= static_cast<std::int32_t>(ModeType::StunGun) &&
+         value <= static_cast<std::int32_t>(ModeType::HairClipper);
 }
 
 engine::Task<void> LoadAndDrop(std::string address) {
@@ -24,10 +25,14 @@ engine::Task<void> LoadAndDrop(std::string address) {
 
 std::string AtlasSpriteHelper::GetSpriteAtlasPathByModeType(ModeType modeType) {
   switch (modeType) {
-    case ModeType::StunGun: return StunGunPreviewsPath;
-    case ModeType::Gun: return GunPreviewsPath;
-    case ModeType::Bomb: return TimeBombPreviewsPath;
-    case ModeType::HairClipper: return HairClipperPreviewsPath;
+    case ModeType::StunGun:
+      return StunGunPreviewsPath;
+    case ModeType::Gun:
+      return GunPreviewsPath;
+    case ModeType::Bomb:
+      return TimeBombPreviewsPath;
+    case ModeType::HairClipper:
+      return HairClipperPreviewsPath;
   }
   return {};
 }
@@ -36,20 +41,28 @@ std::string AtlasSpriteHelper::ItemPreviewSpriteName(ModeType modeType, int item
   if (!IsKnownMode(modeType)) return {};
   const std::string number = std::to_string(itemIndex);
   switch (modeType) {
-    case ModeType::StunGun: return "Other_Gameplay_Taser" + number;
-    case ModeType::Gun: return "Other_Gameplay_Gun" + number;
-    case ModeType::Bomb: return "Other_Gameplay_TimeBomb" + number;
-    case ModeType::HairClipper: return "Other_Gameplay_HairClipper" + number;
+    case ModeType::StunGun:
+      return "Other_Gameplay_Taser" + number;
+    case ModeType::Gun:
+      return "Other_Gameplay_Gun" + number;
+    case ModeType::Bomb:
+      return "Other_Gameplay_TimeBomb" + number;
+    case ModeType::HairClipper:
+      return "Other_Gameplay_HairClipper" + number;
   }
   return {};
 }
 
 std::string AtlasSpriteHelper::ItemPreviewBgSpriteName(ModeType modeType) {
   switch (modeType) {
-    case ModeType::StunGun: return "Button_Select_Taser";
-    case ModeType::Gun: return "Button_Select_Gun";
-    case ModeType::Bomb: return "Button_Select_TimeBomb";
-    case ModeType::HairClipper: return "Button_Select_HairClipper";
+    case ModeType::StunGun:
+      return "Button_Select_Taser";
+    case ModeType::Gun:
+      return "Button_Select_Gun";
+    case ModeType::Bomb:
+      return "Button_Select_TimeBomb";
+    case ModeType::HairClipper:
+      return "Button_Select_HairClipper";
   }
   return {};
 }

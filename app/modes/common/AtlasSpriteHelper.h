@@ -38,9 +38,8 @@ class AtlasSpriteHelper {
 
   // One sprite out of an atlas, or null (atlas missing: error line; sprite missing: warning line, and the
   // reference taken on the atlas is given back). The loader's own failures fail the task.
-  static engine::Task<std::shared_ptr<engine::Sprite>> LoadSpriteAsync(std::string atlasKey, std::string spriteName,
-                                                                       AssetGroup group,
-                                                                       engine::CancellationToken cancellationToken = {});
+  static engine::Task<std::shared_ptr<engine::Sprite>> LoadSpriteAsync(
+      std::string atlasKey, std::string spriteName, AssetGroup group, engine::CancellationToken cancellationToken = {});
   // Loads an atlas into `group` and keeps it there; a failure fails the task.
   static engine::Task<void> PreloadSpriteAtlasAsync(std::string atlasKey, AssetGroup group,
                                                     engine::CancellationToken cancellationToken = {});

@@ -162,8 +162,7 @@ void GameViewController::HideAds() {
 }
 
 void GameViewController::OnBackButtonClicked() {
-  if (!ButtonGuardClickHandler::Instance().TryLockGroup(ButtonGuardClickHandler::GROUP_SYSTEM, "",
-                                                        BACK_LOCK_SECONDS)) {
+  if (!ButtonGuardClickHandler::Instance().TryLockGroup(ButtonGuardClickHandler::GROUP_SYSTEM, "", BACK_LOCK_SECONDS)) {
     return;
   }
   GameSingleton* root = GameSingleton::TryInstance();

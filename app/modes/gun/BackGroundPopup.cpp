@@ -57,7 +57,8 @@ void BackGroundPopup::Init(std::int32_t currentBgIndex) {
 }
 
 bool BackGroundPopup::IsScrollingToSelection() const {
-  return _scrollToSelectionRoutine.IsValid() && engine::RoutineScheduler::Current().IsRunning(_scrollToSelectionRoutine);
+  return _scrollToSelectionRoutine.IsValid() &&
+         engine::RoutineScheduler::Current().IsRunning(_scrollToSelectionRoutine);
 }
 
 engine::Routine BackGroundPopup::ScrollToSelection(std::weak_ptr<BackGroundPopup> self) {

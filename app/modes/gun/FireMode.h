@@ -13,10 +13,14 @@ inline constexpr int FIRE_MODE_COUNT = 4;
 // The name of a mode as the toggles are named ("Shake", "Burst", "Single", "Auto").
 constexpr std::string_view FireModeName(FireMode mode) {
   switch (mode) {
-    case FireMode::Shake: return "Shake";
-    case FireMode::Burst: return "Burst";
-    case FireMode::Single: return "Single";
-    case FireMode::Auto: return "Auto";
+    case FireMode::Shake:
+      return "Shake";
+    case FireMode::Burst:
+      return "Burst";
+    case FireMode::Single:
+      return "Single";
+    case FireMode::Auto:
+      return "Auto";
   }
   return "";
 }

@@ -93,8 +93,8 @@ engine::Task<void> GunController::Play() {
     co_return;
   }
   if (_currentFireMode == FireMode::Burst) {
-    if (!_isFiring) _burstHandle = engine::RoutineScheduler::Current().Run(BurstRoutine(WeakSelf<GunController>()),
-                                                                           Object().Weak());
+    if (!_isFiring)
+      _burstHandle = engine::RoutineScheduler::Current().Run(BurstRoutine(WeakSelf<GunController>()), Object().Weak());
     co_return;
   }
   FireOnce(0.0f);

@@ -31,7 +31,7 @@
 namespace quelmar {
 
 const std::array<float, TaserGameView::ITEM_COUNT> TaserGameView::ItemTickDelays = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f,
-                                                                                   0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+                                                                                    0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
 
 namespace {
 
@@ -138,14 +138,15 @@ engine::Task<void> TaserGameView::LoadItem(std::int32_t itemIndex) {
 
 engine::Task<void> TaserGameView::RunLoadItem(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex,
                                               std::uint64_t load) {
-  auto clip = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(ZapSoundAddress(itemIndex),
-                                                                             AssetGroup::TaserView);
+  auto clip =
+      co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(ZapSoundAddress(itemIndex), AssetGroup::TaserView);
   {
     auto taser = self.lock();
     if (!taser || taser->IsDestroyed() || !taser->IsCurrentLoad(load)) co_return;
     taser->_activeAudioClip = std::move(clip);
   }
-  auto sprite = co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::StunGun, itemIndex + 1, AssetGroup::UI_Common);
+  auto sprite =
+      co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::StunGun, itemIndex + 1, AssetGroup::UI_Common);
   {
     auto taser = self.lock();
     if (!taser || taser->IsDestroyed() || !taser->IsCurrentLoad(load)) co_return;
@@ -411,7 +412,8 @@ void TaserGameView::OnClickToItem(const ClickToItemEvent& event) {
   ++_gameplayContentSwitchCount;
   IPelkoBridge* bridge = Bridge();
   const std::int32_t n =
-      bridge != nullptr ? bridge->GetRemoteConfigIntValue(std::string(GameConstants::RK_INTER_TASER_CONTENT_SWITCH)) : 0;
+      bridge != nullptr ? bridge->GetRemoteConfigIntValue(std::string(GameConstants::RK_INTER_TASER_CONTENT_SWITCH))
+                        : 0;
   const GameSingleton* root = GameSingleton::TryInstance();
   if (n >= 1 && _gameplayContentSwitchCount % n == 0 && !GameConstants::ADS_OFF && bridge != nullptr &&
       bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_INTER_INGAME)) && bridge->IsInterAdsAvailable() &&

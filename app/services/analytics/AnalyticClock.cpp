@@ -22,8 +22,8 @@ AnalyticClock AnalyticClock::System() {
   AnalyticClock clock;
   clock.utcNowTicks = [] {
     auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, TICKS_PER_SECOND>>>(
-        sinceEpoch);
+    auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, TICKS_PER_SECOND>>>(sinceEpoch);
     return UNIX_EPOCH_TICKS + ticks.count();
   };
   clock.localOffsetSeconds = [](std::int64_t utcTicks) -> std::int64_t {

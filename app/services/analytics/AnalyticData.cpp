@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <limits>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace quelmar {
@@ -32,8 +32,7 @@ template <typename Int>
 void ReadInt(const json& object, const char* member, Int& target) {
   auto it = object.find(member);
   if (it == object.end()) return;
-  target = static_cast<Int>(
-      ReadInteger(*it, member, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+  target = static_cast<Int>(ReadInteger(*it, member, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
 // A count of things that happened: below zero it cannot have come from this app, and counting up from it

@@ -98,8 +98,8 @@ void AnalyticHelper::FlushPendingEndSessionFromDisk() {
   std::int32_t content = preferences.GetInt(PENDING_END_CONTENT_KEY, 0);
   std::int32_t play = preferences.GetInt(PENDING_END_PLAY_KEY, 0);
   std::int32_t time = preferences.GetInt(PENDING_END_TIME_KEY, 0);
-  for (std::string_view key : {PENDING_END_V1_KEY, PENDING_END_FLAG_KEY, PENDING_END_CONTENT_KEY,
-                               PENDING_END_PLAY_KEY, PENDING_END_TIME_KEY}) {
+  for (std::string_view key : {PENDING_END_V1_KEY, PENDING_END_FLAG_KEY, PENDING_END_CONTENT_KEY, PENDING_END_PLAY_KEY,
+                               PENDING_END_TIME_KEY}) {
     preferences.DeleteKey(key);
   }
   preferences.Save();
@@ -165,7 +165,8 @@ std::string AnalyticHelper::ModeTypeToOpenCategoryName(ModeType modeType) {
 }
 
 std::string AnalyticHelper::BuildPlayContentNameFromModeDisplay(ModeType modeType, int displayIndexZeroBased) {
-  return ModeTypeToOpenCategoryName(modeType) + "_" + std::to_string(static_cast<std::int64_t>(displayIndexZeroBased) + 1);
+  return ModeTypeToOpenCategoryName(modeType) + "_" +
+         std::to_string(static_cast<std::int64_t>(displayIndexZeroBased) + 1);
 }
 
 // ---- Events ----

@@ -38,9 +38,7 @@ void LanguageItemView::OnEnabled() { RefreshState(); }
 
 void LanguageItemView::RefreshState() { SetSelectedState(CurrentLanguageCodeOrName()); }
 
-void LanguageItemView::RefreshState(const std::string& selectedLanguageCode) {
-  SetSelectedState(selectedLanguageCode);
-}
+void LanguageItemView::RefreshState(const std::string& selectedLanguageCode) { SetSelectedState(selectedLanguageCode); }
 
 void LanguageItemView::SetSelectedState(const std::string& selectedLanguageCode) {
   _isSelected = selectedLanguageCode == languageCode;

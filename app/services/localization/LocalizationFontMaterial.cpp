@@ -85,8 +85,8 @@ engine::Task<std::shared_ptr<engine::FontMaterial>> LocalizationFontMaterial::Lo
     co_return nullptr;
   } catch (const std::exception& error) {
     // The loader has logged the failure; the label keeps its material.
-    engine::Log::Warning("[LocalizationFontMaterial] The font material '" + address + "' was not applied: " +
-                         error.what());
+    engine::Log::Warning("[LocalizationFontMaterial] The font material '" + address +
+                         "' was not applied: " + error.what());
     co_return nullptr;
   }
 }

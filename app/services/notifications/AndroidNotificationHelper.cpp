@@ -38,8 +38,8 @@ void AndroidNotificationHelper::LoadLocalData() {
       return;
     }
     // The library has set the unreadable file aside; the series is booked again from this launch.
-    engine::Log::Error(std::string("EEEEEEEE :") + "\"" + LocalFilePath + "\" could not be read and was set aside as \"" +
-                       LocalFilePath + ".corrupt\"");
+    engine::Log::Error(std::string("EEEEEEEE :") + "\"" + LocalFilePath +
+                       "\" could not be read and was set aside as \"" + LocalFilePath + ".corrupt\"");
   }
   _notificationLocalData = NotificationLocalData::Fresh(LocalClock::NowTicks());
   SaveData();

@@ -14,7 +14,8 @@ ItemDataController::ItemDataController()
 }
 
 void ItemDataController::InitEvents() {
-  _subscriptions.Add(engine::BroadcastChannel::Subscribe<UseGunEvent>([this](const UseGunEvent& event) { OnUseGun(event); }));
+  _subscriptions.Add(
+      engine::BroadcastChannel::Subscribe<UseGunEvent>([this](const UseGunEvent& event) { OnUseGun(event); }));
 }
 
 std::int32_t ItemDataController::SoundId(SoundType type, std::int32_t id) {

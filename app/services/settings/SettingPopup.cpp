@@ -73,7 +73,8 @@ void SettingPopup::OpenLanguagePopup() {
 
 void SettingPopup::OpenPrivacyPage() {
   if (!TryLockPopupGroup()) return;
-  engine::GuardedCall("[SettingPopup] Privacy page", [&] { engine::Device::OpenUrl(PrivacyPolicyUrl); }, engine::FailureLog::App);
+  engine::GuardedCall(
+      "[SettingPopup] Privacy page", [&] { engine::Device::OpenUrl(PrivacyPolicyUrl); }, engine::FailureLog::App);
 }
 
 std::string SettingPopup::BuildShareMessage() const {
@@ -85,9 +86,13 @@ void SettingPopup::OnShare() {
   const std::string message = BuildShareMessage();
   const bool shared = engine::GuardedCall(
       "[SettingPopup] Share",
-      [&] { engine::Device::Share(engine::ShareRequest{productName, message, SHARE_CHOOSER_TITLE}); }, engine::FailureLog::App);
+      [&] {
+        engine::Device::Share(engine::ShareRequest{productName, message, SHARE_CHOOSER_TITLE});
+      },
+      engine::FailureLog::App);
   if (shared) return;
-  engine::GuardedCall("[SettingPopup] Copy to clipboard", [&] { engine::Device::SetClipboardText(message); }, engine::FailureLog::App);
+  engine::GuardedCall(
+      "[SettingPopup] Copy to clipboard", [&] { engine::Device::SetClipboardText(message); }, engine::FailureLog::App);
 }
 
 }  // namespace quelmar

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/assets/AssetGroup.h"
 #include "LoaderTestFixture.h"
+#include "app/assets/AssetGroup.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/FontMaterial.h"
 #include "engine/assets/SoundClip.h"
@@ -250,7 +250,8 @@ TEST_F(AddressableLoaderTest, LoadCancelledWhileWaitingIsLoggedAndUndone) {
   EXPECT_TRUE(load.IsCanceled());
   EXPECT_FALSE(AddressableLoader::IsLoaded(FIRE));
   EXPECT_EQ(catalogue->LiveLoads(), 0u);
-  EXPECT_EQ(log.Count("Lỗi load asset với key '" + FIRE + "': The operation was canceled.\nStackTrace: OperationCanceledError"),
+  EXPECT_EQ(log.Count("Lỗi load asset với key '" + FIRE +
+                      "': The operation was canceled.\nStackTrace: OperationCanceledError"),
             1u);
 }
 

@@ -80,7 +80,7 @@ class FirstLoadingViewTest : public testsupport::EngineTest {
     engine::AppStorage::Configure(dataDir.Path());
     engine::LocalizationManager::SetTable(localizationtest::SixLanguages());
     engine::PopupDatabase::Instance().Register(std::string(GameConstants::LANGUAGE_POPUP),
-                                              localizationtest::BuildTestLanguagePopup);
+                                               localizationtest::BuildTestLanguagePopup);
 
     quelmar::SimulatedNativeOptions options;
     options.consentDelaySeconds = CONSENT_SECONDS;
@@ -294,7 +294,6 @@ TEST_F(FirstLoadingViewTest, AnAdThatFailsToLoadEndsTheWaitAtOnceAndNothingIsSho
   RunFor(6.0);
   EXPECT_EQ(Calls("ShowOpenAppAds"), 0u);
   EXPECT_TRUE(LoadingFinished());
-
 }
 
 TEST_F(FirstLoadingViewTest, AnAdNotReadyWithinFiveSecondsIsNeverShown) {
@@ -354,7 +353,8 @@ TEST_F(FirstLoadingViewTest, EveryViewIsPlacedUnderMainAndRegisteredAndTheFirstA
 
   using quelmar::AddressableLoader;
   using quelmar::AssetGroup;
-  for (const auto& atlas : {quelmar::AtlasSpriteHelper::GunPreviewsPath, quelmar::AtlasSpriteHelper::BackgroundGunPopupPath}) {
+  for (const auto& atlas :
+       {quelmar::AtlasSpriteHelper::GunPreviewsPath, quelmar::AtlasSpriteHelper::BackgroundGunPopupPath}) {
     EXPECT_TRUE(AddressableLoader::IsLoaded(atlas)) << atlas;
   }
   EXPECT_TRUE(AddressableLoader::IsLoaded(quelmar::AtlasSpriteHelper::GunBackgroundAddress(10)));

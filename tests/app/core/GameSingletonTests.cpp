@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "app/assets/AssetLoader.h"
 #include "app/core/GameSingleton.h"
 #include "app/core/ServiceLocator.h"
-#include "content/scenes/LaunchScene.h"
-#include "app/assets/AssetLoader.h"
 #include "app/modes/common/BgDatacontroller.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
@@ -13,12 +12,13 @@
 #include "app/services/settings/ItemDataController.h"
 #include "app/services/settings/SettingController.h"
 #include "app/views/SimpleViewController.h"
+#include "content/scenes/LaunchScene.h"
 #include "engine/device/LocalClock.h"
 #include "engine/device/Notifications.h"
 #include "engine/messaging/IMessageHub.h"
 #include "engine/storage/AppStorage.h"
-#include "tests/engine/storage/TempDirectory.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/storage/TempDirectory.h"
 
 namespace {
 

@@ -52,7 +52,9 @@ TEST_F(TimingHelperTest, EmptyCallbackIsRefused) {
 class ButtonGuardTest : public testsupport::EngineTest {
  protected:
   ButtonGuardClickHandler& Guard() { return ButtonGuardClickHandler::Instance(); }
-  bool Tap(const std::string& group) { return Guard().TryLockGroup(group, "", ButtonGuardClickHandler::TAP_LOCK_SECONDS); }
+  bool Tap(const std::string& group) {
+    return Guard().TryLockGroup(group, "", ButtonGuardClickHandler::TAP_LOCK_SECONDS);
+  }
 };
 
 TEST_F(ButtonGuardTest, SecondTapInsideTheLockIsRefusedAndOneAtExpiryProceeds) {
@@ -127,8 +129,10 @@ class ButtonTest : public testsupport::EngineTest {};
 TEST_F(ButtonTest, ClickNeedsDownThenUpOverTheButtonWhileInteractable) {
   auto& button = engine::SceneObject::Create("button").AddComponent<engine::Button>();
   std::vector<std::string> events;
-  quelmar::UIButtonExtensions::AddClickEvent(button, engine::TriggerKind::PointerDown, [&] { events.push_back("down"); });
-  quelmar::UIButtonExtensions::AddClickEvent(button, engine::TriggerKind::PointerClick, [&] { events.push_back("click"); });
+  quelmar::UIButtonExtensions::AddClickEvent(button, engine::TriggerKind::PointerDown,
+                                             [&] { events.push_back("down"); });
+  quelmar::UIButtonExtensions::AddClickEvent(button, engine::TriggerKind::PointerClick,
+                                             [&] { events.push_back("click"); });
   button.Tap();
   button.PointerDown();
   button.PointerUp(false);

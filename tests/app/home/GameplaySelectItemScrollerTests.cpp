@@ -118,13 +118,13 @@ TEST_P(StripScrollTest, ScrollsNearTheCurrentItemAndWidensItsCellOnlyInTheStripM
   EXPECT_EQ(WideCell(), c.wideCell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StripScrollTest,
-    ::testing::Values(ScrollCase{"LastClipperStopsShortOfTheEnd", ModeType::HairClipper, 9, 0.9f, 9},
-                      ScrollCase{"FifthTaser", ModeType::StunGun, 4, 0.4f, 4},
-                      ScrollCase{"ItemOutsideTheOrder", ModeType::StunGun, 12, 0.0f, std::nullopt},
-                      ScrollCase{"GunCellsKeepTheirWidth", ModeType::Gun, 3, 0.3f, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StripScrollTest,
+                         ::testing::Values(ScrollCase{"LastClipperStopsShortOfTheEnd", ModeType::HairClipper, 9, 0.9f,
+                                                      9},
+                                           ScrollCase{"FifthTaser", ModeType::StunGun, 4, 0.4f, 4},
+                                           ScrollCase{"ItemOutsideTheOrder", ModeType::StunGun, 12, 0.0f, std::nullopt},
+                                           ScrollCase{"GunCellsKeepTheirWidth", ModeType::Gun, 3, 0.3f, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The font each new cell's caption has when the list reports the cell (the strip hears it first); the
 // caption's binding later puts the language's own material on it.

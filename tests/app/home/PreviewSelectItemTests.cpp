@@ -85,16 +85,32 @@ TEST_P(PreviewTileLookTest, ShowsTheRecordsPictureCaptionAndPlacementAndEmptiesT
   EXPECT_FALSE(Slot(1).Object().ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PreviewTileLookTest,
-    ::testing::Values(
-        ModeLook{ModeType::StunGun, "Stun Gun 9", "Other_Gameplay_Taser9", "Button_Select_Taser", {0.7f, 0.7f, 1}, {0, 0, 0}},
-        ModeLook{ModeType::Gun, "Real Gun 9", "Other_Gameplay_Gun9", "Button_Select_Gun", {0.7f, 0.7f, 1}, {0, 180, 55}},
-        ModeLook{ModeType::Bomb, "Time Bomb 9", "Other_Gameplay_TimeBomb9", "Button_Select_TimeBomb", {0.65f, 0.65f, 1},
-                 {0, 0, 30}},
-        ModeLook{ModeType::HairClipper, "Hair Clipper 9", "Other_Gameplay_HairClipper9", "Button_Select_HairClipper",
-                 {0.48f, 0.48f, 1}, {0, 0, 0}}),
-    [](const auto& info) { return quelmar::ModeCellItem::ModeTypeName(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Modes, PreviewTileLookTest,
+                         ::testing::Values(ModeLook{ModeType::StunGun,
+                                                    "Stun Gun 9",
+                                                    "Other_Gameplay_Taser9",
+                                                    "Button_Select_Taser",
+                                                    {0.7f, 0.7f, 1},
+                                                    {0, 0, 0}},
+                                           ModeLook{ModeType::Gun,
+                                                    "Real Gun 9",
+                                                    "Other_Gameplay_Gun9",
+                                                    "Button_Select_Gun",
+                                                    {0.7f, 0.7f, 1},
+                                                    {0, 180, 55}},
+                                           ModeLook{ModeType::Bomb,
+                                                    "Time Bomb 9",
+                                                    "Other_Gameplay_TimeBomb9",
+                                                    "Button_Select_TimeBomb",
+                                                    {0.65f, 0.65f, 1},
+                                                    {0, 0, 30}},
+                                           ModeLook{ModeType::HairClipper,
+                                                    "Hair Clipper 9",
+                                                    "Other_Gameplay_HairClipper9",
+                                                    "Button_Select_HairClipper",
+                                                    {0.48f, 0.48f, 1},
+                                                    {0, 0, 0}}),
+                         [](const auto& info) { return quelmar::ModeCellItem::ModeTypeName(info.param.mode); });
 
 TEST_F(PreviewTileTest, OnlyTheSelectedItemIsDrawnLargerAndARefillResetsIt) {
   const auto records = TenRecords(ModeType::Gun);

@@ -64,7 +64,8 @@ TEST_P(PreviewListModeTest, ListsTheModesTenItemsNumberedOneToTenUnderItsTitle) 
 
   ASSERT_TRUE(controller->Data().has_value());
   ASSERT_EQ(controller->Data()->size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ((*controller->Data())[static_cast<std::size_t>(i)], (SelectItemCellData{i, c.mode, i}));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ((*controller->Data())[static_cast<std::size_t>(i)], (SelectItemCellData{i, c.mode, i}));
   EXPECT_EQ(controller->TotalCellCount(), 5);
   EXPECT_EQ(List().NumberOfCells(), 5);
   EXPECT_EQ(Events("open_category").size(), 1u);

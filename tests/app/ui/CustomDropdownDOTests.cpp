@@ -174,8 +174,8 @@ TEST_F(DropdownTest, ATappedRowChoosesItsOptionTellsTheListenersColoursTheRowsAn
   std::vector<std::string> selectedTexts;
   std::vector<int> appliedDelays;
   parts.dropdown->onItemSelected = [&](const std::string& text) { selectedTexts.push_back(text); };
-  auto subscription =
-      parts.dropdown->OnOptionApplied.Subscribe([&](const Option& option) { appliedDelays.push_back(option.timeInSeconds); });
+  auto subscription = parts.dropdown->OnOptionApplied.Subscribe(
+      [&](const Option& option) { appliedDelays.push_back(option.timeInSeconds); });
   parts.trigger->Tap();
   SettleAnimation();
 

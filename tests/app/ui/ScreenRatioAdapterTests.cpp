@@ -42,8 +42,8 @@ TEST_P(ScreenRatioBlendTest, ThePositionFollowsTheScreensShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenRatioBlendTest,
-    ::testing::Values(ScreenCase{1080, 1920, AT_169}, ScreenCase{1920, 1080, AT_169},  // either orientation
-                      ScreenCase{832, 2268, AT_FOLDED}, ScreenCase{500, 2268, AT_FOLDED},  // taller is clamped
+    ::testing::Values(ScreenCase{1080, 1920, AT_169}, ScreenCase{1920, 1080, AT_169},            // either orientation
+                      ScreenCase{832, 2268, AT_FOLDED}, ScreenCase{500, 2268, AT_FOLDED},        // taller is clamped
                       ScreenCase{1768, 2208, AT_UNFOLDED}, ScreenCase{2000, 2000, AT_UNFOLDED},  // squarer is clamped
                       // 4:3 (1.333) is not yet the unfolded shape (1.249): 84 % of the way there.
                       ScreenCase{1536, 2048, {15.97f, 31.94f, 0.16f}},

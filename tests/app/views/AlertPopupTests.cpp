@@ -13,10 +13,10 @@ class AlertPopupTest : public viewstest::PopupLayerTest {
     engine::PopupDatabase::Instance().Register("AlertPopup", [](engine::SceneObject& root) {
       viewstest::AddTestPopup(root);
       auto& alert = root.AddComponent<quelmar::AlertPopup>();
-      alert.confirmButton = engine::SceneObject::Create("Confirm", &root).AddComponent<engine::Button>()
-                                .WeakSelf<engine::Button>();
-      alert.cancelButton = engine::SceneObject::Create("Cancel", &root).AddComponent<engine::Button>()
-                               .WeakSelf<engine::Button>();
+      alert.confirmButton =
+          engine::SceneObject::Create("Confirm", &root).AddComponent<engine::Button>().WeakSelf<engine::Button>();
+      alert.cancelButton =
+          engine::SceneObject::Create("Cancel", &root).AddComponent<engine::Button>().WeakSelf<engine::Button>();
     });
     alert = Push("AlertPopup", 3276).Object().GetComponent<quelmar::AlertPopup>();
     RunFrames(viewstest::SHOW_FRAMES);

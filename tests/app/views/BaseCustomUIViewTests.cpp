@@ -41,19 +41,18 @@ TEST_P(ViewIdTable, EachViewCarriesItsIdAsItsFrameworkName) {
   EXPECT_EQ(view.viewName, GetParam().viewId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, ViewIdTable,
-                         ::testing::Values(IdCase{"Base", Add<BaseCustomUIView>, ""},
-                                           IdCase{"Welcome", Add<quelmar::WelcomeUIView>, "WelcomeView"},
-                                           IdCase{"SelectMode", Add<SelectModeUIView>, "SelectModeView"},
-                                           IdCase{"Game", Add<quelmar::GameUIView>, "GameView"},
-                                           IdCase{"Gun", Add<quelmar::GunGameUIView>, "GunGameView"},
-                                           IdCase{"Bomb", Add<quelmar::BombGameUIView>, "BombGameView"},
-                                           IdCase{"Taser", Add<quelmar::TaserGameUIView>, "TaserGameView"},
-                                           IdCase{"HairClipper", Add<quelmar::HairClipperGameUIView>,
-                                                  "HairClipperGameView"},
-                                           IdCase{"Preview", Add<quelmar::PreviewSelectItemUIView>,
-                                                  "SelectPreviewItemView"}),
-                         [](const auto& info) { return info.param.className; });
+INSTANTIATE_TEST_SUITE_P(
+    Classes, ViewIdTable,
+    ::testing::Values(IdCase{"Base", Add<BaseCustomUIView>, ""},
+                      IdCase{"Welcome", Add<quelmar::WelcomeUIView>, "WelcomeView"},
+                      IdCase{"SelectMode", Add<SelectModeUIView>, "SelectModeView"},
+                      IdCase{"Game", Add<quelmar::GameUIView>, "GameView"},
+                      IdCase{"Gun", Add<quelmar::GunGameUIView>, "GunGameView"},
+                      IdCase{"Bomb", Add<quelmar::BombGameUIView>, "BombGameView"},
+                      IdCase{"Taser", Add<quelmar::TaserGameUIView>, "TaserGameView"},
+                      IdCase{"HairClipper", Add<quelmar::HairClipperGameUIView>, "HairClipperGameView"},
+                      IdCase{"Preview", Add<quelmar::PreviewSelectItemUIView>, "SelectPreviewItemView"}),
+    [](const auto& info) { return info.param.className; });
 
 // A screen's own component on the view, subscribing when it starts as the screen controllers do.
 class ScreenController : public engine::Component {

@@ -148,9 +148,8 @@ TEST_F(PopupStackManagerTest, APopupDestroyedBeforeItFinishedHidingStopsBeingCou
 }
 
 TEST_F(PopupStackManagerTest, APopupKeptAfterHidingCanBePushedAgainAndIsCountedOnce) {
-  engine::PopupDatabase::Instance().Register("Kept", [](engine::SceneObject& root) {
-    viewstest::AddTestPopup(root).destroyOnHidden = false;
-  });
+  engine::PopupDatabase::Instance().Register(
+      "Kept", [](engine::SceneObject& root) { viewstest::AddTestPopup(root).destroyOnHidden = false; });
   CustomUIPopup* kept = CustomUIPopup::FromDatabase("Kept");
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(PopupStackManager::AddPopupToStack(kept, KeepCurrent{}, 3276, "None"));

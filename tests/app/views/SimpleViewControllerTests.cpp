@@ -149,9 +149,8 @@ TEST_F(SimpleViewControllerTest, BackKeyWithNoPopupOnlyWritesItsLine) {
 }
 
 TEST_F(SimpleViewControllerTest, BackKeyWithAPopupShownHidesItEvenWhileThePopupBlocksTheKey) {
-  engine::PopupDatabase::Instance().Register("Blocking", [](engine::SceneObject& root) {
-    viewstest::AddTestPopup(root).blockBackButton = true;
-  });
+  engine::PopupDatabase::Instance().Register(
+      "Blocking", [](engine::SceneObject& root) { viewstest::AddTestPopup(root).blockBackButton = true; });
   CustomUIPopup& blocking = Push("Blocking", 3276);
   RunFrames(SHOW_FRAMES);
   ASSERT_TRUE(engine::BackButton::IsDisabled());

@@ -13,9 +13,9 @@
 #include "engine/messaging/IMessageHub.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/AppStorage.h"
+#include "support/RecordingBridge.h"
 #include "tests/app/views/PopupTestSupport.h"
 #include "tests/engine/storage/TempDirectory.h"
-#include "support/RecordingBridge.h"
 
 namespace viewstest {
 

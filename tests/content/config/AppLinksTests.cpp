@@ -50,22 +50,22 @@ const std::string GOOD_PAGE = R"("storeListingPage": "https://store.example.com/
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppLinksFileTest,
-    ::testing::Values(
-        LinksCase{"Good", R"({"productName": "Q", "packageId": "com.q", )" + GOOD_PAGE +
-                              R"(, "privacyPolicyUrl": "https://example.com/p"})",
-                  ""},
-        LinksCase{"NotJson", "{", "is not JSON"},
-        LinksCase{"NotAnObject", "[]", "is not a JSON object"},
-        LinksCase{"MissingName", R"({"packageId": "com.q", )" + GOOD_PAGE + R"(, "privacyPolicyUrl": "https://e.com"})",
-                  "\"productName\""},
-        LinksCase{"PrivacyNotAWebPage",
-                  R"({"productName": "Q", "packageId": "com.q", )" + GOOD_PAGE +
-                      R"(, "privacyPolicyUrl": "javascript:void"})",
-                  "\"privacyPolicyUrl\""},
-        LinksCase{"PackageWithQueryCharacters",
-                  R"({"productName": "Q", "packageId": "com.q&x=1", )" + GOOD_PAGE +
-                      R"(, "privacyPolicyUrl": "https://e.com"})",
-                  "\"packageId\""}),
+    ::testing::Values(LinksCase{"Good",
+                                R"({"productName": "Q", "packageId": "com.q", )" + GOOD_PAGE +
+                                    R"(, "privacyPolicyUrl": "https://example.com/p"})",
+                                ""},
+                      LinksCase{"NotJson", "{", "is not JSON"}, LinksCase{"NotAnObject", "[]", "is not a JSON object"},
+                      LinksCase{"MissingName",
+                                R"({"packageId": "com.q", )" + GOOD_PAGE + R"(, "privacyPolicyUrl": "https://e.com"})",
+                                "\"productName\""},
+                      LinksCase{"PrivacyNotAWebPage",
+                                R"({"productName": "Q", "packageId": "com.q", )" + GOOD_PAGE +
+                                    R"(, "privacyPolicyUrl": "javascript:void"})",
+                                "\"privacyPolicyUrl\""},
+                      LinksCase{"PackageWithQueryCharacters",
+                                R"({"productName": "Q", "packageId": "com.q&x=1", )" + GOOD_PAGE +
+                                    R"(, "privacyPolicyUrl": "https://e.com"})",
+                                "\"packageId\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppLinksStoreAddress, JoinsThePackageToAListingPageThatAlreadyHasAQuery) {

@@ -44,7 +44,8 @@ struct BrokenData {
   std::string mentioned;  // the error names the faulty part
 };
 
-class AssetGenBrokenAssetDataTest : public AssetGenAssetDataFileTest, public ::testing::WithParamInterface<BrokenData> {};
+class AssetGenBrokenAssetDataTest : public AssetGenAssetDataFileTest,
+                                    public ::testing::WithParamInterface<BrokenData> {};
 
 TEST_P(AssetGenBrokenAssetDataTest, IsRefusedWithAnErrorNamingThePart) {
   json data = RealData();
@@ -63,13 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenData{"NineGuns", [](json& d) { d["items"]["Gun"].erase(0); }, "items.Gun"},
         BrokenData{"NoKind", [](json& d) { d["items"]["Bomb"][2].erase("kind"); }, "items.Bomb[2]"},
-        BrokenData{"BadColour", [](json& d) { d["items"]["StunGun"][0]["colors"]["body"] = "blue"; }, "StunGun[0].body"},
-        BrokenData{"PatternWithoutNumber", [](json& d) { d["modes"]["Gun"]["spritePattern"] = "Other_Gameplay_Gun"; }, "{0}"},
+        BrokenData{"BadColour", [](json& d) { d["items"]["StunGun"][0]["colors"]["body"] = "blue"; },
+                   "StunGun[0].body"},
+        BrokenData{"PatternWithoutNumber", [](json& d) { d["modes"]["Gun"]["spritePattern"] = "Other_Gameplay_Gun"; },
+                   "{0}"},
         BrokenData{"NoSounds", [](json& d) { d.erase("sounds"); }, "sounds"},
         BrokenData{"SoundWithoutFile", [](json& d) { d["sounds"][0].erase("file"); }, "sounds[0]"},
         BrokenData{"NumberAsText", [](json& d) { d["sounds"][0]["numbers"]["boomHz"] = "loud"; }, "boomHz"},
-        BrokenData{"ElevenBackgrounds", [](json& d) { d["gunBackgrounds"]["styles"].push_back(d["gunBackgrounds"]["styles"][0]); }, "styles"},
-        BrokenData{"MaterialWithoutFont", [](json& d) { d["fonts"]["materials"][0]["fonts"] = json::array(); }, "materials[0]"}),
+        BrokenData{"ElevenBackgrounds",
+                   [](json& d) { d["gunBackgrounds"]["styles"].push_back(d["gunBackgrounds"]["styles"][0]); },
+                   "styles"},
+        BrokenData{"MaterialWithoutFont", [](json& d) { d["fonts"]["materials"][0]["fonts"] = json::array(); },
+                   "materials[0]"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AssetGenAssetDataFileTest, TextThatIsNotJsonIsRefused) {

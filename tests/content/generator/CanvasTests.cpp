@@ -70,7 +70,8 @@ TEST(AssetGenCanvasTest, CenteredMovesTheVisiblePartToTheMiddleAndShrinksOnlyWha
 
 TEST(AssetGenCanvasTest, ShrinkingAveragesAndKeepsTheMeanColour) {
   Canvas stripes(64, 64);
-  for (int x = 0; x < 64; x += 2) stripes.Fill(Shape::Span(static_cast<float>(x), 0, static_cast<float>(x + 1), 64), WHITE);
+  for (int x = 0; x < 64; x += 2)
+    stripes.Fill(Shape::Span(static_cast<float>(x), 0, static_cast<float>(x + 1), 64), WHITE);
   const Canvas shrunk = stripes.Resized(16, 16);
   for (int x = 0; x < 16; ++x) EXPECT_NEAR(shrunk.Pixel(x, 7).a, 0.5f, 0.02f);
 }

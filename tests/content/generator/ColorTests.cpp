@@ -20,9 +20,12 @@ TEST(AssetGenColorTest, HexTextsGiveTheirChannels) {
 
 class AssetGenBadColorTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(AssetGenBadColorTest, IsRefusedRatherThanReadAsBlack) { EXPECT_THROW(Rgba::Hex(GetParam()), std::invalid_argument); }
+TEST_P(AssetGenBadColorTest, IsRefusedRatherThanReadAsBlack) {
+  EXPECT_THROW(Rgba::Hex(GetParam()), std::invalid_argument);
+}
 
-INSTANTIATE_TEST_SUITE_P(Texts, AssetGenBadColorTest, ::testing::Values("", "ff8000", "#ff800", "#ff80000", "#gg8000", "#ff8000zz"));
+INSTANTIATE_TEST_SUITE_P(Texts, AssetGenBadColorTest,
+                         ::testing::Values("", "ff8000", "#ff800", "#ff80000", "#gg8000", "#ff8000zz"));
 
 TEST(AssetGenColorTest, ShadeMovesTowardsWhiteOrBlackAndKeepsAlpha) {
   const Rgba grey{0.5f, 0.5f, 0.5f, 0.4f};

@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/generator/Generator.h"
-#include "engine/media/VideoDecoder.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/media/VideoDecoder.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -97,7 +97,8 @@ std::vector<NamedAddress> AddressesTheAppLoads() {
       {"Assets/Art_Video/BombExplosion/Bomb_Explosion.mp4", AssetType::Video},
   };
   for (int n = 1; n <= 10; ++n) {
-    addresses.push_back({Numbered("Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background", n, ".jpg"), AssetType::Image});
+    addresses.push_back({Numbered("Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background", n, ".jpg"),
+                         AssetType::Image});
     addresses.push_back({Numbered("Assets/SFX/GunSounds/Gun_", n, ".wav"), AssetType::Sound});
     addresses.push_back({Numbered("Assets/SFX/Taser/Taser_", n, ".wav"), AssetType::Sound});
     addresses.push_back({Numbered("Assets/SFX/Hair Clipper/Hair Clipper_", n, ".wav"), AssetType::Sound});
@@ -115,7 +116,8 @@ TEST_P(AssetGenCatalogueAddressTest, TheCatalogueHasTheAddressWithItsType) {
   EXPECT_EQ(*type, GetParam().type) << GetParam().address;
 }
 
-INSTANTIATE_TEST_SUITE_P(AddressesTheAppLoads, AssetGenCatalogueAddressTest, ::testing::ValuesIn(AddressesTheAppLoads()));
+INSTANTIATE_TEST_SUITE_P(AddressesTheAppLoads, AssetGenCatalogueAddressTest,
+                         ::testing::ValuesIn(AddressesTheAppLoads()));
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -165,15 +167,18 @@ TEST_P(AssetGenAtlasSpritesTest, TheAtlasLoadsWithExactlyTheNamedSprites) {
   handle.Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiveAtlases, AssetGenAtlasSpritesTest,
-    ::testing::Values(
-        AtlasCase{"Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas", "Other_Gameplay_Taser{0}", "Button_Select_Taser", 400, 400},
-        AtlasCase{"Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas", "Other_Gameplay_Gun{0}", "Button_Select_Gun", 400, 400},
-        AtlasCase{"Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas", "Other_Gameplay_TimeBomb{0}", "Button_Select_TimeBomb", 400, 400},
-        AtlasCase{"Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas", "Other_Gameplay_HairClipper{0}",
-                  "Button_Select_HairClipper", 400, 400},
-        AtlasCase{"Assets/Sprites/SpriteAtlas/GunBackGrounds.spriteatlas", "Other_PopupBackground_Background{0}", "", 216, 468}));
+INSTANTIATE_TEST_SUITE_P(FiveAtlases, AssetGenAtlasSpritesTest,
+                         ::testing::Values(AtlasCase{"Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas",
+                                                     "Other_Gameplay_Taser{0}", "Button_Select_Taser", 400, 400},
+                                           AtlasCase{"Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas",
+                                                     "Other_Gameplay_Gun{0}", "Button_Select_Gun", 400, 400},
+                                           AtlasCase{"Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas",
+                                                     "Other_Gameplay_TimeBomb{0}", "Button_Select_TimeBomb", 400, 400},
+                                           AtlasCase{
+                                               "Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas",
+                                               "Other_Gameplay_HairClipper{0}", "Button_Select_HairClipper", 400, 400},
+                                           AtlasCase{"Assets/Sprites/SpriteAtlas/GunBackGrounds.spriteatlas",
+                                                     "Other_PopupBackground_Background{0}", "", 216, 468}));
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -190,7 +195,8 @@ TEST(AssetGenGeneratedPicturesTest, EveryImageDecodesAtTheSizeItsEntryGives) {
 TEST(AssetGenGeneratedPicturesTest, GunBackgroundsAreFullScreenJpegPictures) {
   const auto entries = EntriesByAddress();
   for (int n = 1; n <= 10; ++n) {
-    const std::string address = Numbered("Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background", n, ".jpg");
+    const std::string address =
+        Numbered("Assets/Sprites/Gameplay/Gun/BackGrounds/Other_Gameplay_Gun_Background", n, ".jpg");
     const fs::path file = ASSETS / entries.at(address)["file"].get<std::string>();
     const std::string bytes = ReadBytes(file);
     ASSERT_GE(bytes.size(), 3u);
@@ -239,7 +245,8 @@ class PreviewSheet {
   }
   bool CornersClear(const std::string& name) const {
     const Picture& p = _pictures.at(name);
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{0, p.height - 1}, std::pair{p.width - 1, p.height - 1}}) {
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{0, p.height - 1},
+                        std::pair{p.width - 1, p.height - 1}}) {
       if (p.values[static_cast<std::size_t>((y * p.width + x) * 4 + 3)] != 0.0f) return false;
     }
     return true;
@@ -285,11 +292,14 @@ TEST_P(AssetGenPreviewPicturesTest, EachPreviewStandsOutFromItsNeighboursOnAClea
 
 INSTANTIATE_TEST_SUITE_P(
     FourModes, AssetGenPreviewPicturesTest,
-    ::testing::Values(std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas", "Other_Gameplay_Taser"},
-                      std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas", "Other_Gameplay_Gun"},
-                      std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas", "Other_Gameplay_TimeBomb"},
-                      std::pair<std::string, std::string>{"Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas",
-                                                          "Other_Gameplay_HairClipper"}));
+    ::testing::Values(
+        std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas",
+                                            "Other_Gameplay_Taser"},
+        std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas", "Other_Gameplay_Gun"},
+        std::pair<std::string, std::string>{"Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas",
+                                            "Other_Gameplay_TimeBomb"},
+        std::pair<std::string, std::string>{"Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas",
+                                            "Other_Gameplay_HairClipper"}));
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -348,7 +358,8 @@ TEST(AssetGenGeneratedSoundsTest, LoopingSoundsJoinEndToStartWithoutAJump) {
   for (const auto& [address, entry] : EntriesByAddress()) {
     // The taser's game pictures share the folder name; only sounds loop.
     if (entry["type"] != "sound") continue;
-    if (address.find("/Taser/Taser_") == std::string::npos && address.find("/Hair Clipper/") == std::string::npos) continue;
+    if (address.find("/Taser/Taser_") == std::string::npos && address.find("/Hair Clipper/") == std::string::npos)
+      continue;
     if (address.find("Taser_Start") != std::string::npos) continue;
     const WavInfo wav = ReadWav(ASSETS / entry["file"].get<std::string>());
     ASSERT_TRUE(wav.valid) << address;

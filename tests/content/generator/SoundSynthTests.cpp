@@ -55,7 +55,9 @@ std::vector<double> PowerSpectrum(const std::vector<float>& samples, bool window
   while (size < samples.size()) size *= 2;
   std::vector<std::complex<double>> x(size);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double w = window ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(samples.size() - 1)) : 1.0;
+    const double w =
+        window ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(samples.size() - 1))
+               : 1.0;
     x[i] = samples[i] * w;
   }
   for (std::size_t i = 1, j = 0; i < size; ++i) {
@@ -117,7 +119,8 @@ double FallMs(const std::vector<float>& samples, double fromHz, double toHz) {
   constexpr std::size_t FRAME = 1024, HOP = 256;
   std::vector<double> level;
   for (std::size_t at = 0; at + FRAME <= samples.size(); at += HOP) {
-    const std::vector<float> frame(samples.begin() + static_cast<long>(at), samples.begin() + static_cast<long>(at + FRAME));
+    const std::vector<float> frame(samples.begin() + static_cast<long>(at),
+                                   samples.begin() + static_cast<long>(at + FRAME));
     level.push_back(10.0 * std::log10(BandPower(PowerSpectrum(frame, true), fromHz, toHz) + 1e-12));
   }
   const auto loudest = static_cast<std::size_t>(std::max_element(level.begin(), level.end()) - level.begin());
@@ -164,7 +167,8 @@ double Fundamental(const std::vector<float>& samples, double lowHz, double highH
   const auto maxLag = static_cast<std::size_t>(RATE / lowHz);
   std::vector<double> correlation(maxLag + 2, 0.0);
   for (std::size_t lag = minLag - 1; lag <= maxLag + 1; ++lag) {
-    for (std::size_t i = 0; i < length; ++i) correlation[lag] += static_cast<double>(samples[from + i]) * samples[from + i + lag];
+    for (std::size_t i = 0; i < length; ++i)
+      correlation[lag] += static_cast<double>(samples[from + i]) * samples[from + i + lag];
   }
   std::size_t best = minLag;
   for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
@@ -246,9 +250,11 @@ TEST(AssetGenSoundSynthTest, ZapLoopsLastExactlyTheirLengthAndJoinSmoothly) {
 }
 
 TEST(AssetGenSoundSynthTest, GunKindsSoundDifferent) {
-  const auto pistol = SynthesizeSound(Recipe("gunshot", {{"thumpHz", 85}, {"roomDecay", 0.4f}, {"wet", 0.2f}, {"length", 0.7f}}));
-  const auto shotgun = SynthesizeSound(
-      Recipe("gunshot", {{"thumpHz", 50}, {"pulseMs", 2.6f}, {"roomDecay", 1.4f}, {"wet", 0.3f}, {"echo", 0.3f}, {"length", 1.4f}}));
+  const auto pistol =
+      SynthesizeSound(Recipe("gunshot", {{"thumpHz", 85}, {"roomDecay", 0.4f}, {"wet", 0.2f}, {"length", 0.7f}}));
+  const auto shotgun = SynthesizeSound(Recipe(
+      "gunshot",
+      {{"thumpHz", 50}, {"pulseMs", 2.6f}, {"roomDecay", 1.4f}, {"wet", 0.3f}, {"echo", 0.3f}, {"length", 1.4f}}));
   EXPECT_NE(pistol.size(), shotgun.size());
   // The shotgun's tail carries on well after the pistol's has died.
   const std::vector<float> pistolTail = Slice(pistol, 0.5, 0.7);
@@ -289,7 +295,8 @@ TEST(AssetGenGunshotsTest, NoTwoGunsSoundAlike) {
   for (int n = 1; n <= 10; ++n) features.push_back(Features(Clip(GunAddress(n))));
   for (std::size_t a = 0; a < features.size(); ++a) {
     for (std::size_t b = a + 1; b < features.size(); ++b) {
-      EXPECT_GT(Distance(features[a], features[b]), 3.5) << "Gun " << a + 1 << " and Gun " << b + 1 << " are near twins";
+      EXPECT_GT(Distance(features[a], features[b]), 3.5)
+          << "Gun " << a + 1 << " and Gun " << b + 1 << " are near twins";
     }
   }
 }
@@ -302,7 +309,8 @@ TEST(AssetGenGunshotsTest, TheReloadTakesOutAMagazineSeatsOneAndRacksTheSlide) {
   // Separate mechanical events: 10 ms windows loud within 20 dB of the loudest, at least 0.15 s apart.
   const std::size_t window = static_cast<std::size_t>(RATE / 100);
   std::vector<float> level;
-  for (std::size_t at = 0; at + window <= reload.size(); at += window) level.push_back(Peak(Slice(reload, at / RATE, (at + window) / RATE)));
+  for (std::size_t at = 0; at + window <= reload.size(); at += window)
+    level.push_back(Peak(Slice(reload, at / RATE, (at + window) / RATE)));
   const float loudest = *std::max_element(level.begin(), level.end());
   int events = 0;
   int last = -100;
@@ -358,7 +366,8 @@ TEST_P(AssetGenZapTest, IsASteadyCracklingArcOverABuzzThatLoopsWithoutAClick) {
   const double mean = std::accumulate(steepest.begin(), steepest.end(), 0.0) / static_cast<double>(steepest.size());
   double variance = 0.0;
   for (double most : steepest) variance += (most - mean) * (most - mean);
-  EXPECT_GT(std::sqrt(variance / static_cast<double>(steepest.size())) / mean, 0.2) << "no irregular discharges over the buzz";
+  EXPECT_GT(std::sqrt(variance / static_cast<double>(steepest.size())) / mean, 0.2)
+      << "no irregular discharges over the buzz";
   // The buzz: its fundamental stands well out of the low spectrum.
   const auto power = PowerSpectrum(zap, true);
   const double atBuzz = BandPower(power, buzzHz - 3.0, buzzHz + 3.0);
@@ -374,7 +383,8 @@ TEST(AssetGenZapsTest, NoTwoTasersSoundAlike) {
   for (int n = 1; n <= 10; ++n) features.push_back(Features(Clip(TaserAddress(n))));
   for (std::size_t a = 0; a < features.size(); ++a) {
     for (std::size_t b = a + 1; b < features.size(); ++b) {
-      EXPECT_GT(Distance(features[a], features[b]), 3.5) << "Taser " << a + 1 << " and Taser " << b + 1 << " are near twins";
+      EXPECT_GT(Distance(features[a], features[b]), 3.5)
+          << "Taser " << a + 1 << " and Taser " << b + 1 << " are near twins";
     }
   }
 }
@@ -424,7 +434,8 @@ TEST(AssetGenClippersTest, NoTwoClippersSoundAlike) {
   for (int n = 1; n <= 10; ++n) features.push_back(Features(Clip(ClipperAddress(n))));
   for (std::size_t a = 0; a < features.size(); ++a) {
     for (std::size_t b = a + 1; b < features.size(); ++b) {
-      EXPECT_GT(Distance(features[a], features[b]), 3.5) << "Clipper " << a + 1 << " and Clipper " << b + 1 << " are near twins";
+      EXPECT_GT(Distance(features[a], features[b]), 3.5)
+          << "Clipper " << a + 1 << " and Clipper " << b + 1 << " are near twins";
     }
   }
 }

@@ -56,7 +56,7 @@ bool IsFontTerm(const std::string& term) {
 TEST(TranslationsDataTests, TheFileListsTheSixLanguagesInPickerOrderWithTheirOwnNames) {
   const std::vector<engine::LanguageInfo> expected = {
       {"en-US", "English"}, {"pt", "Português"}, {"es", "Español"},
-      {"vi", "Tiếng Việt"}, {"ru", "Русский"},  {"hi", "हिन्दी"},
+      {"vi", "Tiếng Việt"}, {"ru", "Русский"},   {"hi", "हिन्दी"},
   };
   EXPECT_EQ(ShippedTable().Languages(), expected);
 }
@@ -87,12 +87,14 @@ TEST(TranslationsDataTests, TheFileHoldsExactlyTheNamedTermsAndTheTenNotificatio
 TEST(TranslationsDataTests, TextsAreWrittenInTheirLanguagesScript) {
   for (const std::string& term : ShippedTable().Terms()) {
     if (IsFontTerm(term)) continue;
-    for (const auto& [code, first, last] : {std::tuple{"ru", U'\u0400', U'\u04FF'}, std::tuple{"hi", U'\u0900', U'\u097F'},
-                                            std::tuple{"vi", U'\u00C0', U'\u1EFF'}}) {
+    for (const auto& [code, first, last] :
+         {std::tuple{"ru", U'\u0400', U'\u04FF'}, std::tuple{"hi", U'\u0900', U'\u097F'},
+          std::tuple{"vi", U'\u00C0', U'\u1EFF'}}) {
       const std::string* text = ShippedTable().Find(term, code);
       if (text == nullptr) continue;  // reported by the completeness test
       const auto points = CodePoints(*text);
-      const bool inScript = std::any_of(points.begin(), points.end(), [&](char32_t p) { return p >= first && p <= last; });
+      const bool inScript =
+          std::any_of(points.begin(), points.end(), [&](char32_t p) { return p >= first && p <= last; });
       EXPECT_TRUE(inScript) << "\"" << term << "\" in \"" << code << "\" has no letter of its script";
     }
   }
@@ -156,40 +158,42 @@ TranslationTable Changed(std::string_view term, std::string_view code, std::stri
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranslationsProblemCaseTests,
-    ::testing::Values(
-        ProblemCase{"EmptyText", [] { return Changed("key_start", "vi", ""); }, "\"key_start\" has no text in \"vi\""},
-        ProblemCase{"MissingText",
-                    [] {
-                      auto table = GoodTable();
-                      table.SetTranslation("key_new", "en-US", "New");
-                      return table;
-                    },
-                    "\"key_new\" has no text in \"hi\""},
-        ProblemCase{"DroppedPlaceholder", [] { return Changed("key_seconds", "ru", "сек."); },
-                    "\"key_seconds\" in \"ru\" has the placeholders {} instead of {0}"},
-        ProblemCase{"ExtraPlaceholder", [] { return Changed("key_start", "pt", "Iniciar {1}"); },
-                    "\"key_start\" in \"pt\" has the placeholders {1} instead of {}"},
-        ProblemCase{"WrongLanguageOrder",
-                    [] {
-                      TranslationTable table;
-                      for (auto code : {"pt", "en-US", "es", "vi", "ru", "hi"}) table.AddLanguage(code, "Name");
-                      return table;
-                    },
-                    "language 0 should be \"en-US\""},
-        ProblemCase{"MissingLanguage",
-                    [] {
-                      TranslationTable table;
-                      for (auto code : {"en-US", "pt", "es", "vi", "ru"}) table.AddLanguage(code, "Name");
-                      return table;
-                    },
-                    "expected 6 languages, found 5"},
-        ProblemCase{"NamelessLanguage",
-                    [] {
-                      TranslationTable table;
-                      for (auto code : Translations::LANGUAGE_CODES) table.AddLanguage(std::string(code), code == "ru" ? "" : "Name");
-                      return table;
-                    },
-                    "the language \"ru\" has no display name"}),
+    ::testing::Values(ProblemCase{"EmptyText", [] { return Changed("key_start", "vi", ""); },
+                                  "\"key_start\" has no text in \"vi\""},
+                      ProblemCase{"MissingText",
+                                  [] {
+                                    auto table = GoodTable();
+                                    table.SetTranslation("key_new", "en-US", "New");
+                                    return table;
+                                  },
+                                  "\"key_new\" has no text in \"hi\""},
+                      ProblemCase{"DroppedPlaceholder", [] { return Changed("key_seconds", "ru", "сек."); },
+                                  "\"key_seconds\" in \"ru\" has the placeholders {} instead of {0}"},
+                      ProblemCase{"ExtraPlaceholder", [] { return Changed("key_start", "pt", "Iniciar {1}"); },
+                                  "\"key_start\" in \"pt\" has the placeholders {1} instead of {}"},
+                      ProblemCase{"WrongLanguageOrder",
+                                  [] {
+                                    TranslationTable table;
+                                    for (auto code : {"pt", "en-US", "es", "vi", "ru", "hi"})
+                                      table.AddLanguage(code, "Name");
+                                    return table;
+                                  },
+                                  "language 0 should be \"en-US\""},
+                      ProblemCase{"MissingLanguage",
+                                  [] {
+                                    TranslationTable table;
+                                    for (auto code : {"en-US", "pt", "es", "vi", "ru"}) table.AddLanguage(code, "Name");
+                                    return table;
+                                  },
+                                  "expected 6 languages, found 5"},
+                      ProblemCase{"NamelessLanguage",
+                                  [] {
+                                    TranslationTable table;
+                                    for (auto code : Translations::LANGUAGE_CODES)
+                                      table.AddLanguage(std::string(code), code == "ru" ? "" : "Name");
+                                    return table;
+                                  },
+                                  "the language \"ru\" has no display name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PlaceholderCase {
@@ -205,10 +209,10 @@ TEST_P(PlaceholderTests, AreReadLikeTheFormatterReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceholderTests,
                          ::testing::Values(PlaceholderCase{"{0} seconds", {0}}, PlaceholderCase{"{0}/{1}", {0, 1}},
-                                           PlaceholderCase{"{1:D2}:{0:D2}", {0, 1}}, PlaceholderCase{"{0} and {0}", {0}},
-                                           PlaceholderCase{"{{0}} is a brace", {}}, PlaceholderCase{"{name}", {}},
-                                           PlaceholderCase{"open {0", {}}, PlaceholderCase{"{12}", {12}},
-                                           PlaceholderCase{"", {}}));
+                                           PlaceholderCase{"{1:D2}:{0:D2}", {0, 1}},
+                                           PlaceholderCase{"{0} and {0}", {0}}, PlaceholderCase{"{{0}} is a brace", {}},
+                                           PlaceholderCase{"{name}", {}}, PlaceholderCase{"open {0", {}},
+                                           PlaceholderCase{"{12}", {12}}, PlaceholderCase{"", {}}));
 
 class TranslationsLoadTests : public testsupport::EngineTest {};
 
@@ -232,7 +236,8 @@ TEST(TranslationsPathTests, TheContentFolderVariableMovesTheFile) {
   const char* before = std::getenv("QUELMAR_CONTENT_DIR");
   const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
   ::setenv("QUELMAR_CONTENT_DIR", "/opt/quelmar/content", 1);
-  EXPECT_EQ(Translations::DefaultFilePath(), std::filesystem::path("/opt/quelmar/content/localization/translations.json"));
+  EXPECT_EQ(Translations::DefaultFilePath(),
+            std::filesystem::path("/opt/quelmar/content/localization/translations.json"));
   ::unsetenv("QUELMAR_CONTENT_DIR");
   EXPECT_TRUE(std::filesystem::is_regular_file(Translations::DefaultFilePath())) << Translations::DefaultFilePath();
   if (saved) ::setenv("QUELMAR_CONTENT_DIR", saved->c_str(), 1);

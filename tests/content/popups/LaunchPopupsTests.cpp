@@ -64,8 +64,7 @@ TEST_F(LaunchPopupsTest, TheLanguagePopupListsTheSixLanguagesEachInItsOwnNameAnd
   auto* component = root.GetComponent<quelmar::LocalizationPopup>();
   ASSERT_NE(component, nullptr);
   EXPECT_EQ(component->nextButton.lock().get(), Child(root, "nextButton").GetComponent<engine::Button>());
-  EXPECT_EQ(component->backButtonButton.lock().get(),
-            Child(root, "backButtonButton").GetComponent<engine::Button>());
+  EXPECT_EQ(component->backButtonButton.lock().get(), Child(root, "backButtonButton").GetComponent<engine::Button>());
 
   const auto& languages = engine::LocalizationManager::Languages();
   ASSERT_EQ(component->itemViews.size(), 6u);

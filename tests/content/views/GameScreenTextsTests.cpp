@@ -52,7 +52,8 @@ class GameScreenTextsTest : public testsupport::EngineTest, public ::testing::Wi
     root.SetActive(true);
     roots.push_back(&root);
     // The gun's reload prompt is built on a root of its own.
-    if (std::string(GetParam().name) == "GunGameView") roots.push_back(&quelmar::OverlayUIController::Instance().Object());
+    if (std::string(GetParam().name) == "GunGameView")
+      roots.push_back(&quelmar::OverlayUIController::Instance().Object());
   }
   void EachLabel(const std::function<void(engine::SceneObject&, engine::Label&)>& check) {
     for (auto* root : roots) {
@@ -145,8 +146,8 @@ TEST_P(GameScreenTextsTest, InEveryLanguageEachWordFitsItsBoxAndTheLinesFitItsHe
       float line = 0;
       for (const std::string& word : Words(label.text)) {
         const float width = Letters(word) * letter;
-        EXPECT_LE(width, box.width) << language << ": \"" << word << "\" breaks inside "
-                                    << templatetest::PathOf(object) << " (" << box.width << " wide)";
+        EXPECT_LE(width, box.width) << language << ": \"" << word << "\" breaks inside " << templatetest::PathOf(object)
+                                    << " (" << box.width << " wide)";
         const float needed = line == 0 ? width : line + letter + width;
         if (needed > box.width && line > 0) {
           ++lines;

@@ -63,7 +63,8 @@ std::string Text(const engine::Rect& r) {
   return text.str();
 }
 
-class GameViewLayoutTest : public testsupport::EngineTest, public ::testing::WithParamInterface<std::tuple<View, Screen>> {
+class GameViewLayoutTest : public testsupport::EngineTest,
+                           public ::testing::WithParamInterface<std::tuple<View, Screen>> {
  protected:
   void SetUp() override {
     const auto& [view, screen] = GetParam();
@@ -131,9 +132,8 @@ TEST_P(GameViewLayoutTest, EveryControlIsOnTheScreenAboveTheAdsAndClearOfTheOthe
       engine::SceneObject& a = *controls[i];
       engine::SceneObject& b = *controls[j];
       if (IsBackdrop(a) || IsBackdrop(b) || IsAncestor(a, b) || IsAncestor(b, a)) continue;
-      EXPECT_FALSE(Overlap(RectOf(a), RectOf(b)))
-          << templatetest::PathOf(a) << " " << Text(RectOf(a)) << " overlaps " << templatetest::PathOf(b) << " "
-          << Text(RectOf(b));
+      EXPECT_FALSE(Overlap(RectOf(a), RectOf(b))) << templatetest::PathOf(a) << " " << Text(RectOf(a)) << " overlaps "
+                                                  << templatetest::PathOf(b) << " " << Text(RectOf(b));
     }
   }
 }
@@ -147,15 +147,16 @@ TEST_P(GameViewLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
   RunFrames(1);
   const engine::Rect box = RectOf(bomb);
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
-  EXPECT_TRUE(box.x >= -0.5f && box.y >= -0.5f && box.XMax() <= canvas.XMax() + 0.5f && box.YMax() <= canvas.YMax() + 0.5f)
+  EXPECT_TRUE(box.x >= -0.5f && box.y >= -0.5f && box.XMax() <= canvas.XMax() + 0.5f &&
+              box.YMax() <= canvas.YMax() + 0.5f)
       << Text(box);
   std::vector<engine::SceneObject*> clear = Controls();
   clear.push_back(root->FindDescendant("header"));
   clear.push_back(root->FindDescendant("textTutorial"));
   for (auto* object : clear) {
     ASSERT_NE(object, nullptr);
-    EXPECT_FALSE(Overlap(box, RectOf(*object))) << "the bomb " << Text(box) << " overlaps "
-                                                << templatetest::PathOf(*object) << " " << Text(RectOf(*object));
+    EXPECT_FALSE(Overlap(box, RectOf(*object)))
+        << "the bomb " << Text(box) << " overlaps " << templatetest::PathOf(*object) << " " << Text(RectOf(*object));
   }
   // The timer's digits keep to the timer's screen at every size.
   engine::SceneObject* panel = bomb.FindDescendant("timerPanel");
@@ -169,15 +170,15 @@ const View TASER{"TaserGameView", content::BuildTaserGameView, {}};
 const View CLIPPER{"HairClipperGameView", content::BuildHairClipperGameView, {"cancelButton"}};
 const View BOMB{"BombGameView", content::BuildBombGameView, {}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, GameViewLayoutTest,
-    ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB),
-                       ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340}, Screen{1768, 2208},
-                                         Screen{1080, 2400}, Screen{832, 2268})),
-    [](const auto& info) {
-      const Screen& screen = std::get<1>(info.param);
-      return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
-             std::to_string(screen.height);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, GameViewLayoutTest,
+                         ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB),
+                                            ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340},
+                                                              Screen{1768, 2208}, Screen{1080, 2400},
+                                                              Screen{832, 2268})),
+                         [](const auto& info) {
+                           const Screen& screen = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
+                                  std::to_string(screen.height);
+                         });
 
 }  // namespace

@@ -41,7 +41,8 @@ class ClipperTemplateTest : public testsupport::EngineTest {
   // An instance as the loading sequence makes it: loaded by address, then woken.
   engine::SceneObject& ClipperView() {
     EXPECT_TRUE(content::RegisterHairClipperGameView(catalogue).empty());
-    auto load = catalogue.LoadAsync<engine::SceneTemplate>(std::string(quelmar::GameConstants::PREFAB_HAIRCLIPPER_GAME_VIEW));
+    auto load =
+        catalogue.LoadAsync<engine::SceneTemplate>(std::string(quelmar::GameConstants::PREFAB_HAIRCLIPPER_GAME_VIEW));
     RunFrames(1);
     auto viewTemplate = load.ResultAs<engine::SceneTemplate>();
     if (!viewTemplate) throw std::runtime_error("the clipper template did not load");
@@ -87,7 +88,8 @@ TEST_F(ClipperTemplateTest, CarriesTheViewTheControllerAndEveryControlNamedAfter
   EXPECT_FALSE(controller->countdownGroup.lock()->ActiveSelf());
   EXPECT_FALSE(controller->loopModeToggle.lock()->IsOn());
   EXPECT_EQ(controller->itemImage.lock()->Object().GetTransform().localScale, (engine::Vec3{0.8f, 0.8f, 0.8f}));
-  for (const char* clicking : {"backButton", "startButton", "stopButton", "cancelButton", "triggerBtn", "loopModeToggle"}) {
+  for (const char* clicking :
+       {"backButton", "startButton", "stopButton", "cancelButton", "triggerBtn", "loopModeToggle"}) {
     EXPECT_NE(Child(root, clicking).GetComponent<quelmar::ButtonClickSound>(), nullptr) << clicking;
   }
 }
@@ -124,8 +126,8 @@ TEST_F(ClipperTemplateTest, TheDelayTextsFollowTheLanguage) {
 TEST_F(ClipperTemplateTest, TheControlsKeepApartAndAboveTheInGameAds) {
   engine::SceneObject& root = ClipperView();
   std::vector<engine::SceneObject*> controls = {&Child(root, "startButton"), &Child(root, "timePickerDropdown"),
-                                                &Child(root, "loopModeToggle"), &Child(root, "gameplaySelectItemScroller"),
-                                                &Child(root, "backButton")};
+                                                &Child(root, "loopModeToggle"),
+                                                &Child(root, "gameplaySelectItemScroller"), &Child(root, "backButton")};
   for (std::size_t i = 0; i < controls.size(); ++i) {
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       EXPECT_FALSE(templatetest::Overlap(*controls[i], *controls[j]))

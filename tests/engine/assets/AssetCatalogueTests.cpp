@@ -18,10 +18,10 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/VideoClip.h"
 #include "engine/core/Errors.h"
+#include "engine/media/SoundManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Tasks.h"
-#include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -21,19 +21,18 @@ TEST_P(JsonDepthTest, CountsOnlyTheBracketsOutsideStrings) {
   EXPECT_EQ(engine::JsonDepthWithin(GetParam().text, 3), GetParam().within);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, JsonDepthTest,
-    testing::Values(DepthCase{"Flat", R"({"a": 1, "b": [1, 2]})", true},
-                    DepthCase{"AtTheLimit", R"({"a": [{"b": 1}]})", true},
-                    DepthCase{"OnePast", R"({"a": [{"b": [1]}]})", false},
-                    DepthCase{"SiblingsDoNotAdd", "[[[]],[[]],[[]]]", true},
-                    DepthCase{"BracketsInAString", R"({"a": "[[[[[[{{{{"})", true},
-                    DepthCase{"EscapedQuoteKeepsTheString", R"({"a": "\"[[[[[["})", true},
-                    DepthCase{"EscapedBackslashEndsIt", R"({"a": "\\", "b": [[[1]]]})", false},
-                    DepthCase{"UnbalancedClosersDoNotGoNegative", "]]]]][[[[", false},
-                    DepthCase{"Empty", "", true},
-                    DepthCase{"HundredThousandLevels", Nested(100000), false}),
-    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, JsonDepthTest,
+                         testing::Values(DepthCase{"Flat", R"({"a": 1, "b": [1, 2]})", true},
+                                         DepthCase{"AtTheLimit", R"({"a": [{"b": 1}]})", true},
+                                         DepthCase{"OnePast", R"({"a": [{"b": [1]}]})", false},
+                                         DepthCase{"SiblingsDoNotAdd", "[[[]],[[]],[[]]]", true},
+                                         DepthCase{"BracketsInAString", R"({"a": "[[[[[[{{{{"})", true},
+                                         DepthCase{"EscapedQuoteKeepsTheString", R"({"a": "\"[[[[[["})", true},
+                                         DepthCase{"EscapedBackslashEndsIt", R"({"a": "\\", "b": [[[1]]]})", false},
+                                         DepthCase{"UnbalancedClosersDoNotGoNegative", "]]]]][[[[", false},
+                                         DepthCase{"Empty", "", true},
+                                         DepthCase{"HundredThousandLevels", Nested(100000), false}),
+                         [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.label); });
 
 TEST(JsonDepthLimitTest, TheDefaultLimitTakesAnyRealRecordAndRefusesTheDeepOnes) {
   EXPECT_TRUE(engine::JsonDepthWithin(Nested(engine::MAX_JSON_DEPTH)));

@@ -20,24 +20,16 @@ TEST_P(WebAddressTest, AcceptsOnlyPlainHttpAndHttpsAddresses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebAddressTest,
-    ::testing::Values(AddressCase{"https://example.com/quelmar/privacy-policy", true},
-                      AddressCase{"http://example.com", true},
-                      AddressCase{"HTTPS://Example.com:8443/a?b=c#d", true},
-                      AddressCase{"https://store.example.com/apps/details?id=com.quelmar.app", true},
-                      AddressCase{"", false},
-                      AddressCase{"example.com", false},
-                      AddressCase{"ftp://example.com/file", false},
-                      AddressCase{"file:///etc/passwd", false},
-                      AddressCase{"javascript:alert(1)", false},
-                      AddressCase{"https://", false},
-                      AddressCase{"https:///path", false},
-                      AddressCase{"https://:80/", false},
-                      // Credentials before the host hide where a link really goes.
-                      AddressCase{"https://example.com@evil.example/", false},
-                      AddressCase{"https://example.com/a b", false},
-                      AddressCase{"https://example.com/\n--option", false},
-                      AddressCase{"https://example.com/\"quoted\"", false},
-                      AddressCase{"https://example.com/<script>", false},
-                      AddressCase{"https://exämple.com/", false}));
+    ::testing::Values(
+        AddressCase{"https://example.com/quelmar/privacy-policy", true}, AddressCase{"http://example.com", true},
+        AddressCase{"HTTPS://Example.com:8443/a?b=c#d", true},
+        AddressCase{"https://store.example.com/apps/details?id=com.quelmar.app", true}, AddressCase{"", false},
+        AddressCase{"example.com", false}, AddressCase{"ftp://example.com/file", false},
+        AddressCase{"file:///etc/passwd", false}, AddressCase{"javascript:alert(1)", false},
+        AddressCase{"https://", false}, AddressCase{"https:///path", false}, AddressCase{"https://:80/", false},
+        // Credentials before the host hide where a link really goes.
+        AddressCase{"https://example.com@evil.example/", false}, AddressCase{"https://example.com/a b", false},
+        AddressCase{"https://example.com/\n--option", false}, AddressCase{"https://example.com/\"quoted\"", false},
+        AddressCase{"https://example.com/<script>", false}, AddressCase{"https://exämple.com/", false}));
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
-#include "tests/engine/input/UITreeBuilder.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/input/UITreeBuilder.h"
 
 namespace {
 
@@ -40,85 +40,95 @@ TEST_P(HitTestTable, FindsTheTopmostObjectThatCatchesTaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitTestTable,
-    ::testing::Values(
-        HitCase{"LaterSiblingIsOnTop",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("B", WHOLE_CANVAS);
-                },
-                CENTRE, "B"},
-        HitCase{"ChildIsDrawnOverItsParent",
-                [] { Box("Child", {100, 100, 800, 2000}, &Box("Parent", WHOLE_CANVAS)); }, CENTRE, "Child"},
-        HitCase{"HigherSortingOrderBeatsTreeOrder",
-                [] {
-                  Box("A", WHOLE_CANVAS).AddComponent<engine::Canvas>().sortingOrder = 10;
-                  Box("B", WHOLE_CANVAS);
-                },
-                CENTRE, "A"},
-        HitCase{"ChildrenTakeTheirCanvasOrderAboveAHigherSiblingOfLowerOrder",
-                [] {
-                  SceneObject& a = Box("A", WHOLE_CANVAS);
-                  a.AddComponent<engine::Canvas>().sortingOrder = 5;
-                  Box("A1", {400, 1000, 300, 300}, &a);
-                  Box("B", WHOLE_CANVAS).AddComponent<engine::Canvas>().sortingOrder = 3;
-                },
-                CENTRE, "A1"},
-        HitCase{"InactiveObjectIsSkipped",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("B", WHOLE_CANVAS).SetActive(false);
-                },
-                CENTRE, "A"},
-        HitCase{"ChildOfAnInactiveParentIsSkipped",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  SceneObject& parent = Box("Parent", WHOLE_CANVAS, nullptr, false);
-                  Box("Child", WHOLE_CANVAS, &parent);
-                  parent.SetActive(false);
-                },
-                CENTRE, "A"},
-        HitCase{"CanvasGroupWithoutRaycastsLetsTapsThrough",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  SceneObject& hidden = Box("Hidden", WHOLE_CANVAS, nullptr, false);
-                  hidden.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
-                  Box("Inside", WHOLE_CANVAS, &hidden);
-                },
-                CENTRE, "A"},
-        HitCase{"PointOutsideTheRectangleMisses",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("B", {0, 0, 100, 100});
-                },
-                CENTRE, "A"},
-        HitCase{"EdgeOfTheRectangleCounts", [] { Box("B", {540, 1170, 100, 100}); }, CENTRE, "B"},
-        HitCase{"MaskedPartOfAChildIsNotHit",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  SceneObject& viewport = Box("Viewport", {0, 0, 1080, 500}, nullptr, false);
-                  viewport.AddComponent<engine::RectMask>();
-                  Box("TallCell", WHOLE_CANVAS, &viewport);
-                },
-                CENTRE, "A"},
-        HitCase{"LabelsDoNotCatchTaps",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("Text", WHOLE_CANVAS, nullptr, false).AddComponent<engine::Label>();
-                },
-                CENTRE, "A"},
-        HitCase{"ImageWithRaycastOffIsTransparent",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("Decoration", WHOLE_CANVAS).GetComponent<engine::Image>()->raycastTarget = false;
-                },
-                CENTRE, "A"},
-        HitCase{"AButtonWithoutAPictureStillCatchesTaps",
-                [] {
-                  Box("A", WHOLE_CANVAS);
-                  Box("Bare", WHOLE_CANVAS, nullptr, false).AddComponent<engine::Button>();
-                },
-                CENTRE, "Bare"},
-        HitCase{"NothingUnderThePoint", [] { Box("A", {0, 0, 10, 10}); }, CENTRE, ""}),
+    ::testing::Values(HitCase{"LaterSiblingIsOnTop",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("B", WHOLE_CANVAS);
+                              },
+                              CENTRE, "B"},
+                      HitCase{"ChildIsDrawnOverItsParent",
+                              [] {
+                                Box("Child", {100, 100, 800, 2000}, &Box("Parent", WHOLE_CANVAS));
+                              },
+                              CENTRE, "Child"},
+                      HitCase{"HigherSortingOrderBeatsTreeOrder",
+                              [] {
+                                Box("A", WHOLE_CANVAS).AddComponent<engine::Canvas>().sortingOrder = 10;
+                                Box("B", WHOLE_CANVAS);
+                              },
+                              CENTRE, "A"},
+                      HitCase{"ChildrenTakeTheirCanvasOrderAboveAHigherSiblingOfLowerOrder",
+                              [] {
+                                SceneObject& a = Box("A", WHOLE_CANVAS);
+                                a.AddComponent<engine::Canvas>().sortingOrder = 5;
+                                Box("A1", {400, 1000, 300, 300}, &a);
+                                Box("B", WHOLE_CANVAS).AddComponent<engine::Canvas>().sortingOrder = 3;
+                              },
+                              CENTRE, "A1"},
+                      HitCase{"InactiveObjectIsSkipped",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("B", WHOLE_CANVAS).SetActive(false);
+                              },
+                              CENTRE, "A"},
+                      HitCase{"ChildOfAnInactiveParentIsSkipped",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                SceneObject& parent = Box("Parent", WHOLE_CANVAS, nullptr, false);
+                                Box("Child", WHOLE_CANVAS, &parent);
+                                parent.SetActive(false);
+                              },
+                              CENTRE, "A"},
+                      HitCase{"CanvasGroupWithoutRaycastsLetsTapsThrough",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                SceneObject& hidden = Box("Hidden", WHOLE_CANVAS, nullptr, false);
+                                hidden.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+                                Box("Inside", WHOLE_CANVAS, &hidden);
+                              },
+                              CENTRE, "A"},
+                      HitCase{"PointOutsideTheRectangleMisses",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("B", {0, 0, 100, 100});
+                              },
+                              CENTRE, "A"},
+                      HitCase{"EdgeOfTheRectangleCounts",
+                              [] {
+                                Box("B", {540, 1170, 100, 100});
+                              },
+                              CENTRE, "B"},
+                      HitCase{"MaskedPartOfAChildIsNotHit",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                SceneObject& viewport = Box("Viewport", {0, 0, 1080, 500}, nullptr, false);
+                                viewport.AddComponent<engine::RectMask>();
+                                Box("TallCell", WHOLE_CANVAS, &viewport);
+                              },
+                              CENTRE, "A"},
+                      HitCase{"LabelsDoNotCatchTaps",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("Text", WHOLE_CANVAS, nullptr, false).AddComponent<engine::Label>();
+                              },
+                              CENTRE, "A"},
+                      HitCase{"ImageWithRaycastOffIsTransparent",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("Decoration", WHOLE_CANVAS).GetComponent<engine::Image>()->raycastTarget = false;
+                              },
+                              CENTRE, "A"},
+                      HitCase{"AButtonWithoutAPictureStillCatchesTaps",
+                              [] {
+                                Box("A", WHOLE_CANVAS);
+                                Box("Bare", WHOLE_CANVAS, nullptr, false).AddComponent<engine::Button>();
+                              },
+                              CENTRE, "Bare"},
+                      HitCase{"NothingUnderThePoint",
+                              [] {
+                                Box("A", {0, 0, 10, 10});
+                              },
+                              CENTRE, ""}),
     [](const auto& info) { return info.param.name; });
 
 class HitTesterTest : public testsupport::EngineTest {};

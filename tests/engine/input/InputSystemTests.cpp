@@ -14,8 +14,8 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/UICanvas.h"
-#include "tests/engine/input/UITreeBuilder.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/input/UITreeBuilder.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ class InputSystemTest : public testsupport::EngineTest {
   // Window pixels (y down) of a canvas point; the screen is the 1080 x 2340 reference.
   static Vec2 At(Vec2 canvas) { return engine::UICanvas::CanvasToScreen(canvas); }
 
-  Button& MakeButton(const char* name, engine::Rect area) {
-    return Box(name, area).AddComponent<Button>();
-  }
+  Button& MakeButton(const char* name, engine::Rect area) { return Box(name, area).AddComponent<Button>(); }
 
   std::unique_ptr<engine::InputSystem> owned = std::make_unique<engine::InputSystem>(Eng());
   engine::InputSystem& input = *owned;
@@ -63,7 +61,8 @@ TEST_F(InputSystemTest, ATapIsDispatchedInTheNextFramesInputPhaseAndClicksTheBut
   EXPECT_EQ(probe.downs, 0) << "posting only queues";
 
   bool clickedBeforeComponents = false;
-  int check = Eng().AddPhaseHandler(engine::FramePhase::Components, [&] { clickedBeforeComponents = probe.clicks == 1; });
+  int check =
+      Eng().AddPhaseHandler(engine::FramePhase::Components, [&] { clickedBeforeComponents = probe.clicks == 1; });
   RunFrames(1);
   Eng().RemovePhaseHandler(check);
   EXPECT_TRUE(clickedBeforeComponents);

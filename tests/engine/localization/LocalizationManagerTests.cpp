@@ -59,17 +59,16 @@ TEST_P(TranslationLookupTests, FollowsTheCurrentLanguageThenTheFirstLanguage) {
   EXPECT_EQ(LocalizationManager::Translate(GetParam().term), GetParam().expected.value_or(GetParam().term));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TranslationLookupTests,
-    ::testing::Values(LookupCase{"OwnText", "vi", "key_start", "Bắt đầu"},
-                      LookupCase{"FirstLanguageOwnText", "en-US", "key_start", "Start"},
-                      LookupCase{"MissingTextFallsBack", "vi", "key_stop", "Stop"},
-                      LookupCase{"EmptyTextFallsBack", "vi", "key_next", "Next"},
-                      LookupCase{"UnknownLanguageFallsBack", "fr", "key_stop", "Stop"},
-                      LookupCase{"NeitherLanguageHasIt", "vi", "key_only_russian", std::nullopt},
-                      LookupCase{"UnknownTerm", "ru", "key_unknown", std::nullopt},
-                      LookupCase{"CodesAreCaseSensitive", "RU", "key_stop", "Stop"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TranslationLookupTests,
+                         ::testing::Values(LookupCase{"OwnText", "vi", "key_start", "Bắt đầu"},
+                                           LookupCase{"FirstLanguageOwnText", "en-US", "key_start", "Start"},
+                                           LookupCase{"MissingTextFallsBack", "vi", "key_stop", "Stop"},
+                                           LookupCase{"EmptyTextFallsBack", "vi", "key_next", "Next"},
+                                           LookupCase{"UnknownLanguageFallsBack", "fr", "key_stop", "Stop"},
+                                           LookupCase{"NeitherLanguageHasIt", "vi", "key_only_russian", std::nullopt},
+                                           LookupCase{"UnknownTerm", "ru", "key_unknown", std::nullopt},
+                                           LookupCase{"CodesAreCaseSensitive", "RU", "key_stop", "Stop"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizationManagerTests, WithoutATableEveryLabelShowsItsTerm) {
   EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "");
@@ -90,8 +89,8 @@ TEST_F(LocalizationManagerTests, TheFirstTableMakesItsFirstLanguageCurrentAndALa
 TEST_F(LocalizationManagerTests, ALanguageChangeRaisesTheEventOnceAndTheSameCodeNotAtAll) {
   LocalizationManager::SetTable(SampleTable());
   std::vector<std::string> seen;
-  auto subscription = LocalizationManager::SubscribeOnLocalize(
-      [&] { seen.push_back(LocalizationManager::Translate("key_start")); });
+  auto subscription =
+      LocalizationManager::SubscribeOnLocalize([&] { seen.push_back(LocalizationManager::Translate("key_start")); });
   LocalizationManager::SetCurrentLanguageCode("vi");
   EXPECT_EQ(seen, (std::vector<std::string>{"Bắt đầu"}));
   LocalizationManager::SetCurrentLanguageCode("vi");
@@ -142,9 +141,8 @@ class LocalizationFileTests : public LocalizationManagerTests {
     return _directory / name;
   }
   std::filesystem::path _directory =
-      std::filesystem::temp_directory_path() /
-      ("quelmar-localization-" + std::to_string(::getpid()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      std::filesystem::temp_directory_path() / ("quelmar-localization-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 const char* const FILE_TEXT = R"({ "version": 1,
@@ -154,7 +152,8 @@ const char* const FILE_TEXT = R"({ "version": 1,
 TEST_F(LocalizationFileTests, AMissingFileIsLoggedWithItsPathAndLabelsShowTheirTerms) {
   const auto file = _directory / "translations.json";
   EXPECT_FALSE(LocalizationManager::LoadTable(file));
-  EXPECT_TRUE(log.ContainsSubstring("[Localization] Cannot use the translations file " + file.string() + ": not found"));
+  EXPECT_TRUE(
+      log.ContainsSubstring("[Localization] Cannot use the translations file " + file.string() + ": not found"));
   EXPECT_EQ(LocalizationManager::Translate("key_start"), "key_start");
 }
 
@@ -184,12 +183,11 @@ TEST_F(LocalizationFileTests, TheChoiceSurvivesARelaunchThroughThePreferencesSto
     engine::Engine firstLaunch;
     PreferencesStore store(preferencesFile);
     LocalizationManager::SetTable(SampleTable());
-    LocalizationManager::SetLanguageMemory(
-        {[&] { return store.GetString("language"); },
-         [&](const std::string& code) {
-           store.SetString("language", code);
-           store.Save();
-         }});
+    LocalizationManager::SetLanguageMemory({[&] { return store.GetString("language"); },
+                                            [&](const std::string& code) {
+                                              store.SetString("language", code);
+                                              store.Save();
+                                            }});
     LocalizationManager::SetCurrentLanguageCode("vi");
   }
 

@@ -44,9 +44,7 @@ struct RecordedLabel {
 
 class LocalizeTests : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    LocalizationManager::SetTable(SampleTable());
-  }
+  void SetUp() override { LocalizationManager::SetTable(SampleTable()); }
 
   Localize& AddBinding(SceneObject& object, std::string term, std::string secondary, RecordedLabel& label) {
     auto& binding = object.AddComponent<Localize>(std::move(term), std::move(secondary));

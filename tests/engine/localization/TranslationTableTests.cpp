@@ -82,22 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedTranslationTextTests,
     ::testing::Values(
         MalformedCase{"TruncatedJson", R"({ "version": 1, "languages": [)", "not valid JSON"},
-        MalformedCase{"IllFormedUtf8", WithBody(TWO_LANGUAGES, "{ \"key_a\": { \"ru\": \"\xD0\" } }"), "not valid JSON"},
+        MalformedCase{"IllFormedUtf8", WithBody(TWO_LANGUAGES, "{ \"key_a\": { \"ru\": \"\xD0\" } }"),
+                      "not valid JSON"},
         MalformedCase{"RootIsAnArray", "[]", "must be a JSON object"},
         MalformedCase{"NoVersion", R"({ "languages": [], "terms": {} })", "\"version\" must be 1"},
         MalformedCase{"OtherVersion", R"({ "version": 2, "languages": [], "terms": {} })", "\"version\" must be 1"},
-        MalformedCase{"UnknownTopLevelKey", R"({ "version": 1, "langs": [], "terms": {} })", "unknown top-level key \"langs\""},
+        MalformedCase{"UnknownTopLevelKey", R"({ "version": 1, "langs": [], "terms": {} })",
+                      "unknown top-level key \"langs\""},
         MalformedCase{"NoLanguages", R"({ "version": 1, "terms": {} })", "\"languages\" must be a non-empty array"},
         MalformedCase{"EmptyLanguages", WithBody("[]", "{}"), "\"languages\" must be a non-empty array"},
         MalformedCase{"LanguageNotAnObject", WithBody(R"(["en-US"])", "{}"), "languages[0] must be an object"},
-        MalformedCase{"LanguageWithoutName", WithBody(R"([{ "code": "en-US" }])", "{}"), "languages[0] needs a \"code\" and a \"name\""},
+        MalformedCase{"LanguageWithoutName", WithBody(R"([{ "code": "en-US" }])", "{}"),
+                      "languages[0] needs a \"code\" and a \"name\""},
         MalformedCase{"EmptyCode", WithBody(R"([{ "code": "", "name": "?" }])", "{}"), "languages[0].code is empty"},
-        MalformedCase{"NumericName", WithBody(R"([{ "code": "en-US", "name": 1 }])", "{}"), "languages[0].name must be a text"},
+        MalformedCase{"NumericName", WithBody(R"([{ "code": "en-US", "name": 1 }])", "{}"),
+                      "languages[0].name must be a text"},
         MalformedCase{"CodeListedTwice",
                       WithBody(R"([{ "code": "vi", "name": "A" }, { "code": "vi", "name": "B" }])", "{}"),
                       "the language code \"vi\" is listed twice"},
-        MalformedCase{"NoTerms", R"({ "version": 1, "languages": [{ "code": "en-US", "name": "English" }] })", "\"terms\" must be an object"},
-        MalformedCase{"TermNotAnObject", WithBody(TWO_LANGUAGES, R"({ "key_a": "A" })"), "the term \"key_a\" must map language codes to texts"},
+        MalformedCase{"NoTerms", R"({ "version": 1, "languages": [{ "code": "en-US", "name": "English" }] })",
+                      "\"terms\" must be an object"},
+        MalformedCase{"TermNotAnObject", WithBody(TWO_LANGUAGES, R"({ "key_a": "A" })"),
+                      "the term \"key_a\" must map language codes to texts"},
         MalformedCase{"EmptyTerm", WithBody(TWO_LANGUAGES, R"({ "": { "en-US": "A" } })"), "a term is empty"},
         MalformedCase{"UnknownLanguageInTerm", WithBody(TWO_LANGUAGES, R"({ "key_a": { "fr": "A" } })"),
                       "the term \"key_a\" names the unknown language \"fr\""},
@@ -106,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TermGivenTwice",
                       WithBody(TWO_LANGUAGES, R"({ "key_a": { "en-US": "A" }, "key_a": { "en-US": "B" } })"),
                       "the key \"key_a\" is given twice in one object"},
-        MalformedCase{"LanguageGivenTwiceInATerm",
-                      WithBody(TWO_LANGUAGES, R"({ "key_a": { "ru": "А", "ru": "Б" } })"),
+        MalformedCase{"LanguageGivenTwiceInATerm", WithBody(TWO_LANGUAGES, R"({ "key_a": { "ru": "А", "ru": "Б" } })"),
                       "the key \"ru\" is given twice in one object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -129,9 +134,9 @@ class TranslationFileTests : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
-  std::filesystem::path _directory = std::filesystem::temp_directory_path() /
-                                     ("quelmar-translation-table-" + std::to_string(::getpid()) +
-                                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path _directory =
+      std::filesystem::temp_directory_path() / ("quelmar-translation-table-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(TranslationFileTests, AMissingFileIsReportedWithItsPath) {

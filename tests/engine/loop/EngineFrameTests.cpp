@@ -53,14 +53,14 @@ TEST_F(EngineFrameTest, OneFrameRunsItsPhasesInTheFixedOrder) {
   doomed.Destroy();
 
   RunFrames(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"input", "native", "components", "routines", "tasks", "tweens",
-                                             "destroy", "render"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "native", "components", "routines", "tasks", "tweens", "destroy",
+                                             "render"}));
 }
 
 TEST_F(EngineFrameTest, NativeCallbacksFromOtherThreadsArriveOnTheNextFrameInOrder) {
   std::vector<std::string> received;
-  Eng().NativeCallbacks().SetReceiver("PelkoSdkHelper",
-                                      [&](const engine::NativeCallback& callback) { received.push_back(callback.payload); });
+  Eng().NativeCallbacks().SetReceiver(
+      "PelkoSdkHelper", [&](const engine::NativeCallback& callback) { received.push_back(callback.payload); });
   std::thread poster([&] {
     for (int i = 0; i < 100; ++i) Eng().NativeCallbacks().Post({"PelkoSdkHelper", "OnShowInterAds", std::to_string(i)});
   });

@@ -68,9 +68,7 @@ class VideoPlayerTest : public testsupport::EngineTest {
   }
 
   // The time of the frame on the texture, in frames of the clip.
-  int ShownFrame() const {
-    return static_cast<int>(std::lround(player->targetTexture->Frame().timeSeconds * 30.0));
-  }
+  int ShownFrame() const { return static_cast<int>(std::lround(player->targetTexture->Frame().timeSeconds * 30.0)); }
 
   engine::VideoPlayer* player = nullptr;
   int preparedCount = 0;
@@ -234,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [] {
                                 std::string bytes = BrokenFiles::ClipBytes();
                                 // Keep the container's head, overwrite everything after it.
-                                for (std::size_t i = 64; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+                                for (std::size_t i = 64; i < bytes.size(); ++i)
+                                  bytes[i] = static_cast<char>(i * 131 % 251);
                                 return bytes;
                               },
                               ""}),

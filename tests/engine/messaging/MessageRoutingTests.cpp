@@ -94,7 +94,8 @@ TYPED_TEST_SUITE(MessageRoutingTest, Facilities);
 
 TYPED_TEST(MessageRoutingTest, DeliversEachMessageOnlyToHandlersOfItsStaticType) {
   std::vector<std::string> calls;
-  auto ping = this->facility.template Subscribe<Ping>([&](const Ping& p) { calls.push_back("ping" + std::to_string(p.value)); });
+  auto ping = this->facility.template Subscribe<Ping>(
+      [&](const Ping& p) { calls.push_back("ping" + std::to_string(p.value)); });
   auto pong = this->facility.template Subscribe<Pong>([&](const Pong& p) { calls.push_back("pong " + p.text); });
   auto base = this->facility.template Subscribe<BaseMessage>([&](const BaseMessage&) { calls.push_back("base"); });
 
@@ -134,10 +135,12 @@ TYPED_TEST(MessageRoutingTest, HandlerMaySubscribeToManyNewTypesAndPublishThemMi
   auto trigger = this->facility.template Subscribe<Ping>([&](const Ping&) {
     // Enough new types to make the type map grow while this delivery is running.
     [&]<int... N>(std::integer_sequence<int, N...>) {
-      (added.push_back(this->facility.template Subscribe<Tagged<N>>([&](const Tagged<N>& t) { calls.push_back(t.value); })),
+      (added.push_back(
+           this->facility.template Subscribe<Tagged<N>>([&](const Tagged<N>& t) { calls.push_back(t.value); })),
        ...);
       (this->facility.Publish(Tagged<N>{N}), ...);
-    }(std::make_integer_sequence<int, 40>{});
+    }
+    (std::make_integer_sequence<int, 40>{});
   });
 
   this->facility.Publish(Ping{0});

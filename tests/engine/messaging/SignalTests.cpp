@@ -4,8 +4,8 @@
 
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,9 +19,12 @@ using Calls = std::vector<std::string>;
 TEST(SignalTest, CallsHandlersInSubscriptionOrderWithTheArguments) {
   Signal<int, const std::string&> signal;
   Calls calls;
-  auto first = signal.Subscribe([&](int n, const std::string& s) { calls.push_back("first " + s + std::to_string(n)); });
-  auto second = signal.Subscribe([&](int n, const std::string& s) { calls.push_back("second " + s + std::to_string(n)); });
-  auto third = signal.Subscribe([&](int n, const std::string& s) { calls.push_back("third " + s + std::to_string(n)); });
+  auto first =
+      signal.Subscribe([&](int n, const std::string& s) { calls.push_back("first " + s + std::to_string(n)); });
+  auto second =
+      signal.Subscribe([&](int n, const std::string& s) { calls.push_back("second " + s + std::to_string(n)); });
+  auto third =
+      signal.Subscribe([&](int n, const std::string& s) { calls.push_back("third " + s + std::to_string(n)); });
 
   signal.Publish(7, "x");
 
@@ -266,44 +269,55 @@ TEST_P(SignalReentrancyTest, DeliveryStaysConsistent) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, SignalReentrancyTest,
     testing::Values(
-        ReentrancyCase{"UnsubscribesItself", [](Reentrancy& r) { r.subscriptions["b"].Dispose(); },
-                       {"a", "b", "c"}, {"a", "c"}},
-        ReentrancyCase{"UnsubscribesALaterHandler", [](Reentrancy& r) { r.subscriptions["c"].Dispose(); },
-                       {"a", "b"}, {"a", "b"}},
-        ReentrancyCase{"UnsubscribesAnEarlierHandler", [](Reentrancy& r) { r.subscriptions["a"].Dispose(); },
-                       {"a", "b", "c"}, {"b", "c"}},
-        ReentrancyCase{"SubscribesANewHandler", [](Reentrancy& r) { r.Add("d"); },
-                       {"a", "b", "c"}, {"a", "b", "c", "d"}},
-        ReentrancyCase{"PublishesAgain", [](Reentrancy& r) { r.signal.Publish(); },
-                       {"a", "b", "a", "b", "c", "c"}, {"a", "b", "c"}},
+        ReentrancyCase{
+            "UnsubscribesItself", [](Reentrancy& r) { r.subscriptions["b"].Dispose(); }, {"a", "b", "c"}, {"a", "c"}},
+        ReentrancyCase{
+            "UnsubscribesALaterHandler", [](Reentrancy& r) { r.subscriptions["c"].Dispose(); }, {"a", "b"}, {"a", "b"}},
+        ReentrancyCase{"UnsubscribesAnEarlierHandler",
+                       [](Reentrancy& r) { r.subscriptions["a"].Dispose(); },
+                       {"a", "b", "c"},
+                       {"b", "c"}},
+        ReentrancyCase{
+            "SubscribesANewHandler", [](Reentrancy& r) { r.Add("d"); }, {"a", "b", "c"}, {"a", "b", "c", "d"}},
+        ReentrancyCase{"PublishesAgain",
+                       [](Reentrancy& r) { r.signal.Publish(); },
+                       {"a", "b", "a", "b", "c", "c"},
+                       {"a", "b", "c"}},
         ReentrancyCase{"SubscribesThenPublishesAgain",
                        [](Reentrancy& r) {
                          r.Add("d");
                          r.signal.Publish();
                        },
                        // The nested delivery is a new one, so it reaches d; the outer one does not.
-                       {"a", "b", "a", "b", "c", "d", "c"}, {"a", "b", "c", "d"}},
+                       {"a", "b", "a", "b", "c", "d", "c"},
+                       {"a", "b", "c", "d"}},
         ReentrancyCase{"UnsubscribesItselfThenPublishesAgain",
                        [](Reentrancy& r) {
                          r.subscriptions["b"].Dispose();
                          r.signal.Publish();
                        },
-                       {"a", "b", "a", "c", "c"}, {"a", "c"}},
+                       {"a", "b", "a", "c", "c"},
+                       {"a", "c"}},
         ReentrancyCase{"ClearsTheSignal", [](Reentrancy& r) { r.signal.Clear(); }, {"a", "b"}, {}},
         ReentrancyCase{"ClearsThenSubscribes",
                        [](Reentrancy& r) {
                          r.signal.Clear();
                          r.Add("d");
                        },
-                       {"a", "b"}, {"d"}}),
+                       {"a", "b"},
+                       {"d"}}),
     [](const testing::TestParamInfo<ReentrancyCase>& info) { return info.param.name; });
 
 // ---- Owned signals: everyone subscribes, only the owner publishes ----
 
 template <class S>
-concept Publishable = requires(S& signal) { signal.Publish(1); };
+concept Publishable = requires(S& signal) {
+  signal.Publish(1);
+};
 template <class S>
-concept Clearable = requires(S& signal) { signal.Clear(); };
+concept Clearable = requires(S& signal) {
+  signal.Clear();
+};
 
 class Counter {
  public:

@@ -22,8 +22,8 @@ class LogCapture {
   const std::vector<LogRecord>& Records() const { return _records; }
 
   std::size_t Count(LogLevel level) const {
-    return static_cast<std::size_t>(std::count_if(_records.begin(), _records.end(),
-                                                  [level](const LogRecord& r) { return r.level == level; }));
+    return static_cast<std::size_t>(
+        std::count_if(_records.begin(), _records.end(), [level](const LogRecord& r) { return r.level == level; }));
   }
 
   // The text of the only line written, or a marker that says how many there were.

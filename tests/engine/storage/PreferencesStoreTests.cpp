@@ -213,8 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PreferencesStoreUnreadableTest,
     testing::Values(UnreadableCase{"Empty", ""},
                     UnreadableCase{"Truncated", "{\"version\": 1, \"ints\": {\"level\": 3"},
-                    UnreadableCase{"NotJson", "volume=0.5\n"},
-                    UnreadableCase{"ZeroFilled", std::string(32, '\0')},
+                    UnreadableCase{"NotJson", "volume=0.5\n"}, UnreadableCase{"ZeroFilled", std::string(32, '\0')},
                     UnreadableCase{"TopLevelArray", "[1, 2]"},
                     UnreadableCase{"NoVersion", "{\"ints\": {\"level\": 3}}"},
                     UnreadableCase{"NewerVersion", "{\"version\": 2, \"ints\": {\"level\": 3}}"},
@@ -237,9 +236,8 @@ class PreferencesStoreBadValueTest : public PreferencesStoreTest, public testing
 
 TEST_P(PreferencesStoreBadValueTest, DropsOnlyThatKeyKeepsTheOthersAndNamesIt) {
   const BadValueCase& c = GetParam();
-  std::map<std::string, std::string> sections = {{"ints", "\"level\": 3"},
-                                                 {"floats", "\"volume\": 0.5"},
-                                                 {"strings", "\"language\": \"vi\""}};
+  std::map<std::string, std::string> sections = {
+      {"ints", "\"level\": 3"}, {"floats", "\"volume\": 0.5"}, {"strings", "\"language\": \"vi\""}};
   sections[c.section] += ", " + c.entry;
   std::string text = "{\"version\": 1";
   for (const auto& [name, entries] : sections) text += ", \"" + name + "\": {" + entries + "}";
@@ -260,17 +258,16 @@ TEST_P(PreferencesStoreBadValueTest, DropsOnlyThatKeyKeepsTheOthersAndNamesIt) {
   EXPECT_TRUE(std::filesystem::exists(file)) << "the file stays where it is";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PreferencesStoreBadValueTest,
-    testing::Values(BadValueCase{"IntBeyondInt32", "ints", "\"count\": 2147483648", "count"},
-                    BadValueCase{"IntBelowInt32", "ints", "\"count\": -2147483649", "count"},
-                    BadValueCase{"IntWithFraction", "ints", "\"count\": 1.5", "count"},
-                    BadValueCase{"FloatAsText", "floats", "\"pitch\": \"0.5\"", "pitch"},
-                    BadValueCase{"FloatBeyondFloat", "floats", "\"pitch\": 1e300", "pitch"},
-                    BadValueCase{"StringAsNumber", "strings", "\"name\": 4", "name"},
-                    BadValueCase{"StringAsObject", "strings", "\"name\": {\"a\": 1}", "name"},
-                    BadValueCase{"KeyInTwoSections", "floats", "\"level\": 3.5", "level"}),
-    [](const testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, PreferencesStoreBadValueTest,
+                         testing::Values(BadValueCase{"IntBeyondInt32", "ints", "\"count\": 2147483648", "count"},
+                                         BadValueCase{"IntBelowInt32", "ints", "\"count\": -2147483649", "count"},
+                                         BadValueCase{"IntWithFraction", "ints", "\"count\": 1.5", "count"},
+                                         BadValueCase{"FloatAsText", "floats", "\"pitch\": \"0.5\"", "pitch"},
+                                         BadValueCase{"FloatBeyondFloat", "floats", "\"pitch\": 1e300", "pitch"},
+                                         BadValueCase{"StringAsNumber", "strings", "\"name\": 4", "name"},
+                                         BadValueCase{"StringAsObject", "strings", "\"name\": {\"a\": 1}", "name"},
+                                         BadValueCase{"KeyInTwoSections", "floats", "\"level\": 3.5", "level"}),
+                         [](const testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
 
 TEST_F(PreferencesStoreTest, AnotherUnreadableFileDoesNotOverwriteTheOneKeptEarlier) {
   std::filesystem::path first = file, second = file;

@@ -210,8 +210,7 @@ TEST_P(SaveFileLibraryBadRecordTest, LoadsAsAbsentWithOneWarningAndIsMovedAsideF
 
 INSTANTIATE_TEST_SUITE_P(
     Records, SaveFileLibraryBadRecordTest,
-    testing::Values(BadRecordCase{"Empty", "", false},
-                    BadRecordCase{"EmptyTyped", "", true},
+    testing::Values(BadRecordCase{"Empty", "", false}, BadRecordCase{"EmptyTyped", "", true},
                     BadRecordCase{"Truncated", "{\"name\": \"Ann\", \"lev", false},
                     BadRecordCase{"TruncatedTyped", "{\"name\": \"Ann\", \"lev", true},
                     BadRecordCase{"NotJson", "name=Ann\n", false},

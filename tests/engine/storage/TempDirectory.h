@@ -20,9 +20,8 @@ class TempDirectory {
     static std::atomic<int> counter{0};
     std::random_device random;
     // Tests may run as parallel processes, so the name carries the process id as well.
-    _path = std::filesystem::temp_directory_path() /
-            ("quelmar-storage-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(random()));
+    _path = std::filesystem::temp_directory_path() / ("quelmar-storage-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(counter++) + "-" + std::to_string(random()));
     std::filesystem::create_directories(_path);
   }
   ~TempDirectory() {

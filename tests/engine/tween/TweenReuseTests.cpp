@@ -24,8 +24,7 @@ using engine::Vec3;
 class TweenReuseTest : public testsupport::EngineTest {
  protected:
   TweenHandle Animate(float& value, float end, double seconds) {
-    return Tween::To([&value] { return value; }, [&value](float v) { value = v; }, end, seconds)
-        .SetEase(Ease::Linear);
+    return Tween::To([&value] { return value; }, [&value](float v) { value = v; }, end, seconds).SetEase(Ease::Linear);
   }
 };
 
@@ -62,11 +61,21 @@ TEST_P(StaleHandleTest, DoesNotControlTheTweenThatCameAfterIt) {
   bool staleCallback = false;
   for (TweenHandle* old : {&stale, &finished}) {
     switch (GetParam()) {
-      case StaleUse::Kill: old->Kill(KillMode::Stop); break;
-      case StaleUse::KillComplete: old->Kill(KillMode::Complete); break;
-      case StaleUse::SetEase: old->SetEase(Ease::InCubic); break;
-      case StaleUse::OnComplete: old->OnComplete([&] { staleCallback = true; }); break;
-      case StaleUse::SetDelay: old->SetDelay(5); break;
+      case StaleUse::Kill:
+        old->Kill(KillMode::Stop);
+        break;
+      case StaleUse::KillComplete:
+        old->Kill(KillMode::Complete);
+        break;
+      case StaleUse::SetEase:
+        old->SetEase(Ease::InCubic);
+        break;
+      case StaleUse::OnComplete:
+        old->OnComplete([&] { staleCallback = true; });
+        break;
+      case StaleUse::SetDelay:
+        old->SetDelay(5);
+        break;
     }
   }
   EXPECT_FALSE(stale == fresh);

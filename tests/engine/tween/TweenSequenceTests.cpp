@@ -117,10 +117,8 @@ TEST_F(TweenSequenceTest, RecoilShapedSequenceSettlesAfterItsWholeLength) {
 
 TEST_F(TweenSequenceTest, RestartingLoopsRewindTheStepsAndRepeatTheCallbacks) {
   int calls = 0;
-  auto sequence = Tween::Sequence()
-                      .Append(AnimateA(1, 0.5))
-                      .AppendCallback([&] { ++calls; })
-                      .SetLoops(3, LoopType::Restart);
+  auto sequence =
+      Tween::Sequence().Append(AnimateA(1, 0.5)).AppendCallback([&] { ++calls; }).SetLoops(3, LoopType::Restart);
   RunFor(1.25);
   EXPECT_NEAR(a, 0.5f, 1e-4);  // third loop, half way: started again from 0
   EXPECT_EQ(calls, 2);
@@ -130,8 +128,7 @@ TEST_F(TweenSequenceTest, RestartingLoopsRewindTheStepsAndRepeatTheCallbacks) {
 }
 
 TEST_F(TweenSequenceTest, YoyoSequencePlaysItsStepsBackwards) {
-  auto sequence =
-      Tween::Sequence().Append(AnimateA(1, 0.5)).Append(AnimateB(1, 0.5)).SetLoops(2, LoopType::Yoyo);
+  auto sequence = Tween::Sequence().Append(AnimateA(1, 0.5)).Append(AnimateB(1, 0.5)).SetLoops(2, LoopType::Yoyo);
   RunFor(1.25);  // on the way back, b first
   EXPECT_NEAR(b, 0.5f, 1e-4);
   EXPECT_EQ(a, 1.0f);

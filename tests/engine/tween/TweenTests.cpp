@@ -59,7 +59,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayIsOver) {
   Animate(4, 0.5).SetDelay(0.25);
   RunFrames(10);
   EXPECT_EQ(value, 2.0f);  // untouched during the delay
-  value = 0;                // changed before the tween starts: the tween starts from here
+  value = 0;               // changed before the tween starts: the tween starts from here
   RunFrames(5 + 15);
   EXPECT_NEAR(value, 2.0f, 1e-4);  // half way from 0 to 4
 }
@@ -98,14 +98,15 @@ TEST_P(TweenLoopTest, ValueFollowsTheLoopsAtExactTimes) {
   EXPECT_EQ(tween.IsActive(), c.active);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, TweenLoopTest,
-    testing::Values(LoopCase{2, LoopType::Restart, 1.25, 0.25f, true}, LoopCase{2, LoopType::Yoyo, 1.25, 0.75f, true},
-                    LoopCase{2, LoopType::Restart, 2.0, 1.0f, false}, LoopCase{2, LoopType::Yoyo, 2.0, 0.0f, false},
-                    LoopCase{3, LoopType::Yoyo, 2.5, 0.5f, true},
-                    LoopCase{engine::INFINITE_LOOPS, LoopType::Yoyo, 10.25, 0.25f, true},
-                    LoopCase{engine::INFINITE_LOOPS, LoopType::Yoyo, 11.25, 0.75f, true},
-                    LoopCase{engine::INFINITE_LOOPS, LoopType::Restart, 11.25, 0.25f, true}));
+INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
+                         testing::Values(LoopCase{2, LoopType::Restart, 1.25, 0.25f, true},
+                                         LoopCase{2, LoopType::Yoyo, 1.25, 0.75f, true},
+                                         LoopCase{2, LoopType::Restart, 2.0, 1.0f, false},
+                                         LoopCase{2, LoopType::Yoyo, 2.0, 0.0f, false},
+                                         LoopCase{3, LoopType::Yoyo, 2.5, 0.5f, true},
+                                         LoopCase{engine::INFINITE_LOOPS, LoopType::Yoyo, 10.25, 0.25f, true},
+                                         LoopCase{engine::INFINITE_LOOPS, LoopType::Yoyo, 11.25, 0.75f, true},
+                                         LoopCase{engine::INFINITE_LOOPS, LoopType::Restart, 11.25, 0.25f, true}));
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsOnTheWayBack) {
   Animate(1, 1.0, Ease::InQuad).SetLoops(2, LoopType::Yoyo);
@@ -139,7 +140,9 @@ TEST_F(TweenTest, ZeroLengthTweenWithFiniteLoopsEndsInOneStep) {
 TEST_F(TweenTest, BadLengthsAndMissingAccessorsAreRefused) {
   EXPECT_THROW(Animate(1, -1.0), engine::ArgumentError);
   EXPECT_THROW(Animate(1, std::numeric_limits<double>::infinity()), engine::ArgumentError);
-  EXPECT_THROW(Tween::To(std::function<float()>{}, [](float) {}, 1.0f, 1.0), engine::ArgumentError);
+  EXPECT_THROW(Tween::To(
+                   std::function<float()>{}, [](float) {}, 1.0f, 1.0),
+               engine::ArgumentError);
   EXPECT_THROW(Tween::To([] { return 0.0f; }, std::function<void(float)>{}, 1.0f, 1.0), engine::ArgumentError);
   EXPECT_THROW(Animate(1, 1.0).SetDelay(-0.5), engine::ArgumentError);
   EXPECT_EQ(Tween::ActiveCount(), 1u);  // only the last one was made

@@ -31,8 +31,8 @@ class ViewTest : public testsupport::EngineTest {
   }
 
   void Record(engine::SignalSink<>& signal, std::string name) {
-    subscriptions.push_back(signal.Subscribe(
-        [this, name] { calls.push_back(name + ":" + std::string(engine::ToString(view->State()))); }));
+    subscriptions.push_back(
+        signal.Subscribe([this, name] { calls.push_back(name + ":" + std::string(engine::ToString(view->State()))); }));
   }
 
   View* view = nullptr;
@@ -54,8 +54,8 @@ TEST_F(ViewTest, ShowAndHideRunTheirCallbacksInOrderAcrossTheAnimationFrames) {
   EXPECT_TRUE(view->IsHiding());
   RunFrames(1);
   EXPECT_TRUE(view->IsHidden());
-  EXPECT_EQ(calls, (std::vector<std::string>{"showBegin:Showing", "visible:Visible", "hideBegin:Hiding",
-                                             "hidden:Hidden"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"showBegin:Showing", "visible:Visible", "hideBegin:Hiding", "hidden:Hidden"}));
 }
 
 TEST_F(ViewTest, ZeroLengthAnimationEndsOnTheNextFrameEvenWhenStartedInsideAFrame) {

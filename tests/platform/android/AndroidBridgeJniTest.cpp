@@ -70,20 +70,32 @@ std::function<Answer(quelmar::IPelkoBridge&)> Query(Call call) {
 using B = quelmar::IPelkoBridge;
 
 const std::vector<OperationCase> OPERATIONS{
-    {"LogEvent", Void([](B& b) { b.LogEvent("play_content", EventData{{"mode", "Gun"}, {"item", "3"}}); }),
+    {"LogEvent",
+     Void([](B& b) {
+       b.LogEvent("play_content", EventData{{"mode", "Gun"}, {"item", "3"}});
+     }),
      {{"LogEvent", {"play_content", R"({"item":"3","mode":"Gun"})"}}}},
-    {"IsInterAdsAvailable", Query([](B& b) { return b.IsInterAdsAvailable(); }), {{"IsInterAdsAvailable", {}}},
-     "IsInterAdsAvailable", true},
+    {"IsInterAdsAvailable",
+     Query([](B& b) { return b.IsInterAdsAvailable(); }),
+     {{"IsInterAdsAvailable", {}}},
+     "IsInterAdsAvailable",
+     true},
     {"ShowInterAds", Void([](B& b) { b.ShowInterAds(9999); }), {{"ShowInterAds", {"9999"}}}},
     {"ShowBanner", Void([](B& b) { b.ShowBanner(); }), {{"HideAllRectAds", {}}, {"ShowBanner", {}}}},
     {"ShowRECTAds", Void([](B& b) { b.ShowRECTAds(); }), {{"HideAllBannerAds", {}}, {"ShowMRECT", {}}}},
     {"HideAllBannerAds", Void([](B& b) { b.HideAllBannerAds(); }), {{"HideAllBannerAds", {}}}},
     {"HideAllRectAds", Void([](B& b) { b.HideAllRectAds(); }), {{"HideAllRectAds", {}}}},
     {"EnableResumeAds", Void([](B& b) { b.EnableResumeAds(); }), {{"EnableResumeAds", {}}}},
-    {"GetRemoteConfigIntValue", Query([](B& b) { return b.GetRemoteConfigIntValue("time_reload_collapse_native"); }),
-     {{"GetRemoteConfigIntValue", {"time_reload_collapse_native"}}}, "GetRemoteConfigIntValue", -123456789},
-    {"GetRemoteConfigBoolValue", Query([](B& b) { return b.GetRemoteConfigBoolValue("inter_home"); }),
-     {{"GetRemoteConfigBoolValue", {"inter_home"}}}, "GetRemoteConfigBoolValue", true},
+    {"GetRemoteConfigIntValue",
+     Query([](B& b) { return b.GetRemoteConfigIntValue("time_reload_collapse_native"); }),
+     {{"GetRemoteConfigIntValue", {"time_reload_collapse_native"}}},
+     "GetRemoteConfigIntValue",
+     -123456789},
+    {"GetRemoteConfigBoolValue",
+     Query([](B& b) { return b.GetRemoteConfigBoolValue("inter_home"); }),
+     {{"GetRemoteConfigBoolValue", {"inter_home"}}},
+     "GetRemoteConfigBoolValue",
+     true},
     {"OpenInternetSetting", Void([](B& b) { b.OpenInternetSetting(); }), {{"OpenInternetSetting", {}}}},
     {"ActiveFlashLight", Void([](B& b) { b.ActiveFlashLight(); }), {{"ActiveFlashLight", {}}}},
     {"Vibrate", Void([](B& b) { b.Vibrate(50); }), {{"Vibrate", {"50"}}}},
@@ -93,31 +105,49 @@ const std::vector<OperationCase> OPERATIONS{
     {"EnableAdsInter", Void([](B& b) { b.EnableAdsInter(); }), {{"EnableAdsInter", {}}}},
     {"LoadOpenAppAds", Void([](B& b) { b.LoadOpenAppAds(); }), {{"LoadOpenAppAds", {}}}},
     {"ShowOpenAppAds", Void([](B& b) { b.ShowOpenAppAds(); }), {{"ShowOpenAppAds", {}}}},
-    {"IsOpenAppAdsAvailable", Query([](B& b) { return b.IsOpenAppAdsAvailable(); }), {{"IsOpenAppAdsAvailable", {}}},
-     "IsOpenAppAdsAvailable", true},
-    {"IsConsentFlowFinish", Query([](B& b) { return b.IsConsentFlowFinish(); }), {{"IsConsentFlowFinish", {}}},
-     "IsConsentFlowFinish", true},
-    {"AdMobCanRequestAds", Query([](B& b) { return b.AdMobCanRequestAds(); }), {{"AdMobCanRequestAds", {}}},
-     "AdMobCanRequestAds", true},
+    {"IsOpenAppAdsAvailable",
+     Query([](B& b) { return b.IsOpenAppAdsAvailable(); }),
+     {{"IsOpenAppAdsAvailable", {}}},
+     "IsOpenAppAdsAvailable",
+     true},
+    {"IsConsentFlowFinish",
+     Query([](B& b) { return b.IsConsentFlowFinish(); }),
+     {{"IsConsentFlowFinish", {}}},
+     "IsConsentFlowFinish",
+     true},
+    {"AdMobCanRequestAds",
+     Query([](B& b) { return b.AdMobCanRequestAds(); }),
+     {{"AdMobCanRequestAds", {}}},
+     "AdMobCanRequestAds",
+     true},
     {"ShowNativeAdVerySmall", Void([](B& b) { b.ShowNativeAdVerySmall(1); }), {{"ShowNativeAdVerySmall", {"1"}}}},
     {"HideNativeAdVerySmall", Void([](B& b) { b.HideNativeAdVerySmall(); }), {{"HideNativeAdVerySmall", {}}}},
-    {"ShowNativeAdCollapsible", Void([](B& b) { b.ShowNativeAdCollapsible(2); }),
-     {{"ShowNativeAdCollapsible", {"2"}}}},
+    {"ShowNativeAdCollapsible", Void([](B& b) { b.ShowNativeAdCollapsible(2); }), {{"ShowNativeAdCollapsible", {"2"}}}},
     {"ShowNativeAdMedium", Void([](B& b) { b.ShowNativeAdMedium(-3); }), {{"ShowNativeAdMedium", {"-3"}}}},
     {"HideAllNativeAds", Void([](B& b) { b.HideAllNativeAds(); }), {{"HideAllNativeAds", {}}}},
-    {"GetNativeAdLayoutHeightPx", Query([](B& b) { return b.GetNativeAdLayoutHeightPx(2); }),
-     {{"GetNativeAdLayoutHeightPx", {"2"}}}, "GetNativeAdLayoutHeightPx", 640},
+    {"GetNativeAdLayoutHeightPx",
+     Query([](B& b) { return b.GetNativeAdLayoutHeightPx(2); }),
+     {{"GetNativeAdLayoutHeightPx", {"2"}}},
+     "GetNativeAdLayoutHeightPx",
+     640},
     {"SetFreeMediumTrue", Void([](B& b) { b.SetFreeMedium(true); }), {{"SetFreeMedium", {"true"}}}},
     {"SetFreeMediumFalse", Void([](B& b) { b.SetFreeMedium(false); }), {{"SetFreeMedium", {"false"}}}},
-    {"IsNativeAdReady", Query([](B& b) { return b.IsNativeAdReady(3); }), {{"IsNativeAdReady", {"3"}}},
-     "IsNativeAdReady", true},
-    {"SyncAdDisplayPlacement", Void([](B& b) { b.SyncAdDisplayPlacement("home"); }),
+    {"IsNativeAdReady",
+     Query([](B& b) { return b.IsNativeAdReady(3); }),
+     {{"IsNativeAdReady", {"3"}}},
+     "IsNativeAdReady",
+     true},
+    {"SyncAdDisplayPlacement",
+     Void([](B& b) { b.SyncAdDisplayPlacement("home"); }),
      {{"SetAdDisplayPlacement", {"home"}}}},
-    {"SyncAdDisplayPlacementMissing", Void([](B& b) { b.SyncAdDisplayPlacement(std::nullopt); }),
+    {"SyncAdDisplayPlacementMissing",
+     Void([](B& b) { b.SyncAdDisplayPlacement(std::nullopt); }),
      {{"SetAdDisplayPlacement", {""}}}},
-    {"SyncInterDisplayCount", Void([](B& b) { b.SyncInterDisplayCount(1, 2, 3, 4); }),
+    {"SyncInterDisplayCount",
+     Void([](B& b) { b.SyncInterDisplayCount(1, 2, 3, 4); }),
      {{"SetInterDisplayCount", {"1", "2", "3", "4"}}}},
-    {"SyncNativeDisplayCount", Void([](B& b) { b.SyncNativeDisplayCount(5, 6, -7, 2147483647); }),
+    {"SyncNativeDisplayCount",
+     Void([](B& b) { b.SyncNativeDisplayCount(5, 6, -7, 2147483647); }),
      {{"SetNativeDisplayCount", {"5", "6", "-7", "2147483647"}}}},
 };
 
@@ -186,9 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventDataCase{"NewlinesAndControlCharacters",
                       "line\nbreak",
                       {{"multi\nline", "a\r\nb\tc"}, {"bell", "\x07\x01\x1f\x7f"}, {std::string("n\0l", 3), "x"}}},
-        EventDataCase{"Unicode",
-                      "sự_kiện 😀",
-                      {{"ngôn_ngữ", "Tiếng Việt"}, {"emoji", "😀🔫💣"}, {"हिन्दी", "русский 中文"}}},
+        EventDataCase{
+            "Unicode", "sự_kiện 😀", {{"ngôn_ngữ", "Tiếng Việt"}, {"emoji", "😀🔫💣"}, {"हिन्दी", "русский 中文"}}},
         EventDataCase{"EmptyAndLookalikes", "", {{"", ""}, {"null", "null"}, {"json", R"({"a":[1,2]})"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -230,8 +259,8 @@ TEST_F(AndroidBridgeTest, EachShowHidesTheOtherKindFirstEveryTime) {
   bridge.ShowRECTAds();
   bridge.ShowBanner();
 
-  std::vector<JavaCall> expected{{"HideAllRectAds", {}},   {"ShowBanner", {}}, {"HideAllBannerAds", {}},
-                                 {"ShowMRECT", {}},        {"HideAllRectAds", {}}, {"ShowBanner", {}}};
+  std::vector<JavaCall> expected{{"HideAllRectAds", {}}, {"ShowBanner", {}},     {"HideAllBannerAds", {}},
+                                 {"ShowMRECT", {}},      {"HideAllRectAds", {}}, {"ShowBanner", {}}};
   EXPECT_EQ(JavaTestDouble::Calls(), expected);
 }
 
@@ -246,10 +275,8 @@ TEST_F(AndroidBridgeTest, WithAdsOffTheShowingOperationsReachNothingAndTheRestSt
   bridge.ShowNativeAdMedium(1);
   EXPECT_TRUE(bridge.IsInterAdsAvailable());
 
-  std::vector<JavaCall> expected{{"HideAllBannerAds", {}},
-                                 {"HideAllRectAds", {}},
-                                 {"ShowNativeAdMedium", {"1"}},
-                                 {"IsInterAdsAvailable", {}}};
+  std::vector<JavaCall> expected{
+      {"HideAllBannerAds", {}}, {"HideAllRectAds", {}}, {"ShowNativeAdMedium", {"1"}}, {"IsInterAdsAvailable", {}}};
   EXPECT_EQ(JavaTestDouble::Calls(), expected);
 }
 
@@ -264,8 +291,7 @@ struct ThrowingCase {
 
 void PrintTo(const ThrowingCase& throwing, std::ostream* out) { *out << throwing.method; }
 
-class AndroidBridgeJavaExceptionTest : public AndroidBridgeTest,
-                                       public ::testing::WithParamInterface<ThrowingCase> {};
+class AndroidBridgeJavaExceptionTest : public AndroidBridgeTest, public ::testing::WithParamInterface<ThrowingCase> {};
 
 TEST_P(AndroidBridgeJavaExceptionTest, IsClearedLoggedAndAnsweredWithFalseOrZero) {
   const auto& throwing = GetParam();
@@ -279,8 +305,10 @@ TEST_P(AndroidBridgeJavaExceptionTest, IsClearedLoggedAndAnsweredWithFalseOrZero
   AndroidBridge bridge;
 
   EXPECT_EQ(throwing.invoke(bridge), throwing.expected);
-  EXPECT_TRUE(LogHasErrorWith(std::string(throwing.method) + " failed: java.lang.IllegalStateException: thrown by the "
-                              "test double in " + throwing.method));
+  EXPECT_TRUE(LogHasErrorWith(std::string(throwing.method) +
+                              " failed: java.lang.IllegalStateException: thrown by the "
+                              "test double in " +
+                              throwing.method));
   // The exception is gone: the next call goes through (a pending one would abort it under -Xcheck:jni).
   EXPECT_TRUE(bridge.IsConsentFlowFinish());
   ASSERT_EQ(JavaTestDouble::Calls().size(), 2u);
@@ -289,12 +317,11 @@ TEST_P(AndroidBridgeJavaExceptionTest, IsClearedLoggedAndAnsweredWithFalseOrZero
 
 INSTANTIATE_TEST_SUITE_P(
     ByResultKind, AndroidBridgeJavaExceptionTest,
-    ::testing::Values(ThrowingCase{"IsInterAdsAvailable", Query([](B& b) { return b.IsInterAdsAvailable(); }), true,
-                                   false},
-                      ThrowingCase{"GetRemoteConfigIntValue",
-                                   Query([](B& b) { return b.GetRemoteConfigIntValue("native_home"); }), 5,
-                                   std::int32_t{0}},
-                      ThrowingCase{"LogEvent", Void([](B& b) { b.LogEvent("e", std::nullopt); }), {}, {}}),
+    ::testing::Values(
+        ThrowingCase{"IsInterAdsAvailable", Query([](B& b) { return b.IsInterAdsAvailable(); }), true, false},
+        ThrowingCase{"GetRemoteConfigIntValue", Query([](B& b) { return b.GetRemoteConfigIntValue("native_home"); }), 5,
+                     std::int32_t{0}},
+        ThrowingCase{"LogEvent", Void([](B& b) { b.LogEvent("e", std::nullopt); }), {}, {}}),
     [](const auto& info) { return std::string(info.param.method); });
 
 TEST_F(AndroidBridgeTest, AMissingMethodAnswersFalseAndLogsItsNameWhileOtherMethodsStillWork) {

@@ -42,9 +42,9 @@ jclass LoadThroughAClassLoaderOfItsOwn(JNIEnv* env, const std::string& folder, c
   jclass loaderClass = env->FindClass("java/net/URLClassLoader");
   jobject loader = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
   if (failed()) return nullptr;
-  jobject found = env->CallObjectMethod(
-      loader, env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"),
-      env->NewStringUTF(binaryName));
+  jobject found =
+      env->CallObjectMethod(loader, env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"),
+                            env->NewStringUTF(binaryName));
   if (failed()) return nullptr;
   return static_cast<jclass>(found);
 }
@@ -59,7 +59,8 @@ class ClassLookupTest : public ::testing::Test {
 TEST_F(ClassLookupTest, AClassKeptAtLoadServesABridgeMadeAndCalledOnANativeThread) {
   JNIEnv* env = android::CurrentJniEnv();
   ASSERT_NE(env, nullptr);
-  jclass loaded = LoadThroughAClassLoaderOfItsOwn(env, QUELMAR_JNI_LOADED_CLASSES, "com.pelko.lib.loaded.AndroidBridge");
+  jclass loaded =
+      LoadThroughAClassLoaderOfItsOwn(env, QUELMAR_JNI_LOADED_CLASSES, "com.pelko.lib.loaded.AndroidBridge");
   ASSERT_NE(loaded, nullptr);
   android::KeepJavaClass(env, LOADED_CLASS, loaded);
   env->DeleteLocalRef(loaded);

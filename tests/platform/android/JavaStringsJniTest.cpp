@@ -49,21 +49,25 @@ TEST_P(JavaStringsInvalidUtf8Test, BecomesReplacementCharacters) {
   EXPECT_EQ(Utf8ToUtf16(GetParam().utf8), GetParam().utf16);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, JavaStringsInvalidUtf8Test,
-    ::testing::Values(Utf8Case{"StrayByte", "a\xff" "b", u"a\uFFFDb"},
-                      Utf8Case{"LoneContinuation", "\x80", u"\uFFFD"},
-                      Utf8Case{"BrokenSequenceKeepsTheNextCharacter", "\xc3(", u"\uFFFD("},
-                      Utf8Case{"TruncatedAtTheEnd", "ok\xe2\x82", u"ok\uFFFD"},
-                      Utf8Case{"Overlong", "\xe0\x80\xaf", u"\uFFFD"},
-                      Utf8Case{"ModifiedUtf8Nul", "\xc0\x80", u"\uFFFD\uFFFD"},
-                      Utf8Case{"EncodedSurrogate", "\xed\xa0\x80", u"\uFFFD"},
-                      Utf8Case{"BeyondTheLastPlane", "\xf4\x90\x80\x80", u"\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Sequences, JavaStringsInvalidUtf8Test,
+                         ::testing::Values(Utf8Case{"StrayByte",
+                                                    "a\xff"
+                                                    "b",
+                                                    u"a\uFFFDb"},
+                                           Utf8Case{"LoneContinuation", "\x80", u"\uFFFD"},
+                                           Utf8Case{"BrokenSequenceKeepsTheNextCharacter", "\xc3(", u"\uFFFD("},
+                                           Utf8Case{"TruncatedAtTheEnd", "ok\xe2\x82", u"ok\uFFFD"},
+                                           Utf8Case{"Overlong", "\xe0\x80\xaf", u"\uFFFD"},
+                                           Utf8Case{"ModifiedUtf8Nul", "\xc0\x80", u"\uFFFD\uFFFD"},
+                                           Utf8Case{"EncodedSurrogate", "\xed\xa0\x80", u"\uFFFD"},
+                                           Utf8Case{"BeyondTheLastPlane", "\xf4\x90\x80\x80", u"\uFFFD"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JavaStringsTest, UnpairedSurrogatesFromJavaBecomeReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(u"a") + char16_t(0xD83D)), "a\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xDE00)) + u"b"), "\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xDE00)) + u"b"),
+            "\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDE00), char16_t(0xD83D)}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 

@@ -18,9 +18,7 @@ struct Received {
   std::string payload;
   std::thread::id thread;
 
-  bool operator==(const Received& other) const {
-    return methodName == other.methodName && payload == other.payload;
-  }
+  bool operator==(const Received& other) const { return methodName == other.methodName && payload == other.payload; }
 };
 
 void PrintTo(const Received& received, std::ostream* out) {
@@ -61,9 +59,10 @@ TEST_F(NativeCallbackEntryTest, CallbacksFromAJavaThreadArriveOnTheNextFrameInOr
 
   RunFrames(1);
 
-  std::vector<Received> expected{
-      {"OnShowInterAds", "9999", {}}, {"OnNetworkLost", "", {}}, {"OnNativeAdImpression", "3", {}},
-      {"OnShowInterAds", "1991", {}}};
+  std::vector<Received> expected{{"OnShowInterAds", "9999", {}},
+                                 {"OnNetworkLost", "", {}},
+                                 {"OnNativeAdImpression", "3", {}},
+                                 {"OnShowInterAds", "1991", {}}};
   EXPECT_EQ(received, expected);
   for (const auto& callback : received) EXPECT_EQ(callback.thread, std::this_thread::get_id());
 }
@@ -101,14 +100,14 @@ TEST_P(NativeCallbackPayloadTest, ArrivesAsTheSameUtf8Text) {
   EXPECT_EQ(received[0].payload, GetParam().arrived);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NativeCallbackPayloadTest,
-    ::testing::Values(PayloadCase{"NullString", std::nullopt, ""}, PayloadCase{"Decimal", "9999", "9999"},
-                      PayloadCase{"Json", R"({"code":"ABC","n":1})", R"({"code":"ABC","n":1})"},
-                      PayloadCase{"Vietnamese", "Tiếng Việt", "Tiếng Việt"},
-                      PayloadCase{"BeyondTheFirstPlane", "😀 ok", "😀 ok"},
-                      PayloadCase{"EmbeddedNul", std::string("a\0b", 3), std::string("a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, NativeCallbackPayloadTest,
+                         ::testing::Values(PayloadCase{"NullString", std::nullopt, ""},
+                                           PayloadCase{"Decimal", "9999", "9999"},
+                                           PayloadCase{"Json", R"({"code":"ABC","n":1})", R"({"code":"ABC","n":1})"},
+                                           PayloadCase{"Vietnamese", "Tiếng Việt", "Tiếng Việt"},
+                                           PayloadCase{"BeyondTheFirstPlane", "😀 ok", "😀 ok"},
+                                           PayloadCase{"EmbeddedNul", std::string("a\0b", 3), std::string("a\0b", 3)}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NativeCallbackEntryTest, ANullMethodNameArrivesAsEmptyText) {
   SendFromJavaThread({std::nullopt}, {"x"});

@@ -133,8 +133,9 @@ TEST_F(PhoneLayerTest, WithoutAnActivityOrWhenItRefusesTheCallFailsWithTheReason
     engine::Device::OpenUrl("https://example.org/");
     ADD_FAILURE() << "a refused intent did not fail";
   } catch (const engine::DeviceError& error) {
-    EXPECT_NE(std::string(error.what()).find("Opening https://example.org/ failed: "
-                                             "android.content.ActivityNotFoundException: no activity takes"),
+    EXPECT_NE(std::string(error.what())
+                  .find("Opening https://example.org/ failed: "
+                        "android.content.ActivityNotFoundException: no activity takes"),
               std::string::npos)
         << error.what();
   }

@@ -58,7 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeviceArguments{{"--local-time"}, "--local-time needs a date and time YYYY-MM-DDTHH:MM:SS"},
         BadDeviceArguments{{"--headless", "--window", "1080x1920"},
                            "--window needs a window: give --screen with --headless"},
-        BadDeviceArguments{{"--screen", "1080x1920"},
-                           "--screen goes with --headless; give --window for the window"}));
+        BadDeviceArguments{{"--screen", "1080x1920"}, "--screen goes with --headless; give --window for the window"}));
 
 }  // namespace

@@ -103,7 +103,6 @@ TEST_F(ScriptFileTest, AMissingFileCannotBeOpened) {
   EXPECT_EQ(error.rfind("cannot open '", 0), 0u) << error;
 }
 
-
 TEST(ScriptTest, TextCommandsKeepTheRestOfTheLineAsWritten) {
   auto result = ParseScript(
       "mark   burst  of four  \n"

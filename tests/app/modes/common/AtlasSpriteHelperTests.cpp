@@ -38,7 +38,8 @@ class AtlasSpriteHelperTest : public testsupport::LoaderTest {
       folder.AddAtlas(address, sprites, "sheet.png");
     }
     std::vector<engine::AtlasSpriteEntry> thumbnails;
-    for (int n = 1; n <= 10; ++n) thumbnails.push_back({"Other_PopupBackground_Background" + std::to_string(n), "", Cell(n)});
+    for (int n = 1; n <= 10; ++n)
+      thumbnails.push_back({"Other_PopupBackground_Background" + std::to_string(n), "", Cell(n)});
     folder.AddAtlas(AtlasSpriteHelper::BackgroundGunPopupPath, thumbnails, "sheet.png");
     for (int n = 1; n <= 9; ++n) {
       const std::string file = "backgrounds/" + std::to_string(n) + ".jpg";
@@ -88,15 +89,15 @@ TEST_P(AtlasSpriteHelperPreviewTest, ItemPreviewAndTileBackgroundComeFromTheMode
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, AtlasSpriteHelperPreviewTest,
-    testing::Values(
-        PreviewCase{ModeType::StunGun, "Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas", "Other_Gameplay_Taser3",
-                    "Button_Select_Taser"},
-        PreviewCase{ModeType::Gun, "Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas", "Other_Gameplay_Gun3",
-                    "Button_Select_Gun"},
-        PreviewCase{ModeType::Bomb, "Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas",
-                    "Other_Gameplay_TimeBomb3", "Button_Select_TimeBomb"},
-        PreviewCase{ModeType::HairClipper, "Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas",
-                    "Other_Gameplay_HairClipper3", "Button_Select_HairClipper"}));
+    testing::Values(PreviewCase{ModeType::StunGun, "Assets/Sprites/SpriteAtlas/StunGunPreviews.spriteatlas",
+                                "Other_Gameplay_Taser3", "Button_Select_Taser"},
+                    PreviewCase{ModeType::Gun, "Assets/Sprites/SpriteAtlas/GunPreviews.spriteatlas",
+                                "Other_Gameplay_Gun3", "Button_Select_Gun"},
+                    PreviewCase{ModeType::Bomb, "Assets/Sprites/SpriteAtlas/TimeBombPreviews.spriteatlas",
+                                "Other_Gameplay_TimeBomb3", "Button_Select_TimeBomb"},
+                    PreviewCase{ModeType::HairClipper,
+                                "Assets/Sprites/Gameplay/SpriteAtlas/HairClipperPreviews.spriteatlas",
+                                "Other_Gameplay_HairClipper3", "Button_Select_HairClipper"}));
 
 TEST_F(AtlasSpriteHelperTest, GunBackgroundIndexZeroIsTheFirstBackgroundSprite) {
   auto load = AtlasSpriteHelper::GetBackGroundGun(0);
@@ -146,8 +147,8 @@ TEST_F(AtlasSpriteHelperTest, ModeOutsideTheFourGivesEmptyNamesAndAFailedTask) {
 }
 
 TEST_F(AtlasSpriteHelperTest, AtlasThatCannotBeLoadedFailsTheTask) {
-  auto load = AtlasSpriteHelper::LoadSpriteAsync("Assets/Sprites/SpriteAtlas/Nothing.spriteatlas", "x",
-                                                 AssetGroup::UI_Common);
+  auto load =
+      AtlasSpriteHelper::LoadSpriteAsync("Assets/Sprites/SpriteAtlas/Nothing.spriteatlas", "x", AssetGroup::UI_Common);
   RunFrames(1);
   EXPECT_TRUE(load.IsFaulted());
 }

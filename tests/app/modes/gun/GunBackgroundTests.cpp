@@ -22,7 +22,8 @@ class GunBackgroundTest : public guntest::GunTest {
     RunFor(0.4);  // past the click guard of earlier taps
     controller->OnClickBackgroundButton();
     RunFor(0.5);
-    auto stack = quelmar::PopupStackManager::GetStack(std::string(quelmar::PopupStackManager::DEFAULT_CATEGORY)).Popups();
+    auto stack =
+        quelmar::PopupStackManager::GetStack(std::string(quelmar::PopupStackManager::DEFAULT_CATEGORY)).Popups();
     EXPECT_FALSE(stack.empty());
     auto* popup = stack.back()->Object().GetComponent<quelmar::BackGroundPopup>();
     EXPECT_NE(popup, nullptr);
@@ -75,7 +76,8 @@ TEST_F(GunBackgroundTest, TappingAThumbnailChangesThePictureAtOnceClosesThePopup
   EXPECT_EQ(BackgroundShown(), quelmar::AtlasSpriteHelper::GunBackgroundAddress(3));
   EXPECT_EQ(engine::AppStorage::Preferences().GetInt(quelmar::GameConstants::GUN_BG_INDEX_KEY, -1), 2);
   RunFor(0.5);
-  EXPECT_TRUE(quelmar::PopupStackManager::GetStack(std::string(quelmar::PopupStackManager::DEFAULT_CATEGORY)).Popups().empty());
+  EXPECT_TRUE(
+      quelmar::PopupStackManager::GetStack(std::string(quelmar::PopupStackManager::DEFAULT_CATEGORY)).Popups().empty());
   EXPECT_GE(Calls("ShowBanner"), 1u);
 }
 

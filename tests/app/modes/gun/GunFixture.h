@@ -45,8 +45,8 @@ class GunTest : public hometest::HomeTest {
     assets.WritePngHeader("atlases/thumbs.png", 2048, 1024);
     std::vector<engine::AtlasSpriteEntry> thumbnails;
     for (int n = 1; n <= 10; ++n) {
-      thumbnails.push_back({quelmar::AtlasSpriteHelper::PopupBackgroundSpriteName(n), "",
-                            engine::PixelRect{n * 200, 0, 200, 400}});
+      thumbnails.push_back(
+          {quelmar::AtlasSpriteHelper::PopupBackgroundSpriteName(n), "", engine::PixelRect{n * 200, 0, 200, 400}});
     }
     assets.AddAtlas(quelmar::AtlasSpriteHelper::BackgroundGunPopupPath, thumbnails, "atlases/thumbs.png");
     catalogue = assets.Open();

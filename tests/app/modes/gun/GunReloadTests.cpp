@@ -33,7 +33,8 @@ class GunReloadTest : public guntest::GunTest {
 
   std::size_t ReloadSounds() const {
     std::size_t count = 0;
-    for (const auto& played : engine::SoundManager::Instance().History()) count += played.address == guntest::RELOAD_SOUND;
+    for (const auto& played : engine::SoundManager::Instance().History())
+      count += played.address == guntest::RELOAD_SOUND;
     return count;
   }
 };
@@ -82,7 +83,8 @@ TEST_F(GunReloadTest, TheShotThatEmptiesTheMagazineCracksTheGlassAtItsHitOnceIts
     Tap();
     RunFor(0.2);
   }
-  EXPECT_EQ(hits, (std::vector<std::pair<std::size_t, bool>>{{1, false}, {2, false}, {3, false}, {4, false}, {5, true}}));
+  EXPECT_EQ(hits,
+            (std::vector<std::pair<std::size_t, bool>>{{1, false}, {2, false}, {3, false}, {4, false}, {5, true}}));
   RunFor(quelmar::BrokenScreenView::LIFETIME_SECONDS);
   EXPECT_FALSE(glass->ActiveSelf()) << "the glass takes itself away";
 
@@ -141,17 +143,15 @@ TEST_P(ReloadSwipeTest, OnlyAMostlyDownwardSwipeOfAtLeast35PixelsReloads) {
   EXPECT_EQ(gun.IsReloading(), c.reloads) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Swipes, ReloadSwipeTest,
-                         ::testing::Values(SwipeCase{"down40_side10", 10.0f, -40.0f, true},
-                                           SwipeCase{"down40_side_left10", -10.0f, -40.0f, true},
-                                           SwipeCase{"down40_side45", 45.0f, -40.0f, true},
-                                           SwipeCase{"down40_side60", 60.0f, -40.0f, false},
-                                           SwipeCase{"down30", 0.0f, -30.0f, false},
-                                           SwipeCase{"down35", 0.0f, -35.0f, true},
-                                           SwipeCase{"up200", 0.0f, 200.0f, false},
-                                           SwipeCase{"sideways300", 300.0f, -5.0f, false},
-                                           SwipeCase{"tap", 0.0f, 0.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Swipes, ReloadSwipeTest,
+    ::testing::Values(SwipeCase{"down40_side10", 10.0f, -40.0f, true},
+                      SwipeCase{"down40_side_left10", -10.0f, -40.0f, true},
+                      SwipeCase{"down40_side45", 45.0f, -40.0f, true}, SwipeCase{"down40_side60", 60.0f, -40.0f, false},
+                      SwipeCase{"down30", 0.0f, -30.0f, false}, SwipeCase{"down35", 0.0f, -35.0f, true},
+                      SwipeCase{"up200", 0.0f, 200.0f, false}, SwipeCase{"sideways300", 300.0f, -5.0f, false},
+                      SwipeCase{"tap", 0.0f, 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -163,8 +163,9 @@ TEST_F(GunReloadTest, TheReloadPromptLivesOnItsOwnRootSoTheViewStaysInItsScene) 
   EXPECT_EQ(overlay.Object().GetScene(), &Eng().Scenes().SurvivingScene());
   EXPECT_EQ(gunView->Object().GetScene(), &Eng().Scenes().ActiveScene());
   const auto linked = gunView->Object().LinkedObjects();
-  EXPECT_NE(std::find_if(linked.begin(), linked.end(), [&](const auto& object) { return object.get() == &overlay.Object(); }),
-            linked.end());
+  EXPECT_NE(
+      std::find_if(linked.begin(), linked.end(), [&](const auto& object) { return object.get() == &overlay.Object(); }),
+      linked.end());
 }
 
 TEST_F(GunReloadTest, ThePromptIsHiddenWhenItsControllerWakesWhateverTheTemplateSaid) {

@@ -121,7 +121,8 @@ class TaserTest : public hometest::HomeTest {
   void TapStripTile(int displayIndex) {
     auto strip = taser->gameplaySelectItemScroller.lock();
     strip->scroller.lock()->JumpToDataIndex(displayIndex, 0.5f, 0.5f);
-    engine::SceneObject* tile = strip->Object().FindDescendant(quelmar::PreviewSelectItem::TileName(displayIndex), false);
+    engine::SceneObject* tile =
+        strip->Object().FindDescendant(quelmar::PreviewSelectItem::TileName(displayIndex), false);
     ASSERT_NE(tile, nullptr) << "no strip tile " << displayIndex;
     tile->GetComponent<quelmar::PreviewSelectItem>()->selectItemButton.lock()->Tap();
     RunFrames(1);
@@ -389,13 +390,15 @@ TEST_P(TaserSwitchAdTest, EveryNthSwitchWaitsForTheInterstitial) {
   EXPECT_EQ(taser->GameplayContentSwitchCount(), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TaserSwitchAdTest,
-    ::testing::Values(SwitchCase{"EveryThird", 3, true, true, {3, 6}}, SwitchCase{"EverySecond", 2, true, true, {2, 4, 6}},
-                      SwitchCase{"Off", 0, true, true, {}}, SwitchCase{"Negative", -2, true, true, {}},
-                      SwitchCase{"IngameOff", 3, false, true, {}}, SwitchCase{"NotReady", 3, true, false, {}},
-                      SwitchCase{"WhileOneIsPreloading", 3, true, true, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TaserSwitchAdTest,
+                         ::testing::Values(SwitchCase{"EveryThird", 3, true, true, {3, 6}},
+                                           SwitchCase{"EverySecond", 2, true, true, {2, 4, 6}},
+                                           SwitchCase{"Off", 0, true, true, {}},
+                                           SwitchCase{"Negative", -2, true, true, {}},
+                                           SwitchCase{"IngameOff", 3, false, true, {}},
+                                           SwitchCase{"NotReady", 3, true, false, {}},
+                                           SwitchCase{"WhileOneIsPreloading", 3, true, true, {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaserTest, TheSwitchCountStartsAgainEachTimeTheViewShows) {
   ASSERT_EQ(sim->SetRemoteValue("inter_taser", 2), "");

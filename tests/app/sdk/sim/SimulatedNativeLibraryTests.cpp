@@ -174,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOverrideCase{"IntForBool", R"({"native_home": 3, "inter_welcome": 0})", "takes true or false"},
         BadOverrideCase{"BoolForInt", R"({"inter_welcome": false, "native_home": true})", "takes a whole number"},
         BadOverrideCase{"TooBig", R"({"inter_welcome": false, "native_home": 3000000000})", "does not fit 32 bits"},
-        BadOverrideCase{"NestedBeyondTheLimit",
-                        "{\"inter_welcome\": false, \"native_home\": " + std::string(100000, '[') +
-                            std::string(100000, ']') + "}",
-                        "is nested deeper than 256 levels"}),
+        BadOverrideCase{
+            "NestedBeyondTheLimit",
+            "{\"inter_welcome\": false, \"native_home\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+            "is nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedNativeLibraryTest, MissingOverridesFileIsAClearError) {

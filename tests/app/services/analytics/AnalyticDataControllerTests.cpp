@@ -18,9 +18,7 @@ using quelmar::AnalyticData;
 using quelmar::AnalyticDataController;
 using quelmar::AnalyticHelper;
 
-json StoredRecord(const std::filesystem::path& path) {
-  return json::parse(engine::TempDirectory::ReadFile(path));
-}
+json StoredRecord(const std::filesystem::path& path) { return json::parse(engine::TempDirectory::ReadFile(path)); }
 
 class AnalyticDataControllerTest : public AnalyticsTest {};
 
@@ -47,7 +45,8 @@ TEST_F(AnalyticDataControllerTest, LaunchSendsThePreviousSnapshotThenStoresAFres
   preferences.SetInt(AnalyticHelper::PENDING_END_PLAY_KEY, 6);
   WriteRecord(R"({"openCount": 3, "analyticsSessionCount": 4, "firstLanguageSetupCompleted": true,
                  "totalInterAdsShown": 2, "totalNativeAdsShown": 5,
-                 "firstInstallUtcTicks": )" + std::to_string(*calendar.utcNow) + "}");
+                 "firstInstallUtcTicks": )" +
+              std::to_string(*calendar.utcNow) + "}");
 
   LoadRecord();
 
@@ -158,24 +157,25 @@ TEST_P(AnalyticSessionNumberTest, CountsTheLaunch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, AnalyticSessionNumberTest,
-    ::testing::Values(
-        LaunchCase{"FirstLaunchEver", nullptr, 1, 1, false, true},
-        LaunchCase{"OlderRecordTakesItsOpenCountAsSession", R"({"openCount": 5, "analyticsSessionCount": 0})", 6, 5,
-                   false, false},
-        LaunchCase{"OlderRecordOfAUserWhoChoseALanguage",
-                   R"({"openCount": 5, "analyticsSessionCount": 0, "firstLanguageSetupCompleted": true})", 6, 6, true,
-                   false},
-        LaunchCase{"NoLanguageNoPlayStaysAtSessionOne", R"({"openCount": 3, "analyticsSessionCount": 1})", 4, 1, false,
-                   false},
-        LaunchCase{"PlayedWithoutTheLanguageFlagGetsIt",
-                   R"({"openCount": 2, "analyticsSessionCount": 1, "countPlayGame": 1})", 3, 2, true, false},
-        LaunchCase{"PassedTheFirstGameplayGetsTheFlag",
-                   R"({"openCount": 2, "analyticsSessionCount": 1, "isPassFirstGameplay": true})", 3, 2, true, false},
-        LaunchCase{"AfterTheLanguageChoiceEveryLaunchCounts",
-                   R"({"openCount": 7, "analyticsSessionCount": 4, "firstLanguageSetupCompleted": true})", 8, 5, true,
-                   false},
-        LaunchCase{"ANegativeSessionOfANeverOpenedRecordBecomesOne",
-                   R"({"openCount": 0, "analyticsSessionCount": -2})", 1, 1, false, true}),
+    ::testing::Values(LaunchCase{"FirstLaunchEver", nullptr, 1, 1, false, true},
+                      LaunchCase{"OlderRecordTakesItsOpenCountAsSession",
+                                 R"({"openCount": 5, "analyticsSessionCount": 0})", 6, 5, false, false},
+                      LaunchCase{"OlderRecordOfAUserWhoChoseALanguage",
+                                 R"({"openCount": 5, "analyticsSessionCount": 0, "firstLanguageSetupCompleted": true})",
+                                 6, 6, true, false},
+                      LaunchCase{"NoLanguageNoPlayStaysAtSessionOne", R"({"openCount": 3, "analyticsSessionCount": 1})",
+                                 4, 1, false, false},
+                      LaunchCase{"PlayedWithoutTheLanguageFlagGetsIt",
+                                 R"({"openCount": 2, "analyticsSessionCount": 1, "countPlayGame": 1})", 3, 2, true,
+                                 false},
+                      LaunchCase{"PassedTheFirstGameplayGetsTheFlag",
+                                 R"({"openCount": 2, "analyticsSessionCount": 1, "isPassFirstGameplay": true})", 3, 2,
+                                 true, false},
+                      LaunchCase{"AfterTheLanguageChoiceEveryLaunchCounts",
+                                 R"({"openCount": 7, "analyticsSessionCount": 4, "firstLanguageSetupCompleted": true})",
+                                 8, 5, true, false},
+                      LaunchCase{"ANegativeSessionOfANeverOpenedRecordBecomesOne",
+                                 R"({"openCount": 0, "analyticsSessionCount": -2})", 1, 1, false, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Files that cannot be used: each loads as absent, is set aside unread and the record starts fresh.

@@ -39,9 +39,9 @@ TEST(AnalyticDataTest, StoresExactlyTheRecordsMemberNames) {
   std::set<std::string> names;
   for (const auto& [name, value] : stored.items()) names.insert(name);
   EXPECT_EQ(names, (std::set<std::string>{"countPlayGame", "countMessage", "countCallxxx", "countMessagexxx",
-                                          "openCount", "analyticsSessionCount", "completedLevel",
-                                          "isPassFirstGameplay", "firstLanguageSetupCompleted",
-                                          "firstInstallUtcTicks", "totalInterAdsShown", "totalNativeAdsShown"}));
+                                          "openCount", "analyticsSessionCount", "completedLevel", "isPassFirstGameplay",
+                                          "firstLanguageSetupCompleted", "firstInstallUtcTicks", "totalInterAdsShown",
+                                          "totalNativeAdsShown"}));
   EXPECT_TRUE(stored["countCallxxx"].is_object()) << "integer-keyed maps are objects with decimal keys";
 }
 
@@ -62,16 +62,15 @@ TEST_P(AnalyticDataShapeTest, RefusesARecordOfTheWrongShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedRecords, AnalyticDataShapeTest,
-                         ::testing::Values(R"([])", R"(null)", R"(42)", R"("text")",
-                                           R"({"openCount": "3"})", R"({"openCount": 2.5})",
-                                           R"({"openCount": 2147483648})", R"({"openCount": -2147483649})",
+                         ::testing::Values(R"([])", R"(null)", R"(42)", R"("text")", R"({"openCount": "3"})",
+                                           R"({"openCount": 2.5})", R"({"openCount": 2147483648})",
+                                           R"({"openCount": -2147483649})",
                                            R"({"firstInstallUtcTicks": 18446744073709551615})",
                                            R"({"isPassFirstGameplay": 1})", R"({"countCallxxx": [[1, 2]]})",
                                            R"({"countCallxxx": {"one": 2}})", R"({"countCallxxx": {"1x": 2}})",
                                            R"({"countCallxxx": {"": 2}})", R"({"countMessagexxx": {"1": true}})",
                                            R"({"countMessagexxx": {"99999999999": 1}})", R"({"openCount": -4})",
                                            R"({"analyticsSessionCount": -1})", R"({"countPlayGame": -1})",
-                                           R"({"totalInterAdsShown": -2147483648})",
-                                           R"({"totalNativeAdsShown": -7})"));
+                                           R"({"totalInterAdsShown": -2147483648})", R"({"totalNativeAdsShown": -7})"));
 
 }  // namespace

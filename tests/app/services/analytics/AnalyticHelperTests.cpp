@@ -73,30 +73,48 @@ TEST_P(AnalyticEventTest, SendsItsNameWithItsOwnAndTheCommonParameters) {
 INSTANTIATE_TEST_SUITE_P(
     Events, AnalyticEventTest,
     ::testing::Values(
-        EventCase{"OpenScene", [](AnalyticHelper& a) { a.OpenViewEvent("GameView"); }, "open_scene",
-                  {{"name", "GameView"}}},
+        EventCase{
+            "OpenScene", [](AnalyticHelper& a) { a.OpenViewEvent("GameView"); }, "open_scene", {{"name", "GameView"}}},
         EventCase{"FirstOpen", [](AnalyticHelper& a) { a.FirstOpenEvent(); }, "first_loading_complete", {}},
         EventCase{"LoadingRoundsHalfUp", [](AnalyticHelper& a) { a.LoadingEvent(2.5); }, "loading", {{"time", "3"}}},
         EventCase{"LoadingOfNoTime", [](AnalyticHelper& a) { a.LoadingEvent(-0.2); }, "loading", {{"time", "0"}}},
-        EventCase{"OpenCategory", [](AnalyticHelper& a) { a.OpenCategoryEvent("Clipper"); }, "open_category",
+        EventCase{"OpenCategory",
+                  [](AnalyticHelper& a) { a.OpenCategoryEvent("Clipper"); },
+                  "open_category",
                   {{"Category_name", "Clipper"}}},
-        EventCase{"SwitchFrame", [](AnalyticHelper& a) { a.SwitchFrameEvent("welcome back"); }, "switch_frame",
+        EventCase{"SwitchFrame",
+                  [](AnalyticHelper& a) { a.SwitchFrameEvent("welcome back"); },
+                  "switch_frame",
                   {{"Name", "welcome back"}}},
-        EventCase{"SwitchToAMissingFrame", [](AnalyticHelper& a) { a.SwitchFrameEvent(std::nullopt); },
-                  "switch_frame", {{"Name", ""}}},
-        EventCase{"PlayContent", [](AnalyticHelper& a) { a.PlayContentEvent("Gun_3"); }, "play_content",
+        EventCase{"SwitchToAMissingFrame",
+                  [](AnalyticHelper& a) { a.SwitchFrameEvent(std::nullopt); },
+                  "switch_frame",
+                  {{"Name", ""}}},
+        EventCase{"PlayContent",
+                  [](AnalyticHelper& a) { a.PlayContentEvent("Gun_3"); },
+                  "play_content",
                   {{"Content_name", "Gun_3"}}},
-        EventCase{"SettingsChange", [](AnalyticHelper& a) { a.SettingsChangeEvent("vi"); }, "settings_change",
+        EventCase{"SettingsChange",
+                  [](AnalyticHelper& a) { a.SettingsChangeEvent("vi"); },
+                  "settings_change",
                   {{"Language", "vi"}}},
-        EventCase{"SettingsChangeWithoutALanguage", [](AnalyticHelper& a) { a.SettingsChangeEvent(std::nullopt); },
-                  "settings_change", {{"Language", ""}}},
+        EventCase{"SettingsChangeWithoutALanguage",
+                  [](AnalyticHelper& a) { a.SettingsChangeEvent(std::nullopt); },
+                  "settings_change",
+                  {{"Language", ""}}},
         // Its own "Session" is the stored count plus one and replaces the common one.
-        EventCase{"EndSession", [](AnalyticHelper& a) { a.EndSessionEvent(2, 3, 65); }, "end_session",
+        EventCase{"EndSession",
+                  [](AnalyticHelper& a) { a.EndSessionEvent(2, 3, 65); },
+                  "end_session",
                   {{"Session", "5"}, {"Total_content", "2"}, {"Total_play", "3"}, {"time", "65"}}},
-        EventCase{"EndSessionOfANegativeTime", [](AnalyticHelper& a) { a.EndSessionEvent(0, 0, -4); }, "end_session",
+        EventCase{"EndSessionOfANegativeTime",
+                  [](AnalyticHelper& a) { a.EndSessionEvent(0, 0, -4); },
+                  "end_session",
                   {{"Session", "5"}, {"Total_content", "0"}, {"Total_play", "0"}, {"time", "0"}}},
         EventCase{"GameEventWithCommonParametersOnly",
-                  [](AnalyticHelper& a) { a.LogGameEvent("af_inters_ad_eligible"); }, "af_inters_ad_eligible", {}}),
+                  [](AnalyticHelper& a) { a.LogGameEvent("af_inters_ad_eligible"); },
+                  "af_inters_ad_eligible",
+                  {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AnalyticHelperTest, EventsBeforeTheRecordIsLoadedCarryZeroCommonParameters) {
@@ -156,14 +174,13 @@ TEST_P(AnalyticNameTest, NamesTheCategoryAndTheContent) {
             GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AnalyticNameTest,
-                         ::testing::Values(NameCase{ModeType::StunGun, 1, "Taser", "Taser_2"},
-                                           NameCase{ModeType::Gun, 2, "Gun", "Gun_3"},
-                                           NameCase{ModeType::Bomb, 9, "Bomb", "Bomb_10"},
-                                           NameCase{ModeType::HairClipper, 0, "Clipper", "Clipper_1"},
-                                           NameCase{static_cast<ModeType>(7), 0, "7", "7_1"},
-                                           NameCase{ModeType::Gun, std::numeric_limits<int>::max(), "Gun",
-                                                    "Gun_2147483648"}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AnalyticNameTest,
+    ::testing::Values(NameCase{ModeType::StunGun, 1, "Taser", "Taser_2"}, NameCase{ModeType::Gun, 2, "Gun", "Gun_3"},
+                      NameCase{ModeType::Bomb, 9, "Bomb", "Bomb_10"},
+                      NameCase{ModeType::HairClipper, 0, "Clipper", "Clipper_1"},
+                      NameCase{static_cast<ModeType>(7), 0, "7", "7_1"},
+                      NameCase{ModeType::Gun, std::numeric_limits<int>::max(), "Gun", "Gun_2147483648"}));
 
 // ---- Whole seconds ----
 
@@ -173,12 +190,13 @@ TEST_P(AnalyticRoundingTest, RoundsHalfUpAndNeverBelowZero) {
   EXPECT_EQ(AnalyticHelper::RoundTotalSessionSeconds(GetParam().first), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seconds, AnalyticRoundingTest,
-    ::testing::Values(std::pair{0.0, 0}, std::pair{-3.0, 0}, std::pair{0.4, 0}, std::pair{0.5, 1},
-                      std::pair{2.49, 2}, std::pair{2.5, 3}, std::pair{59.999, 60},
-                      std::pair{std::nan(""), 0}, std::pair{std::numeric_limits<double>::infinity(), 2147483647},
-                      std::pair{-std::numeric_limits<double>::infinity(), 0}, std::pair{1e12, 2147483647}));
+INSTANTIATE_TEST_SUITE_P(Seconds, AnalyticRoundingTest,
+                         ::testing::Values(std::pair{0.0, 0}, std::pair{-3.0, 0}, std::pair{0.4, 0}, std::pair{0.5, 1},
+                                           std::pair{2.49, 2}, std::pair{2.5, 3}, std::pair{59.999, 60},
+                                           std::pair{std::nan(""), 0},
+                                           std::pair{std::numeric_limits<double>::infinity(), 2147483647},
+                                           std::pair{-std::numeric_limits<double>::infinity(), 0},
+                                           std::pair{1e12, 2147483647}));
 
 // ---- Session of a run and its snapshot ----
 
@@ -242,9 +260,9 @@ TEST_P(AnalyticFlushTest, SendsTheSnapshotOnceAndRemovesEveryKey) {
             With(Common("1", "0", "0"), {{"Total_content", "0"}, {"Total_play", "3"}, {"time", "42"}}))
       << "an absent count is 0";
   auto onDisk = PreferencesOnDisk();
-  for (std::string_view key :
-       {AnalyticHelper::PENDING_END_V1_KEY, AnalyticHelper::PENDING_END_FLAG_KEY, AnalyticHelper::PENDING_END_CONTENT_KEY,
-        AnalyticHelper::PENDING_END_PLAY_KEY, AnalyticHelper::PENDING_END_TIME_KEY}) {
+  for (std::string_view key : {AnalyticHelper::PENDING_END_V1_KEY, AnalyticHelper::PENDING_END_FLAG_KEY,
+                               AnalyticHelper::PENDING_END_CONTENT_KEY, AnalyticHelper::PENDING_END_PLAY_KEY,
+                               AnalyticHelper::PENDING_END_TIME_KEY}) {
     EXPECT_FALSE(onDisk.HasKey(key)) << key;
   }
 }
@@ -260,10 +278,9 @@ TEST_F(AnalyticHelperTest, SyncsPassTheStoredSessionCountUnraisedBeforeTheRecord
   helper->SwitchFrameEvent("Home");
   bridge->Clear();
   helper->SyncAllAdDisplayParamsToNative();
-  EXPECT_EQ(bridge->calls,
-            (std::vector<std::string>{"SyncAdDisplayPlacement(Home)", "SyncAdDisplayPlacement(Home)",
-                                      "SyncInterDisplayCount(0,0,0,0)", "SyncAdDisplayPlacement(Home)",
-                                      "SyncNativeDisplayCount(0,0,0,0)"}));
+  EXPECT_EQ(bridge->calls, (std::vector<std::string>{"SyncAdDisplayPlacement(Home)", "SyncAdDisplayPlacement(Home)",
+                                                     "SyncInterDisplayCount(0,0,0,0)", "SyncAdDisplayPlacement(Home)",
+                                                     "SyncNativeDisplayCount(0,0,0,0)"}));
 }
 
 TEST_F(AnalyticHelperTest, EachInterstitialAndNativeImpressionIsCountedThenSynced) {
@@ -275,10 +292,10 @@ TEST_F(AnalyticHelperTest, EachInterstitialAndNativeImpressionIsCountedThenSynce
   helper->PrepareInterDisplayedForAndroid();
   helper->SyncNativeDisplayCountAfterImpression();
 
-  EXPECT_EQ(bridge->calls, (std::vector<std::string>{
-                               "SyncAdDisplayPlacement(gameplay)", "SyncInterDisplayCount(1,1,1,1)",
-                               "SyncAdDisplayPlacement(gameplay)", "SyncInterDisplayCount(2,1,1,2)",
-                               "SyncAdDisplayPlacement(gameplay)", "SyncNativeDisplayCount(1,1,1,2)"}));
+  EXPECT_EQ(bridge->calls,
+            (std::vector<std::string>{"SyncAdDisplayPlacement(gameplay)", "SyncInterDisplayCount(1,1,1,1)",
+                                      "SyncAdDisplayPlacement(gameplay)", "SyncInterDisplayCount(2,1,1,2)",
+                                      "SyncAdDisplayPlacement(gameplay)", "SyncNativeDisplayCount(1,1,1,2)"}));
   EXPECT_EQ(controller->TotalInterAdsShown(), 2);
   EXPECT_EQ(controller->TotalNativeAdsShown(), 1);
   helper->LogGameEvent("af_inters_ad_eligible");
@@ -303,9 +320,8 @@ class AnalyticLaunchesTest : public ::testing::Test {
     engine::AppStorage::Configure(dataDir.Path());
     _engine = std::make_unique<engine::Engine>();
     quelmar::GameSingleton::SetBridgeFactory([this] { return bridge; });
-    _engine->Scenes().RegisterScene("Launch", [] {
-      engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
-    });
+    _engine->Scenes().RegisterScene(
+        "Launch", [] { engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>(); });
     _engine->Scenes().LoadScene("Launch");
     auto start = quelmar::ServiceLocator::Instance().Resolve<quelmar::AnalyticDataController>().Start();
     _engine->RunFrames(2);
@@ -334,10 +350,8 @@ TEST_F(AnalyticLaunchesTest, TheSnapshotOfOneRunIsSentAsEndSessionByTheNext) {
 
   auto ends = bridge->EventsNamed("end_session");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_EQ(ends[0].parameters, With(Common("1", "1", "0"), {{"Session", "2"},
-                                                            {"Total_content", "2"},
-                                                            {"Total_play", "3"},
-                                                            {"time", "65"}}));
+  EXPECT_EQ(ends[0].parameters, With(Common("1", "1", "0"),
+                                     {{"Session", "2"}, {"Total_content", "2"}, {"Total_play", "3"}, {"time", "65"}}));
 }
 
 TEST_F(AnalyticLaunchesTest, ARunWithoutPlaysStillLeavesASnapshotForTheNextLaunch) {

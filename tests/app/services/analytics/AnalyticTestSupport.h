@@ -12,9 +12,9 @@
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/storage/AppStorage.h"
-#include "tests/engine/storage/TempDirectory.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingBridge.h"
+#include "tests/engine/storage/TempDirectory.h"
 
 namespace analyticstest {
 

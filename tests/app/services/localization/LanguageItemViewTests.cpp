@@ -16,9 +16,7 @@ namespace {
 // A language item on its own, with no popup above it.
 class LanguageItemViewTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    engine::LocalizationManager::SetTable(localizationtest::SixLanguages());
-  }
+  void SetUp() override { engine::LocalizationManager::SetTable(localizationtest::SixLanguages()); }
 
   quelmar::LanguageItemView& MakeItem(const std::string& code) {
     auto& row = engine::SceneObject::Create(code);

@@ -36,9 +36,8 @@ class LocalizationFontMaterialTest : public testsupport::LoaderTest {
     label = &object.AddComponent<engine::Label>();
     label->fontMaterial = START_MATERIAL;
     engine::Localize& binding = engine::AddLocalize(*label, "key_caption");
-    auto& font = object.AddComponent<quelmar::LocalizationFontMaterial>(label->WeakSelf<engine::Label>(),
-                                                                       binding.WeakSelf<engine::Localize>(),
-                                                                       materialType);
+    auto& font = object.AddComponent<quelmar::LocalizationFontMaterial>(
+        label->WeakSelf<engine::Label>(), binding.WeakSelf<engine::Localize>(), materialType);
     object.SetActive(true);
     return font;
   }

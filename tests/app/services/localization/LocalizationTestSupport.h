@@ -75,7 +75,6 @@ class LocalizationTest : public sdktest::SdkTest {
     sdktest::SdkTest::SetUp();
   }
 
-
   // Opens the popup as the loading sequence (mandatory) or the settings popup does, and lets it show.
   std::weak_ptr<quelmar::LocalizationPopup> Open(bool mandatory = false) {
     quelmar::CustomUIPopup* popup = quelmar::CustomUIPopup::FromDatabase("LanguagePopup");

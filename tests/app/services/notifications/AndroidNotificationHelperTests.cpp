@@ -40,9 +40,7 @@ class AndroidNotificationHelperTest : public testsupport::EngineTest {
     engine::LocalizationManager::SetCurrentLanguageCode("en-US");
     LocalClock::StartAt(At("2026-03-02T10:00:00"));
   }
-  ~AndroidNotificationHelperTest() override {
-    LocalClock::UseSystemTime();
-  }
+  ~AndroidNotificationHelperTest() override { LocalClock::UseSystemTime(); }
 
   std::vector<engine::NotificationRecord> Sends() const {
     std::vector<engine::NotificationRecord> sends;
@@ -179,10 +177,11 @@ TEST_P(DamagedNotificationRecordTest, IsSetAsideAndTheSeriesIsBookedAgainFromThi
   EXPECT_EQ(helper.LocalData().firstTimePlay, At("2026-05-20T08:30:00"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, DamagedNotificationRecordTest,
-                         ::testing::Values("", "{\"firstTimePlay\": 5", "[]", R"({"firstTimePlay": "x", "lastTimePlay": 1})",
-                                           R"({"firstTimePlay": -1, "lastTimePlay": 1})",
-                                           R"({"firstTimePlay": 1, "lastTimePlay": 1, "notificationIds": {"a": {}}})",
-                                           R"({"firstTimePlay": 1, "lastTimePlay": 1, "dailyNotifications": [{"id": 1}]})"));
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, DamagedNotificationRecordTest,
+    ::testing::Values("", "{\"firstTimePlay\": 5", "[]", R"({"firstTimePlay": "x", "lastTimePlay": 1})",
+                      R"({"firstTimePlay": -1, "lastTimePlay": 1})",
+                      R"({"firstTimePlay": 1, "lastTimePlay": 1, "notificationIds": {"a": {}}})",
+                      R"({"firstTimePlay": 1, "lastTimePlay": 1, "dailyNotifications": [{"id": 1}]})"));
 
 }  // namespace

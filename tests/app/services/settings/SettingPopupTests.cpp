@@ -15,11 +15,11 @@
 #include "app/views/KeepCurrent.h"
 #include "app/views/PopupStackManager.h"
 #include "engine/device/Device.h"
-#include "engine/ui/BackButton.h"
 #include "engine/device/RecordingBrowser.h"
 #include "engine/device/RecordingClipboard.h"
 #include "engine/device/RecordingShareSheet.h"
 #include "engine/messaging/BroadcastChannel.h"
+#include "engine/ui/BackButton.h"
 #include "tests/app/home/HomeFixture.h"
 
 namespace {
@@ -154,7 +154,8 @@ TEST_F(SettingPopupTest, TwoShareTapsWithinTheLockOpenOneShareSheet) {
   EXPECT_EQ(request.subject, "Quelmar");
   EXPECT_EQ(request.chooserTitle, "Share");
   EXPECT_EQ(request.text,
-            "Quelmar\nhttps://store.example.com/apps/details?id=com.quelmar.app\n\nhttps://example.com/quelmar/privacy-policy");
+            "Quelmar\nhttps://store.example.com/apps/details?id=com.quelmar.app\n\nhttps://example.com/quelmar/"
+            "privacy-policy");
   EXPECT_TRUE(clipboard->Writes().empty());
 }
 

@@ -26,7 +26,9 @@ class SettingsRecordsTest : public testsupport::EngineTest {
   SettingsRecordsTest() { engine::AppStorage::Configure(dir.Path()); }
 
   json Stored(const char* name) const { return json::parse(engine::TempDirectory::ReadFile(dir.Path() / name)); }
-  void Write(const char* name, const std::string& bytes) const { engine::TempDirectory::WriteFile(dir.Path() / name, bytes); }
+  void Write(const char* name, const std::string& bytes) const {
+    engine::TempDirectory::WriteFile(dir.Path() / name, bytes);
+  }
 
   engine::TempDirectory dir;
 };
@@ -127,11 +129,12 @@ TEST_P(DamagedRecordTest, IsSetAsideWithALogLineAndAFreshRecordIsSaved) {
   EXPECT_NO_THROW(Stored(damaged.file)) << "a fresh record replaced it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedRecordTest,
-    ::testing::Values(DamagedCase{"setting.data", "{\"isSoundOn\": tr"}, DamagedCase{"setting.data", "[1, 2]"},
-                      DamagedCase{"setting.data", R"({"isSoundOn": 1})"}, DamagedCase{"savegame.data", ""},
-                      DamagedCase{"savegame.data", R"({"gunUsed": {"x": true}})"},
-                      DamagedCase{"savegame.data", R"({"gunUsed": {"32": "yes"}})"}));
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest,
+                         ::testing::Values(DamagedCase{"setting.data", "{\"isSoundOn\": tr"},
+                                           DamagedCase{"setting.data", "[1, 2]"},
+                                           DamagedCase{"setting.data", R"({"isSoundOn": 1})"},
+                                           DamagedCase{"savegame.data", ""},
+                                           DamagedCase{"savegame.data", R"({"gunUsed": {"x": true}})"},
+                                           DamagedCase{"savegame.data", R"({"gunUsed": {"32": "yes"}})"}));
 
 }  // namespace
