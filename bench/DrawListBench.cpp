@@ -1,6 +1,6 @@
 // The draw path on the app's own screens, as the window meets them: one frame's draw-list work on home
 // (four pulsing tiles), on an item list and on the held stun gun, and the heap allocations of a whole
-// frame (engine frame and draw list) once the screen is up.
+// frame (engine frame and draw list) once the screen is up; and the window's painting of one home frame.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "platform/desktop/AppHost.h"
 #include "platform/desktop/HeadlessRunner.h"
 #include "platform/desktop/Script.h"
+#include "platform/desktop/WindowFrame.h"
 
 namespace {
 
@@ -159,5 +160,31 @@ void BM_FrameAllocations_List(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllocations_Home)->Name("BM_FrameAllocations/Home")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAllocations_List)->Name("BM_FrameAllocations/List")->Unit(benchmark::kMicrosecond);
+
+// One home frame painted into the window's frame buffer (450 x 975, the window's size): only the damaged
+// rectangles are rasterized, as the window does. Engine frames run untimed.
+void BM_WindowFrame_Home(benchmark::State& state) {
+  Screen screen(TO_HOME);
+  if (!screen.error.empty()) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  auto& host = screen.Host();
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  desktop::WindowFrame frame(false);
+  frame.Fit(450, 975, canvas);
+  frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
+  double painted = 0;
+  for (auto _ : state) {
+    host.Engine().RunFrame();
+    const double start = ThreadSeconds();
+    const auto& changed = frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
+    const double end = ThreadSeconds();
+    for (const auto& rect : changed) painted += static_cast<double>(rect.width) * rect.height;
+    state.SetIterationTime(end - start);
+  }
+  state.counters["pixels"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WindowFrame_Home)->Name("BM_WindowFrame/Home")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

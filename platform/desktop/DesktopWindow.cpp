@@ -86,6 +86,12 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL's software renderer draws into the window's own surface. Then a frame that changed in places is
+  // converted straight into that surface and only those rectangles go to the screen; the texture (a
+  // second copy of the frame) is brought up to date only for a whole present.
+  SDL_RendererInfo rendererInfo{};
+  const bool directSurface = SDL_GetRendererInfo(renderer.get(), &rendererInfo) == 0 && rendererInfo.name != nullptr &&
+                             std::string(rendererInfo.name) == "software";
 
   AppHostOptions windowOptions = options;
   windowOptions.headless = false;
@@ -161,11 +167,37 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
   bool mouseDown = false;
   bool needsRedraw = true;
   bool wasVibrating = false;
+  // The texture lags the frame after direct presents; the next whole present uploads all of it.
+  bool textureStale = false;
   auto upload = [&](const render::PixelRect& area) {
     const render::Bitmap& pixels = frame.Frame();
     const SDL_Rect target{area.x, area.y, area.width, area.height};
     SDL_UpdateTexture(texture.get(), &target, pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4,
                       pixels.width * 4);
+  };
+  // Converts the changed rectangles into the window's surface and shows just them; false when the frame
+  // does not sit 1:1 in the surface (the whole present then draws it).
+  std::vector<SDL_Rect> shown;
+  auto presentDirect = [&](const std::vector<render::PixelRect>& changed) -> bool {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+    const render::Bitmap& pixels = frame.Frame();
+    if (surface == nullptr || surface->w < pixels.width || surface->h < pixels.height) return false;
+    // Letterboxed as the renderer centres the logical size.
+    const int left = (surface->w - pixels.width) / 2;
+    const int top = (surface->h - pixels.height) / 2;
+    shown.clear();
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (const render::PixelRect& area : changed) {
+      auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(top + area.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(left + area.x) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGBA32,
+                        pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4, pixels.width * 4,
+                        surface->format->format, to, surface->pitch);
+      shown.push_back({left + area.x, top + area.y, area.width, area.height});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurfaceRects(sdlWindow, shown.data(), static_cast<int>(shown.size())) == 0;
   };
 
   using Clock = std::chrono::steady_clock;
@@ -288,7 +320,17 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     const bool moved = vibrating || wasVibrating;
     wasVibrating = vibrating;
     if (changed.empty() && !moved) continue;
-    for (const render::PixelRect& area : changed) upload(area);
+    const bool whole = changed.size() == 1 && changed[0] == frame.Frame().Bounds();
+    if (directSurface && !moved && !whole && firstFramePresented && presentDirect(changed)) {
+      textureStale = true;
+      continue;
+    }
+    if (textureStale) {
+      upload(frame.Frame().Bounds());
+      textureStale = false;
+    } else {
+      for (const render::PixelRect& area : changed) upload(area);
+    }
 
     // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
     // plain vibration of the bridge shakes it a little. The frame itself stays put: only where it is

@@ -9,6 +9,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+// Four pixels at a time where the processor has AVX2 (asked at run time; the build targets plain x86-64).
+#define QUELMAR_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace render {
 namespace {
@@ -101,6 +106,116 @@ inline void SampleAndBlend(const std::uint8_t* a, const std::uint8_t* b, const s
   const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
   std::memcpy(pixel, &packed, 4);
 }
+
+// Where a whole-coverage column reads its two source pixels as one 8-byte load: the left pixel's index
+// and the lanes' weights (256 - wx for the left pixel's four channels, wx for the right one's).
+struct PairColumn {
+  int left;
+  __m128i weights;
+};
+
+// The horizontal pass of two columns on one source row: 0..255 per channel, pixel p0 in the low half.
+inline __m128i Horizontal(const std::uint8_t* row, const PairColumn& c0, const PairColumn& c1) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i p0 = _mm_mullo_epi16(
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c0.left * 4)), zero), c0.weights);
+  const __m128i p1 = _mm_mullo_epi16(
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c1.left * 4)), zero), c1.weights);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 8);
+}
+
+// Samples, tints and blends a run of whole-coverage pixels of one row, two at a time, with no branch per
+// pixel. Gives what SampleAndBlend gives pixel by pixel: a sample of alpha 0 keeps the pixel under it (its
+// premultiplied channels are 0 too), a sample of alpha 255 replaces it. `opaque`: every sample has alpha
+// 255, so the pixels under it are not read.
+void SampleRow(const std::uint8_t* top, const std::uint8_t* bottom, unsigned wy, const PairColumn* columns, int count,
+               __m128i tint, bool plainTint, bool opaque, std::uint8_t* pixel) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i upperWeight = _mm_set1_epi16(static_cast<short>(256 - wy));
+  const __m128i lowerWeight = _mm_set1_epi16(static_cast<short>(wy));
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i tints = _mm_unpacklo_epi64(tint, tint);
+  int i = 0;
+  for (; i + 2 <= count; i += 2, pixel += 8) {
+    const __m128i upper = Horizontal(top, columns[i], columns[i + 1]);
+    const __m128i lower = Horizontal(bottom, columns[i], columns[i + 1]);
+    __m128i source =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)), 8);
+    if (!plainTint) source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, tints), half), 8);
+    __m128i out = source;
+    if (!opaque) {
+      const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), zero);
+      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+      __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, alpha)), half);
+      kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+      out = _mm_adds_epu16(source, kept);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(out, zero));
+  }
+  if (i < count) {
+    // The odd last pixel: its own pair twice, one of the two results kept.
+    const __m128i upper = Horizontal(top, columns[i], columns[i]);
+    const __m128i lower = Horizontal(bottom, columns[i], columns[i]);
+    __m128i source =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)), 8);
+    if (!plainTint) source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, tints), half), 8);
+    __m128i out = source;
+    if (!opaque) {
+      const __m128i under = _mm_unpacklo_epi8(Load32(pixel), zero);
+      const __m128i alpha = _mm_shufflelo_epi16(source, 0xFF);
+      __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, alpha)), half);
+      kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+      out = _mm_adds_epu16(source, kept);
+    }
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
+    std::memcpy(pixel, &packed, 4);
+  }
+}
+
+#if defined(QUELMAR_RASTER_AVX2)
+// Horizontal for four columns: pixels 0 and 1 in the low 128 bits, 2 and 3 in the high ones.
+__attribute__((target("avx2"))) inline __m256i Horizontal4(const std::uint8_t* row, const PairColumn* c) {
+  const __m128i pairs02 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[0].left * 4)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[2].left * 4)));
+  const __m128i pairs13 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[1].left * 4)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[3].left * 4)));
+  const __m256i p02 = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(pairs02), _mm256_set_m128i(c[2].weights, c[0].weights));
+  const __m256i p13 = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(pairs13), _mm256_set_m128i(c[3].weights, c[1].weights));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(p02, p13), _mm256_unpackhi_epi64(p02, p13)), 8);
+}
+
+// SampleRow four pixels at a time, with the same arithmetic; returns how many pixels it did (a multiple of
+// four), the rest is SampleRow's.
+__attribute__((target("avx2"))) int SampleRowAvx2(const std::uint8_t* top, const std::uint8_t* bottom, unsigned wy,
+                                                  const PairColumn* columns, int count, __m128i tint, bool plainTint,
+                                                  bool opaque, std::uint8_t* pixel) {
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i upperWeight = _mm256_set1_epi16(static_cast<short>(256 - wy));
+  const __m256i lowerWeight = _mm256_set1_epi16(static_cast<short>(wy));
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i tints = _mm256_broadcastq_epi64(tint);
+  int i = 0;
+  for (; i + 4 <= count; i += 4, pixel += 16) {
+    const __m256i upper = Horizontal4(top, columns + i);
+    const __m256i lower = Horizontal4(bottom, columns + i);
+    __m256i source = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(upper, upperWeight), _mm256_mullo_epi16(lower, lowerWeight)), 8);
+    if (!plainTint) source = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(source, tints), half), 8);
+    __m256i out = source;
+    if (!opaque) {
+      const __m256i under = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)));
+      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
+      __m256i kept = _mm256_add_epi16(_mm256_mullo_epi16(under, _mm256_sub_epi16(full, alpha)), half);
+      kept = _mm256_srli_epi16(_mm256_add_epi16(kept, _mm256_srli_epi16(kept, 8)), 8);
+      out = _mm256_adds_epu16(source, kept);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                     _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+  }
+  return i;
+}
+#endif
 #endif
 
 // Where one target column or row samples the picture: the two source pixels, the weight of the second
@@ -291,6 +406,41 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
     const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(ka), static_cast<short>(kb),
                                             static_cast<short>(kg), static_cast<short>(kr));
 #endif
+#if defined(__SSE2__)
+    // The columns the picture covers wholly, as 8-byte pair loads: a pair clamped at the picture's right
+    // edge (both pixels the same, weight 0) reads its left neighbour at weight 0 instead, which gives the
+    // same sample. A picture one pixel wide has no such neighbour and goes pixel by pixel.
+    int wholeBegin = 0;
+    int wholeEnd = 0;
+    thread_local std::vector<PairColumn> pairs;
+    if (image.width >= 2) {
+      const int count = static_cast<int>(columns.size());
+      while (wholeBegin < count && columns[static_cast<std::size_t>(wholeBegin)].coverage < 256) ++wholeBegin;
+      wholeEnd = count;
+      while (wholeEnd > wholeBegin && columns[static_cast<std::size_t>(wholeEnd - 1)].coverage < 256) --wholeEnd;
+      pairs.resize(static_cast<std::size_t>(wholeEnd - wholeBegin));
+      for (int i = wholeBegin; i < wholeEnd; ++i) {
+        const Tap& column = columns[static_cast<std::size_t>(i)];
+        int left = column.first;
+        unsigned wx = column.weight;
+        if (column.coverage < 256) {
+          wholeEnd = wholeBegin;  // not one run: every column goes pixel by pixel
+          break;
+        }
+        if (column.second != left + 1) {
+          left = std::max(0, column.second - 1);
+          wx = column.second > left ? 256 : 0;
+        }
+        const short l = static_cast<short>(256 - wx);
+        const short r = static_cast<short>(wx);
+        pairs[static_cast<std::size_t>(i - wholeBegin)] = {left, _mm_set_epi16(r, r, r, r, l, l, l, l)};
+      }
+    }
+    const bool plainTint = kr == 256 && kg == 256 && kb == 256 && ka == 256;
+#if defined(QUELMAR_RASTER_AVX2)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+#endif
     for (int y = area.y; y < area.Bottom(); ++y) {
       const Tap& row = rows[static_cast<std::size_t>(y - area.y)];
       if (row.coverage == 0) continue;
@@ -298,6 +448,32 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       const std::uint8_t* bottom = image.Row(row.second);
       const unsigned wy = row.weight;
       std::uint8_t* pixel = _target.Row(y) + area.x * 4;
+#if defined(__SSE2__)
+      if (row.coverage >= 256 && wholeEnd > wholeBegin) {
+        // The edges pixel by pixel, the run between them in pairs.
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+          if (i == wholeBegin) {
+            const int run = wholeEnd - wholeBegin;
+            const bool opaque = plainTint && image.opaque;
+            std::uint8_t* start = pixel + static_cast<std::ptrdiff_t>(i) * 4;
+            int done = 0;
+#if defined(QUELMAR_RASTER_AVX2)
+            if (hasAvx2) done = SampleRowAvx2(top, bottom, wy, pairs.data(), run, tintLanes, plainTint, opaque, start);
+#endif
+            SampleRow(top, bottom, wy, pairs.data() + done, run - done, tintLanes, plainTint, opaque,
+                      start + static_cast<std::ptrdiff_t>(done) * 4);
+            i = wholeEnd - 1;
+            continue;
+          }
+          const Tap& column = columns[static_cast<std::size_t>(i)];
+          if (column.coverage == 0) continue;
+          SampleAndBlend(top + column.first * 4, top + column.second * 4, bottom + column.first * 4,
+                         bottom + column.second * 4, column.weight, wy, (row.coverage * column.coverage) >> 8,
+                         tintLanes, pixel + static_cast<std::ptrdiff_t>(i) * 4);
+        }
+        continue;
+      }
+#endif
       for (const Tap& column : columns) {
         const std::uint8_t* a = top + column.first * 4;
         const std::uint8_t* b = top + column.second * 4;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,56 @@ TEST_F(RasterizerTest, ASpriteOfASheetNeverSamplesItsNeighbours) {
   raster.DrawImage(sheet, {0, 0, 1, 1}, {0, 0, 8, 8}, 0.0f, {1, 1, 1, 1});
   EXPECT_EQ(At(target, 7, 4), (std::array<int, 4>{255, 0, 0, 255}));
 }
+
+// A wide upright draw fills its rows several pixels at a time; drawn one column at a time (each column its
+// own clip) every pixel goes alone. Both must give the same pixels: translucent and opaque pictures, tinted
+// or not, a sprite whose right edge is clamped, a run of odd length.
+struct WideDraw {
+  const char* name;
+  bool translucent;
+  Rgba tint;
+  FloatRect source;
+};
+
+class RasterizerWideDrawTest : public ::testing::TestWithParam<WideDraw> {};
+
+TEST_P(RasterizerWideDrawTest, GivesThePixelsOfTheSameDrawDoneColumnByColumn) {
+  const WideDraw& draw = GetParam();
+  Bitmap picture(9, 5);
+  for (int i = 0; i < 9 * 5; ++i) {
+    const std::uint8_t alpha = draw.translucent ? static_cast<std::uint8_t>((i * 53) % 256) : 255;
+    for (int c = 0; c < 3; ++c) {
+      picture.pixels[static_cast<std::size_t>(i * 4 + c)] = static_cast<std::uint8_t>((i * 31 + c * 70) % (alpha + 1));
+    }
+    picture.pixels[static_cast<std::size_t>(i * 4 + 3)] = alpha;
+  }
+  picture.CheckOpaque();
+  Bitmap backdrop(40, 12);
+  for (std::size_t i = 0; i < backdrop.pixels.size(); ++i) backdrop.pixels[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t i = 3; i < backdrop.pixels.size(); i += 4) backdrop.pixels[i] = 255;
+  const FloatRect where{1.25f, 0.5f, 36.5f, 11.0f};
+
+  Bitmap whole = backdrop;
+  Rasterizer(whole).DrawImage(picture, draw.source, where, 0.0f, draw.tint);
+  Bitmap columns = backdrop;
+  Rasterizer byColumn(columns);
+  for (int x = 0; x < columns.width; ++x) {
+    byColumn.SetClip(PixelRect{x, 0, 1, columns.height});
+    byColumn.DrawImage(picture, draw.source, where, 0.0f, draw.tint);
+  }
+  EXPECT_NE(whole.pixels, backdrop.pixels);
+  for (int y = 0; y < whole.height; ++y) {
+    for (int x = 0; x < whole.width; ++x) ASSERT_EQ(At(whole, x, y), At(columns, x, y)) << x << ", " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, RasterizerWideDrawTest,
+                         ::testing::Values(WideDraw{"OpaquePlain", false, {1, 1, 1, 1}, {0, 0, 9, 5}},
+                                           WideDraw{"OpaqueFaded", false, {1, 1, 1, 0.6f}, {0, 0, 9, 5}},
+                                           WideDraw{
+                                               "TranslucentTinted", true, {0.9f, 0.4f, 1, 0.8f}, {0.5f, 0, 8.5f, 5}},
+                                           WideDraw{"SpriteClampedRight", true, {1, 1, 1, 1}, {2, 1, 3, 3}}),
+                         [](const ::testing::TestParamInfo<WideDraw>& info) { return std::string(info.param.name); });
 
 TEST_F(RasterizerTest, TheTintMultipliesTheColoursAndTheAlphaFades) {
   Bitmap white = Picture(1, 1, {{255, 255, 255, 255}});
