@@ -124,50 +124,50 @@ inline __m128i Horizontal(const std::uint8_t* row, const PairColumn& c0, const P
   return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 8);
 }
 
-// Samples, tints and blends a run of whole-coverage pixels of one row, two at a time, with no branch per
-// pixel. Gives what SampleAndBlend gives pixel by pixel: a sample of alpha 0 keeps the pixel under it (its
-// premultiplied channels are 0 too), a sample of alpha 255 replaces it. `opaque`: every sample has alpha
-// 255, so the pixels under it are not read.
-void SampleRow(const std::uint8_t* top, const std::uint8_t* bottom, unsigned wy, const PairColumn* columns, int count,
-               __m128i tint, bool plainTint, bool opaque, std::uint8_t* pixel) {
+// The horizontal pass of a run of whole-coverage columns on one source row, 16-bit channels, two pixels at
+// a time. A target row blends two such rows, and the next target row mostly reads one of them again.
+void HorizontalRow(const std::uint8_t* row, const PairColumn* columns, int count, std::uint16_t* out) {
+  int i = 0;
+  for (; i + 2 <= count; i += 2, out += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Horizontal(row, columns[i], columns[i + 1]));
+  }
+  if (i < count) _mm_storel_epi64(reinterpret_cast<__m128i*>(out), Horizontal(row, columns[i], columns[i]));
+}
+
+// Blends the run of one target row from its two horizontal rows: the vertical pass, the tint and
+// source-over, with no branch per pixel. Gives what SampleAndBlend gives pixel by pixel: a sample of alpha
+// 0 keeps the pixel under it (its premultiplied channels are 0 too), a sample of alpha 255 replaces it.
+// `opaque`: every sample has alpha 255, so the pixels under it are not read.
+void BlendRun(const std::uint16_t* upperRow, const std::uint16_t* lowerRow, unsigned wy, int count, __m128i tint,
+              bool plainTint, bool opaque, std::uint8_t* pixel) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i upperWeight = _mm_set1_epi16(static_cast<short>(256 - wy));
   const __m128i lowerWeight = _mm_set1_epi16(static_cast<short>(wy));
   const __m128i full = _mm_set1_epi16(255);
   const __m128i tints = _mm_unpacklo_epi64(tint, tint);
-  int i = 0;
-  for (; i + 2 <= count; i += 2, pixel += 8) {
-    const __m128i upper = Horizontal(top, columns[i], columns[i + 1]);
-    const __m128i lower = Horizontal(bottom, columns[i], columns[i + 1]);
+  auto blend = [&](__m128i upper, __m128i lower, __m128i under) {
     __m128i source =
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)), 8);
     if (!plainTint) source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, tints), half), 8);
-    __m128i out = source;
-    if (!opaque) {
-      const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), zero);
-      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-      __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, alpha)), half);
-      kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
-      out = _mm_adds_epu16(source, kept);
-    }
+    if (opaque) return source;
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, alpha)), half);
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    return _mm_adds_epu16(source, kept);
+  };
+  int i = 0;
+  for (; i + 2 <= count; i += 2, pixel += 8) {
+    const __m128i under =
+        opaque ? zero : _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), zero);
+    const __m128i out = blend(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upperRow + i * 4)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(lowerRow + i * 4)), under);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(out, zero));
   }
   if (i < count) {
-    // The odd last pixel: its own pair twice, one of the two results kept.
-    const __m128i upper = Horizontal(top, columns[i], columns[i]);
-    const __m128i lower = Horizontal(bottom, columns[i], columns[i]);
-    __m128i source =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)), 8);
-    if (!plainTint) source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, tints), half), 8);
-    __m128i out = source;
-    if (!opaque) {
-      const __m128i under = _mm_unpacklo_epi8(Load32(pixel), zero);
-      const __m128i alpha = _mm_shufflelo_epi16(source, 0xFF);
-      __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, alpha)), half);
-      kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
-      out = _mm_adds_epu16(source, kept);
-    }
+    const __m128i under = opaque ? zero : _mm_unpacklo_epi8(Load32(pixel), zero);
+    const __m128i out = blend(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upperRow + i * 4)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lowerRow + i * 4)), under);
     const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, zero));
     std::memcpy(pixel, &packed, 4);
   }
@@ -185,11 +185,21 @@ __attribute__((target("avx2"))) inline __m256i Horizontal4(const std::uint8_t* r
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(p02, p13), _mm256_unpackhi_epi64(p02, p13)), 8);
 }
 
-// SampleRow four pixels at a time, with the same arithmetic; returns how many pixels it did (a multiple of
-// four), the rest is SampleRow's.
-__attribute__((target("avx2"))) int SampleRowAvx2(const std::uint8_t* top, const std::uint8_t* bottom, unsigned wy,
-                                                  const PairColumn* columns, int count, __m128i tint, bool plainTint,
-                                                  bool opaque, std::uint8_t* pixel) {
+// HorizontalRow four pixels at a time; returns how many it did (a multiple of four), the rest is
+// HorizontalRow's.
+__attribute__((target("avx2"))) int HorizontalRowAvx2(const std::uint8_t* row, const PairColumn* columns, int count,
+                                                      std::uint16_t* out) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), Horizontal4(row, columns + i));
+  }
+  return i;
+}
+
+// BlendRun four pixels at a time, with the same arithmetic; returns how many it did (a multiple of four).
+__attribute__((target("avx2"))) int BlendRunAvx2(const std::uint16_t* upperRow, const std::uint16_t* lowerRow,
+                                                 unsigned wy, int count, __m128i tint, bool plainTint, bool opaque,
+                                                 std::uint8_t* pixel) {
   const __m256i half = _mm256_set1_epi16(128);
   const __m256i upperWeight = _mm256_set1_epi16(static_cast<short>(256 - wy));
   const __m256i lowerWeight = _mm256_set1_epi16(static_cast<short>(wy));
@@ -197,8 +207,8 @@ __attribute__((target("avx2"))) int SampleRowAvx2(const std::uint8_t* top, const
   const __m256i tints = _mm256_broadcastq_epi64(tint);
   int i = 0;
   for (; i + 4 <= count; i += 4, pixel += 16) {
-    const __m256i upper = Horizontal4(top, columns + i);
-    const __m256i lower = Horizontal4(bottom, columns + i);
+    const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upperRow + i * 4));
+    const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lowerRow + i * 4));
     __m256i source = _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(upper, upperWeight), _mm256_mullo_epi16(lower, lowerWeight)), 8);
     if (!plainTint) source = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(source, tints), half), 8);
@@ -440,6 +450,26 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
 #if defined(QUELMAR_RASTER_AVX2)
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
+    // The horizontal passes of the last two source rows the run read, kept for the next target row.
+    thread_local std::vector<std::uint16_t> passes[2];
+    int passRow[2] = {-1, -1};
+    // The pass of source row `index`, computed unless kept; `keep`: a row whose pass must stay.
+    auto horizontal = [&](int index, int keep = -1) -> const std::uint16_t* {
+      for (int slot = 0; slot < 2; ++slot) {
+        if (passRow[slot] == index) return passes[slot].data();
+      }
+      const int slot = passRow[0] == keep ? 1 : 0;
+      std::vector<std::uint16_t>& pass = passes[slot];
+      const int run = wholeEnd - wholeBegin;
+      pass.resize(static_cast<std::size_t>(run) * 4);
+      passRow[slot] = index;
+      int done = 0;
+#if defined(QUELMAR_RASTER_AVX2)
+      if (hasAvx2) done = HorizontalRowAvx2(image.Row(index), pairs.data(), run, pass.data());
+#endif
+      HorizontalRow(image.Row(index), pairs.data() + done, run - done, pass.data() + done * 4);
+      return pass.data();
+    };
 #endif
     for (int y = area.y; y < area.Bottom(); ++y) {
       const Tap& row = rows[static_cast<std::size_t>(y - area.y)];
@@ -454,14 +484,16 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
           if (i == wholeBegin) {
             const int run = wholeEnd - wholeBegin;
-            const bool opaque = plainTint && image.opaque;
+            const std::uint16_t* upper = horizontal(row.first, row.second);
+            const std::uint16_t* lower = row.second == row.first ? upper : horizontal(row.second, row.first);
             std::uint8_t* start = pixel + static_cast<std::ptrdiff_t>(i) * 4;
+            const bool opaque = plainTint && image.opaque;
             int done = 0;
 #if defined(QUELMAR_RASTER_AVX2)
-            if (hasAvx2) done = SampleRowAvx2(top, bottom, wy, pairs.data(), run, tintLanes, plainTint, opaque, start);
+            if (hasAvx2) done = BlendRunAvx2(upper, lower, wy, run, tintLanes, plainTint, opaque, start);
 #endif
-            SampleRow(top, bottom, wy, pairs.data() + done, run - done, tintLanes, plainTint, opaque,
-                      start + static_cast<std::ptrdiff_t>(done) * 4);
+            BlendRun(upper + done * 4, lower + done * 4, wy, run - done, tintLanes, plainTint, opaque,
+                     start + static_cast<std::ptrdiff_t>(done) * 4);
             i = wholeEnd - 1;
             continue;
           }
