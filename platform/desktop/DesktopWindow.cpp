@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/Log.h"
@@ -46,6 +52,38 @@ struct SdlSession {
 };
 
 bool Inside(const engine::Rect& rect, engine::Vec2 point) { return rect.Contains(point); }
+
+// Rows of the frame (RGBA bytes) into the window's surface. The usual 32-bit surfaces only swap red and
+// blue, four pixels at a time; SDL's general converter goes byte by byte for them.
+void CopyToSurface(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int width, int height,
+                   Uint32 format) {
+  const bool swapRedBlue =
+      SDL_BYTEORDER == SDL_LIL_ENDIAN && (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888);
+  if (!swapRedBlue) {
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, from, fromPitch, format, to, toPitch);
+    return;
+  }
+  for (int y = 0; y < height; ++y, from += fromPitch, to += toPitch) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    for (; x + 4 <= width; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * 4));
+      const __m128i rb = _mm_and_si128(v, redBlue);
+      const __m128i swapped =
+          _mm_or_si128(_mm_and_si128(v, greenAlpha), _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), swapped);
+    }
+#endif
+    for (; x < width; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, from + x * 4, 4);
+      v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      std::memcpy(to + x * 4, &v, 4);
+    }
+  }
+}
 
 }  // namespace
 
@@ -191,9 +229,8 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
       auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                  static_cast<std::ptrdiff_t>(top + area.y) * surface->pitch +
                  static_cast<std::ptrdiff_t>(left + area.x) * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGBA32,
-                        pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4, pixels.width * 4,
-                        surface->format->format, to, surface->pitch);
+      CopyToSurface(pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4, pixels.width * 4, to, surface->pitch,
+                    area.width, area.height, surface->format->format);
       shown.push_back({left + area.x, top + area.y, area.width, area.height});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
