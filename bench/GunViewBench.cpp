@@ -141,18 +141,23 @@ void BM_GunShotAllocations(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  // The flare as a shot makes it: under the gun's anchor, enabled, skinned and playing.
+  // The flare as a shot makes it: under the gun's anchor, enabled, skinned and playing. The second of two,
+  // as in the loop above, where the engine's lists have long had their room.
   auto flare = LoadTemplate(screen.engine, quelmar::GunController::FLARE_TEMPLATE_ADDRESS);
   auto anchor = screen.Gun().flashFxPosition.lock();
-  const std::uint64_t start = bench::AllocationCount();
-  engine::SceneObject& instance = flare->Instantiate(anchor.get());
-  instance.SetActive(true);
-  if (auto* animation = instance.GetComponent<engine::SkeletalAnimation>()) {
-    animation->SetSkin("skin9");
-    animation->Play("play", false);
+  double flareAllocations = 0.0;
+  for (int round = 0; round < 2; ++round) {
+    const std::uint64_t start = bench::AllocationCount();
+    engine::SceneObject& instance = flare->Instantiate(anchor.get());
+    instance.SetActive(true);
+    if (auto* animation = instance.GetComponent<engine::SkeletalAnimation>()) {
+      animation->SetSkin("skin9");
+      animation->Play("play", false);
+    }
+    flareAllocations = static_cast<double>(bench::AllocationCount() - start);
+    instance.Destroy();
+    screen.engine.RunFrame();
   }
-  const auto flareAllocations = static_cast<double>(bench::AllocationCount() - start);
-  instance.Destroy();
   const double perShot = shotFrames > 0 ? static_cast<double>(shotAllocations) / static_cast<double>(shotFrames) : 0.0;
   state.counters["allocs_per_shot_frame"] = perShot;
   state.counters["allocs_per_quiet_frame"] =

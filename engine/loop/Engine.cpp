@@ -178,11 +178,13 @@ void Engine::RunComponents() {
   CompactEnabled();
   // Starts first: a component enabled during this walk starts on the next frame.
   if (!_pendingStart.empty()) {
-    auto pending = std::move(_pendingStart);
-    _pendingStart.clear();
-    for (auto& weak : pending) {
+    // Swapped with a second list rather than moved out, so both keep their room and a frame that enables a
+    // few components (a shot's flare) allocates nothing for the bookkeeping.
+    _startingNow.swap(_pendingStart);
+    for (auto& weak : _startingNow) {
       if (auto component = weak.lock()) component->RunStart();
     }
+    _startingNow.clear();
   }
   // By index over the count at the start: components enabled meanwhile are appended and wait for the next
   // frame; disabled ones leave a hole (null) instead of moving the others.

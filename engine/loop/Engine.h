@@ -140,6 +140,7 @@ class Engine {
   std::vector<Component*> _enabled;
   std::size_t _enabledHoles = 0;
   std::vector<std::weak_ptr<Component>> _pendingStart;
+  std::vector<std::weak_ptr<Component>> _startingNow;
   std::vector<std::shared_ptr<SceneObject>> _destroyObjects;
   std::vector<std::shared_ptr<Component>> _destroyComponents;
 
