@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/AutoFitParent.h"
+#include "app/ui/PictureRatio.h"
 #include "app/ui/PositionBaseOnBannerType.h"
 #include "app/ui/PositionBaseOnScreenRatio.h"
 #include "app/ui/RectSizeBaseOnScreenRatio.h"
@@ -8,7 +9,6 @@
 #include "app/ui/ScaleBaseOnScreenRatio.h"
 #include "app/ui/ScaleScrollerOnScreenRatio.h"
 #include "app/ui/ScreenAdapter/ScaleBaseOnScreenRatio.h"
-#include "app/ui/SetAspectRatio.h"
 #include "app/ui/dp2px.h"
 #include "engine/scene/SceneObject.h"
 #include "support/EngineFixture.h"

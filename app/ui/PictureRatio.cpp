@@ -1,4 +1,4 @@
-#include "app/ui/SetAspectRatio.h"
+#include "app/ui/PictureRatio.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/scene/SceneObject.h"
