@@ -6,7 +6,6 @@
 #include "app/modes/gun/BackGroundPopup.h"
 #include "app/modes/gun/BgCellItem.h"
 #include "app/modes/gun/BgCellView.h"
-#include "app/views/CustomUIPopup.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
@@ -56,15 +55,7 @@ engine::RecyclingListCell& BuildBackgroundRow(engine::SceneObject& parent) {
 }
 
 void BuildBackgroundPopup(engine::SceneObject& root) {
-  auto& popup = root.AddComponent<quelmar::CustomUIPopup>();
-  popup.hideOnBackButton = true;
-  popup.hideOnClickOverlay = true;
-  popup.showAnimation = {engine::ViewAnimationKind::FadeAndScale, 0.25, 0.85f};
-  popup.hideAnimation = {engine::ViewAnimationKind::Fade, 0.2, 1.0f};
-
-  auto& overlay = kit::Stretched(root, "overlay");
-  kit::AddImage(overlay, "", kit::DIM);
-  popup.SetOverlay(overlay);
+  kit::DismissablePopup(root);
 
   auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
   kit::AddImage(panel, sprites::PANEL, kit::PANEL);

@@ -6,7 +6,6 @@
 
 #include "app/core/GameConstants.h"
 #include "app/services/settings/SettingPopup.h"
-#include "app/views/CustomUIPopup.h"
 #include "content/localization/TermKeys.h"
 #include "content/views/ScreenFit.h"
 #include "content/views/TemplateKit.h"
@@ -52,15 +51,7 @@ void Bind(engine::Button& button, std::weak_ptr<quelmar::SettingPopup> settings,
 }  // namespace
 
 void BuildSettingPopup(engine::SceneObject& root, const AppLinks& links) {
-  auto& popup = root.AddComponent<quelmar::CustomUIPopup>();
-  popup.hideOnBackButton = true;
-  popup.hideOnClickOverlay = true;
-  popup.showAnimation = {engine::ViewAnimationKind::FadeAndScale, 0.25, 0.85f};
-  popup.hideAnimation = {engine::ViewAnimationKind::Fade, 0.2, 1.0f};
-
-  auto& overlay = kit::Stretched(root, "overlay");
-  kit::AddImage(overlay, "", kit::DIM);
-  popup.SetOverlay(overlay);
+  kit::DismissablePopup(root);
 
   auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
   fit::ScaleToFitUnfolded(panel, PANEL_HEIGHT);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/services/localization/LocalizationFontMaterial.h"
+#include "app/views/CustomUIPopup.h"
 #include "content/views/UiSprites.h"
 #include "engine/localization/LabelBinding.h"
 
@@ -67,6 +68,18 @@ engine::Label& AddLocalizedText(engine::SceneObject& object, std::string_view te
 }
 
 engine::Button& AddButton(engine::SceneObject& object) { return object.AddComponent<engine::Button>(); }
+
+quelmar::CustomUIPopup& DismissablePopup(engine::SceneObject& root) {
+  auto& popup = root.AddComponent<quelmar::CustomUIPopup>();
+  popup.hideOnBackButton = true;
+  popup.hideOnClickOverlay = true;
+  popup.showAnimation = {engine::ViewAnimationKind::FadeAndScale, 0.25, 0.85f};
+  popup.hideAnimation = {engine::ViewAnimationKind::Fade, 0.2, 1.0f};
+  auto& overlay = Stretched(root, "overlay");
+  AddImage(overlay, "", DIM);
+  popup.SetOverlay(overlay);
+  return popup;
+}
 
 std::string_view PillSprite(engine::Color color) {
   if (color == GOLD) return sprites::BUTTON_PILL_ORANGE;

@@ -14,6 +14,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
+namespace quelmar {
+class CustomUIPopup;
+}
+
 namespace content::kit {
 
 // Colours of the screens: a deep night-blue backdrop under light cards with dark ink, gold calls to action.
@@ -58,6 +62,10 @@ engine::Label& AddText(engine::SceneObject& object, std::string text, float font
 engine::Label& AddLocalizedText(engine::SceneObject& object, std::string_view term, float fontSize,
                                 engine::Color color);
 engine::Button& AddButton(engine::SceneObject& object);
+
+// A popup on `root` over a dimmed overlay, closed by the back key or a tap outside it; it fades and scales in
+// and fades out.
+quelmar::CustomUIPopup& DismissablePopup(engine::SceneObject& root);
 
 // The button pictures come in four colours; a palette colour picks one (GOLD orange, GREEN green, CORAL
 // red, anything else blue), and the picture is drawn untinted.
