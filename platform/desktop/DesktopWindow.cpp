@@ -63,9 +63,21 @@ void CopyToSurface(const std::uint8_t* from, int fromPitch, std::uint8_t* to, in
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, from, fromPitch, format, to, toPitch);
     return;
   }
+  auto swapOne = [](const std::uint8_t* source, std::uint8_t* target) {
+    std::uint32_t v;
+    std::memcpy(&v, source, 4);
+    v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    std::memcpy(target, &v, 4);
+  };
   for (int y = 0; y < height; ++y, from += fromPitch, to += toPitch) {
     int x = 0;
 #if defined(__SSE2__)
+    // Up to a 16-byte boundary of the surface pixel by pixel, then four at a time with streaming stores:
+    // the surface goes to the window system next, so reading its old pixels into the cache would be waste.
+    while (x < width && (reinterpret_cast<std::uintptr_t>(to + x * 4) & 15) != 0) {
+      swapOne(from + x * 4, to + x * 4);
+      ++x;
+    }
     const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
     const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
     for (; x + 4 <= width; x += 4) {
@@ -73,16 +85,14 @@ void CopyToSurface(const std::uint8_t* from, int fromPitch, std::uint8_t* to, in
       const __m128i rb = _mm_and_si128(v, redBlue);
       const __m128i swapped =
           _mm_or_si128(_mm_and_si128(v, greenAlpha), _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), swapped);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + x * 4), swapped);
     }
 #endif
-    for (; x < width; ++x) {
-      std::uint32_t v;
-      std::memcpy(&v, from + x * 4, 4);
-      v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-      std::memcpy(to + x * 4, &v, 4);
-    }
+    for (; x < width; ++x) swapOne(from + x * 4, to + x * 4);
   }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 }  // namespace

@@ -145,10 +145,23 @@ std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& element
 void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region) {
   bool covered = false;
   const std::size_t first = FirstShown(elements, _raster->Clip(), covered);
+  // The topmost big picture that is opaque row by row (a tile with rounded corners) hides what lies under
+  // it: the backdrop and the pictures below it leave those pixels alone.
+  const render::PixelRect& clip = _raster->Clip();
+  const long atLeast = static_cast<long>(clip.width) * clip.height / 4;
+  std::size_t coverIndex = elements.size();
+  for (std::size_t i = elements.size(); i-- > first + 1;) {
+    if (CoverOf(elements[i], std::max(1L, atLeast), _cover)) {
+      coverIndex = i;
+      _raster->SetCover(&_cover);
+      break;
+    }
+  }
   // Under an opaque cover the backdrop would be painted over at once.
   if (!covered) _raster->Clear(_raster->Clip(), BACKDROP);
   for (std::size_t i = first; i < elements.size(); ++i) {
     const engine::UIElement& element = elements[i];
+    if (i == coverIndex) _raster->SetCover(nullptr);
     if (!element.Visible()) continue;
     if (element.image == nullptr && element.rawImage == nullptr &&
         (element.label == nullptr || element.label->text.empty())) {
@@ -168,6 +181,7 @@ void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, co
     DrawElement(element);
     if (element.clipped) SetClip(nullptr);
   }
+  _raster->SetCover(nullptr);
 }
 
 void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight) {
@@ -222,6 +236,53 @@ void UiRenderer::ReportMissing(const std::string& what, const std::string& reaso
   engine::EngineLog::Warning("Cannot load the picture " + what + ": " + reason + "; an empty box is drawn instead");
 }
 
+render::FloatRect UiRenderer::Place(const engine::Image& image, const SpriteSource& source,
+                                    const render::ImageCache::Picture& picture, render::FloatRect& target) {
+  const render::Bitmap& bitmap = *picture.bitmap;
+  render::FloatRect sourceRect{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+  if (source.rect) {
+    // A rectangle of a sheet is given in the file's pixels; the bitmap may be smaller than the file.
+    const render::PixelRect& rect = *source.rect;
+    sourceRect = {rect.x * picture.scale, rect.y * picture.scale, std::max(1.0f, rect.width * picture.scale),
+                  std::max(1.0f, rect.height * picture.scale)};
+  }
+  if (image.preserveAspect && sourceRect.width > 0 && sourceRect.height > 0) {
+    float aspect = sourceRect.width / sourceRect.height;
+    float fitWidth = std::min(target.width, target.height * aspect);
+    float fitHeight = fitWidth / aspect;
+    target = {target.x + (target.width - fitWidth) / 2, target.y + (target.height - fitHeight) / 2, fitWidth,
+              fitHeight};
+  }
+  return sourceRect;
+}
+
+bool UiRenderer::CoverOf(const engine::UIElement& element, long atLeast, render::Cover& out) {
+  out.rows.clear();
+  const engine::Image* image = element.image;
+  if (!element.Visible() || image == nullptr || element.rotation != 0.0f) return false;
+  engine::Color color = image->color;
+  color.a *= element.alpha;
+  if (color.a < 0.99f) return false;
+  if (image->type == engine::ImageType::Filled && image->FillAmount() < 1.0f) return false;
+  render::FloatRect target = ToScreen(element.canvasRect);
+  // Cheap refusals first: too small, or outside the pixels being painted.
+  const render::PixelRect& clip = _raster->Clip();
+  const float left = std::max(target.x, static_cast<float>(clip.x));
+  const float right = std::min(target.x + target.width, static_cast<float>(clip.Right()));
+  const float top = std::max(target.y, static_cast<float>(clip.y));
+  const float bottom = std::min(target.y + target.height, static_cast<float>(clip.Bottom()));
+  if (right <= left || bottom <= top || (right - left) * (bottom - top) < static_cast<float>(atLeast)) return false;
+  const std::optional<SpriteSource> source = SourceOf(*image);
+  if (!source) return false;
+  const render::ImageCache::Picture picture = _images->Request(source->file, source->rect, target.width, target.height);
+  if (!picture.bitmap) return false;
+  const render::FloatRect sourceRect = Place(*image, *source, picture, target);
+  if (element.clipped) SetClip(&element.clipRect);
+  _raster->CoverOf(*picture.bitmap, sourceRect, target, ToRgba(color), out);
+  if (element.clipped) SetClip(nullptr);
+  return out.Area() >= atLeast;
+}
+
 void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image& image) {
   engine::Color color = image.color;
   color.a *= element.alpha;
@@ -253,20 +314,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   }
 
   const render::Bitmap& bitmap = *picture.bitmap;
-  render::FloatRect sourceRect{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-  if (source->rect) {
-    // A rectangle of a sheet is given in the file's pixels; the bitmap may be smaller than the file.
-    const render::PixelRect& rect = *source->rect;
-    sourceRect = {rect.x * picture.scale, rect.y * picture.scale, std::max(1.0f, rect.width * picture.scale),
-                  std::max(1.0f, rect.height * picture.scale)};
-  }
-  if (image.preserveAspect && sourceRect.width > 0 && sourceRect.height > 0) {
-    float aspect = sourceRect.width / sourceRect.height;
-    float fitWidth = std::min(target.width, target.height * aspect);
-    float fitHeight = fitWidth / aspect;
-    target = {target.x + (target.width - fitWidth) / 2, target.y + (target.height - fitHeight) / 2, fitWidth,
-              fitHeight};
-  }
+  const render::FloatRect sourceRect = Place(image, *source, picture, target);
   const render::Rgba tint = ToRgba(color);
   const float angle = -element.rotation;
   if (image.type == engine::ImageType::Filled && image.FillAmount() < 1.0f) {

@@ -118,6 +118,13 @@ class UiRenderer {
   // colour covering it), or 0 when none does; the backdrop is needed only then.
   std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area, bool& covered);
   std::optional<SpriteSource> SourceOf(const engine::Image& image) const;
+  // The part of the picture that is drawn (its sheet rectangle in the bitmap's pixels); fits `target` to
+  // the picture's shape when the image keeps its aspect.
+  static render::FloatRect Place(const engine::Image& image, const SpriteSource& source,
+                                 const render::ImageCache::Picture& picture, render::FloatRect& target);
+  // The pixels the element's picture replaces wholly inside the clip, into `out`; false when fewer than
+  // `atLeast`.
+  bool CoverOf(const engine::UIElement& element, long atLeast, render::Cover& out);
   void SetClip(const engine::Rect* rect);
   void ReportMissing(const std::string& what, const std::string& reason);
 
@@ -134,6 +141,7 @@ class UiRenderer {
   std::map<TextKey, TextEntry> _texts;
   std::map<std::string, bool> _reportedMissing;
   std::map<const engine::VideoTexture*, StreamedFrame> _streamed;
+  render::Cover _cover;
 };
 
 }  // namespace desktop

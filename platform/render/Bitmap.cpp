@@ -21,6 +21,23 @@ Bitmap Bitmap::FromStraight(const std::uint8_t* rgba, int width, int height) {
 void Bitmap::CheckOpaque() {
   opaque = !Empty();
   for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+  opaqueRuns.clear();
+  if (opaque || Empty()) return;
+  opaqueRuns.resize(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = Row(y);
+    PixelRun longest;
+    for (int x = 0; x < width;) {
+      if (row[x * 4 + 3] != 255) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && row[x * 4 + 3] == 255) ++x;
+      if (x - start > longest.right - longest.left) longest = {start, x};
+    }
+    opaqueRuns[static_cast<std::size_t>(y)] = longest;
+  }
 }
 
 std::vector<std::uint8_t> Bitmap::ToStraight() const {

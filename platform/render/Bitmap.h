@@ -33,12 +33,24 @@ struct Rgba {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
+// A run of pixels [left, right) on one row; empty when right <= left.
+struct PixelRun {
+  int left = 0;
+  int right = 0;
+
+  bool Empty() const { return right <= left; }
+  PixelRun Intersect(const PixelRun& other) const { return {std::max(left, other.left), std::min(right, other.right)}; }
+};
+
 struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4, premultiplied
   // Every pixel's alpha is 255 (known for decoded pictures; false when unknown).
   bool opaque = false;
+  // Of a picture that is not wholly opaque: each row's longest run of pixels of alpha 255, so what such a
+  // picture hides (the backdrop under a tile with rounded corners) need not be painted. Empty when unknown.
+  std::vector<PixelRun> opaqueRuns;
 
   Bitmap() = default;
   Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(std::max(0, w) * std::max(0, h)) * 4) {}
@@ -51,8 +63,14 @@ struct Bitmap {
 
   // From straight RGBA rows (a decoder's or a video frame's).
   static Bitmap FromStraight(const std::uint8_t* rgba, int width, int height);
-  // Sets `opaque` from the pixels.
+  // Sets `opaque` and `opaqueRuns` from the pixels.
   void CheckOpaque();
+  // The pixels of row `y` known to be of alpha 255 (none when not known).
+  PixelRun OpaqueRun(int y) const {
+    if (opaque) return {0, width};
+    if (y < 0 || static_cast<std::size_t>(y) >= opaqueRuns.size()) return {};
+    return opaqueRuns[static_cast<std::size_t>(y)];
+  }
   // Straight RGBA, as image files hold it.
   std::vector<std::uint8_t> ToStraight() const;
   // A smaller copy, each pixel the average of the area it covers: sharp and free of the shimmer that

@@ -43,6 +43,17 @@ inline float Coverage(float p, float low, float high) {
   return std::clamp(std::min(high, p + 1.0f) - std::max(low, p), 0.0f, 1.0f);
 }
 
+// Calls draw(begin, end) for the parts of [begin, end) outside `hidden`.
+template <class Draw>
+inline void Uncovered(int begin, int end, PixelRun hidden, Draw&& draw) {
+  if (hidden.Empty() || hidden.right <= begin || hidden.left >= end) {
+    if (begin < end) draw(begin, end);
+    return;
+  }
+  if (begin < hidden.left) draw(begin, hidden.left);
+  if (hidden.right < end) draw(hidden.right, end);
+}
+
 // Source-over in integers: `source` premultiplied 0..255 per channel.
 inline void BlendInt(std::uint8_t* pixel, unsigned r, unsigned g, unsigned b, unsigned a) {
   if (a >= 255) {
@@ -248,9 +259,10 @@ void Taps(std::vector<Tap>& taps, int begin, int end, float targetStart, float t
     Tap& tap = taps[static_cast<std::size_t>(i - begin)];
     tap.first = first;
     tap.second = std::min(first + 1, boundHigh - 1);
-    tap.weight = static_cast<unsigned>(std::lround((f - static_cast<float>(first)) * 256.0f));
-    tap.coverage = static_cast<unsigned>(
-        std::lround(Coverage(static_cast<float>(i), targetStart, targetStart + targetSize) * 256.0f));
+    // Both are 0..256: adding a half and truncating rounds them as lround does, without its call.
+    tap.weight = static_cast<unsigned>((f - static_cast<float>(first)) * 256.0f + 0.5f);
+    tap.coverage =
+        static_cast<unsigned>(Coverage(static_cast<float>(i), targetStart, targetStart + targetSize) * 256.0f + 0.5f);
   }
 }
 
@@ -285,7 +297,7 @@ PixelRect ImageBounds(const Bitmap& image, const FloatRect& source) {
 
 // A picture placed pixel on pixel is copied, not filtered; false when it is not placed so.
 bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, const FloatRect& target,
-                 const PixelRect& area, const Premultiplied& tint) {
+                 const PixelRect& area, const Premultiplied& tint, const Cover* cover) {
   // Only a picture placed pixel on pixel: same size, whole-pixel corners.
   auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
   if (std::abs(source.width - target.width) > 1e-3f || std::abs(source.height - target.height) > 1e-3f) return false;
@@ -307,21 +319,26 @@ bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, co
   const unsigned kb = static_cast<unsigned>(std::lround(tint.b / 255.0f * 256.0f));
   const unsigned ka = static_cast<unsigned>(std::lround(tint.a / 255.0f * 256.0f));
   for (int y = inside.y; y < inside.Bottom(); ++y) {
-    const std::uint8_t* from = image.Row(y + dy) + static_cast<std::ptrdiff_t>(inside.x + dx) * 4;
-    std::uint8_t* to = frame.Row(y) + static_cast<std::ptrdiff_t>(inside.x) * 4;
-    if (plain && image.opaque) {
-      std::memcpy(to, from, static_cast<std::size_t>(inside.width) * 4);
-      continue;
-    }
-    for (int x = 0; x < inside.width; ++x, from += 4, to += 4) {
-      if (from[3] == 0) continue;
-      if (plain) {
-        BlendInt(to, from[0], from[1], from[2], from[3]);
-      } else {
-        BlendInt(to, (from[0] * kr + 128) >> 8, (from[1] * kg + 128) >> 8, (from[2] * kb + 128) >> 8,
-                 (from[3] * ka + 128) >> 8);
+    const std::uint8_t* fromRow = image.Row(y + dy) + static_cast<std::ptrdiff_t>(dx) * 4;
+    std::uint8_t* toRow = frame.Row(y);
+    const PixelRun hidden = cover != nullptr ? cover->Row(y) : PixelRun{};
+    Uncovered(inside.x, inside.Right(), hidden, [&](int begin, int end) {
+      const std::uint8_t* from = fromRow + static_cast<std::ptrdiff_t>(begin) * 4;
+      std::uint8_t* to = toRow + static_cast<std::ptrdiff_t>(begin) * 4;
+      if (plain && image.opaque) {
+        std::memcpy(to, from, static_cast<std::size_t>(end - begin) * 4);
+        return;
       }
-    }
+      for (int x = begin; x < end; ++x, from += 4, to += 4) {
+        if (from[3] == 0) continue;
+        if (plain) {
+          BlendInt(to, from[0], from[1], from[2], from[3]);
+        } else {
+          BlendInt(to, (from[0] * kr + 128) >> 8, (from[1] * kg + 128) >> 8, (from[2] * kb + 128) >> 8,
+                   (from[3] * ka + 128) >> 8);
+        }
+      }
+    });
   }
   return true;
 }
@@ -342,8 +359,11 @@ void Rasterizer::Clear(const PixelRect& rect, Rgba color) {
   const std::uint8_t value[4] = {static_cast<std::uint8_t>(p.r + 0.5f), static_cast<std::uint8_t>(p.g + 0.5f),
                                  static_cast<std::uint8_t>(p.b + 0.5f), 255};
   for (int y = area.y; y < area.Bottom(); ++y) {
-    std::uint8_t* pixel = _target.Row(y) + area.x * 4;
-    for (int x = 0; x < area.width; ++x, pixel += 4) std::copy(value, value + 4, pixel);
+    std::uint8_t* row = _target.Row(y);
+    Uncovered(area.x, area.Right(), Hidden(y), [&](int begin, int end) {
+      std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(begin) * 4;
+      for (int x = begin; x < end; ++x, pixel += 4) std::copy(value, value + 4, pixel);
+    });
   }
 }
 
@@ -400,7 +420,7 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
   const float scaleX = source.width / target.width;
   const float scaleY = source.height / target.height;
   const bool turned = std::abs(sinA) > 1e-6f;
-  if (!turned && cosA > 0 && CopyExactly(_target, image, source, target, area, t)) return;
+  if (!turned && cosA > 0 && CopyExactly(_target, image, source, target, area, t, _cover)) return;
   if (!turned && cosA > 0) {
     // Upright: every column samples the same source columns, every row the same rows; integers only.
     thread_local std::vector<Tap> columns;
@@ -478,60 +498,90 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       const std::uint8_t* bottom = image.Row(row.second);
       const unsigned wy = row.weight;
       std::uint8_t* pixel = _target.Row(y) + area.x * 4;
+      const PixelRun hidden = Hidden(y);
+      auto isHidden = [&](int i) { return area.x + i >= hidden.left && area.x + i < hidden.right; };
 #if defined(__SSE2__)
       if (row.coverage >= 256 && wholeEnd > wholeBegin) {
         // The edges pixel by pixel, the run between them in pairs.
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
           if (i == wholeBegin) {
-            const int run = wholeEnd - wholeBegin;
-            const std::uint16_t* upper = horizontal(row.first, row.second);
-            const std::uint16_t* lower = row.second == row.first ? upper : horizontal(row.second, row.first);
-            std::uint8_t* start = pixel + static_cast<std::ptrdiff_t>(i) * 4;
-            const bool opaque = plainTint && image.opaque;
-            int done = 0;
-#if defined(QUELMAR_RASTER_AVX2)
-            if (hasAvx2) done = BlendRunAvx2(upper, lower, wy, run, tintLanes, plainTint, opaque, start);
-#endif
-            BlendRun(upper + done * 4, lower + done * 4, wy, run - done, tintLanes, plainTint, opaque,
-                     start + static_cast<std::ptrdiff_t>(done) * 4);
             i = wholeEnd - 1;
             continue;
           }
           const Tap& column = columns[static_cast<std::size_t>(i)];
-          if (column.coverage == 0) continue;
+          if (column.coverage == 0 || isHidden(i)) continue;
           SampleAndBlend(top + column.first * 4, top + column.second * 4, bottom + column.first * 4,
                          bottom + column.second * 4, column.weight, wy, (row.coverage * column.coverage) >> 8,
                          tintLanes, pixel + static_cast<std::ptrdiff_t>(i) * 4);
         }
+        // Where both source rows are opaque the pixels under the run are replaced, not read.
+        int opaqueBegin = wholeBegin;
+        int opaqueEnd = plainTint ? wholeEnd : wholeBegin;
+        if (plainTint && !image.opaque) {
+          const PixelRun solid = image.OpaqueRun(row.first).Intersect(image.OpaqueRun(row.second));
+          const PairColumn* firstPair = pairs.data();
+          const PairColumn* lastPair = firstPair + (wholeEnd - wholeBegin);
+          const PairColumn* from =
+              std::partition_point(firstPair, lastPair, [&](const PairColumn& c) { return c.left < solid.left; });
+          const PairColumn* to =
+              std::partition_point(from, lastPair, [&](const PairColumn& c) { return c.left + 1 < solid.right; });
+          opaqueBegin = wholeBegin + static_cast<int>(from - firstPair);
+          opaqueEnd = wholeBegin + static_cast<int>(to - firstPair);
+        }
+        const std::uint16_t* upper = nullptr;
+        const std::uint16_t* lower = nullptr;
+        auto blend = [&](int begin, int end, bool opaque) {
+          if (begin >= end) return;
+          if (upper == nullptr) {
+            upper = horizontal(row.first, row.second);
+            lower = row.second == row.first ? upper : horizontal(row.second, row.first);
+          }
+          const int offset = (begin - wholeBegin) * 4;
+          const int count = end - begin;
+          std::uint8_t* start = pixel + static_cast<std::ptrdiff_t>(begin) * 4;
+          int done = 0;
+#if defined(QUELMAR_RASTER_AVX2)
+          if (hasAvx2)
+            done = BlendRunAvx2(upper + offset, lower + offset, wy, count, tintLanes, plainTint, opaque, start);
+#endif
+          BlendRun(upper + offset + done * 4, lower + offset + done * 4, wy, count - done, tintLanes, plainTint, opaque,
+                   start + static_cast<std::ptrdiff_t>(done) * 4);
+        };
+        Uncovered(area.x + wholeBegin, area.x + wholeEnd, hidden, [&](int x0, int x1) {
+          const int begin = x0 - area.x;
+          const int end = x1 - area.x;
+          const int solidBegin = std::clamp(opaqueBegin, begin, end);
+          const int solidEnd = std::clamp(opaqueEnd, solidBegin, end);
+          blend(begin, solidBegin, false);
+          blend(solidBegin, solidEnd, true);
+          blend(solidEnd, end, false);
+        });
         continue;
       }
 #endif
-      for (const Tap& column : columns) {
+      for (int i = 0; i < static_cast<int>(columns.size()); ++i, pixel += 4) {
+        const Tap& column = columns[static_cast<std::size_t>(i)];
         const std::uint8_t* a = top + column.first * 4;
         const std::uint8_t* b = top + column.second * 4;
         const std::uint8_t* c = bottom + column.first * 4;
         const std::uint8_t* d = bottom + column.second * 4;
-        if ((a[3] | b[3] | c[3] | d[3]) == 0 || column.coverage == 0) {
-          pixel += 4;
-          continue;
-        }
+        if ((a[3] | b[3] | c[3] | d[3]) == 0 || column.coverage == 0 || isHidden(i)) continue;
         const unsigned k = (row.coverage * column.coverage) >> 8;  // 0..256
 #if defined(__SSE2__)
         SampleAndBlend(a, b, c, d, column.weight, wy, k, tintLanes, pixel);
 #else
         const unsigned wx = column.weight;
         unsigned value[4];
-        for (int i = 0; i < 4; ++i) {
-          const unsigned upper = (a[i] * (256 - wx) + b[i] * wx) >> 8;
-          const unsigned lower = (c[i] * (256 - wx) + d[i] * wx) >> 8;
-          value[i] = (upper * (256 - wy) + lower * wy) >> 8;
+        for (int ch = 0; ch < 4; ++ch) {
+          const unsigned upper = (a[ch] * (256 - wx) + b[ch] * wx) >> 8;
+          const unsigned lower = (c[ch] * (256 - wx) + d[ch] * wx) >> 8;
+          value[ch] = (upper * (256 - wy) + lower * wy) >> 8;
         }
         // value x tint x coverage, each factor 0..256, rounded.
         auto apply = [k](unsigned v, unsigned tint) { return (v * ((tint * k + 128) >> 8) + 128) >> 8; };
         const unsigned sa = apply(value[3], ka);
         if (sa > 0) BlendInt(pixel, apply(value[0], kr), apply(value[1], kg), apply(value[2], kb), sa);
 #endif
-        pixel += 4;
       }
     }
     return;
@@ -563,6 +613,46 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       if (a <= 0.0f) continue;
       Blend(pixel, s[0] * tr * k, s[1] * tg * k, s[2] * tb * k, a);
     }
+  }
+}
+
+void Rasterizer::CoverOf(const Bitmap& image, const FloatRect& source, const FloatRect& target, Rgba tint,
+                         Cover& out) const {
+  out.top = 0;
+  out.rows.clear();
+  if (image.Empty() || (!image.opaque && image.opaqueRuns.empty())) return;
+  if (target.width <= 0 || target.height <= 0 || source.width <= 0 || source.height <= 0) return;
+  // As DrawImage decides it: a tint whose alpha rounds to whole leaves opaque samples opaque.
+  if (std::lround(Premultiply(tint).a / 255.0f * 256.0f) != 256) return;
+  const PixelRect bounds = ImageBounds(image, source);
+  if (bounds.Empty()) return;
+  const int left = static_cast<int>(std::floor(target.x));
+  const int top = static_cast<int>(std::floor(target.y));
+  const PixelRect reach{left, top, static_cast<int>(std::ceil(target.x + target.width)) - left,
+                        static_cast<int>(std::ceil(target.y + target.height)) - top};
+  const PixelRect area = reach.Intersect(_clip);
+  if (area.Empty()) return;
+  thread_local std::vector<Tap> columns;
+  thread_local std::vector<Tap> rows;
+  Taps(columns, area.x, area.Right(), target.x, target.width, source.x, source.width, bounds.x, bounds.Right());
+  Taps(rows, area.y, area.Bottom(), target.y, target.height, source.y, source.height, bounds.y, bounds.Bottom());
+  // Whole coverage is one run of columns in the middle.
+  const Tap* begin = columns.data();
+  const Tap* end = begin + columns.size();
+  const Tap* firstWhole = std::find_if(begin, end, [](const Tap& c) { return c.coverage >= 256; });
+  const Tap* endWhole = std::find_if(firstWhole, end, [](const Tap& c) { return c.coverage < 256; });
+  out.top = area.y;
+  out.rows.resize(static_cast<std::size_t>(area.height));
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    const Tap& row = rows[static_cast<std::size_t>(y - area.y)];
+    if (row.coverage < 256) continue;
+    const PixelRun solid = image.OpaqueRun(row.first).Intersect(image.OpaqueRun(row.second));
+    if (solid.Empty()) continue;
+    // Both pixels a column reads lie in the opaque run: the taps only grow from left to right.
+    const Tap* from = std::partition_point(firstWhole, endWhole, [&](const Tap& c) { return c.first < solid.left; });
+    const Tap* to = std::partition_point(from, endWhole, [&](const Tap& c) { return c.second < solid.right; });
+    out.rows[static_cast<std::size_t>(y - area.y)] = {area.x + static_cast<int>(from - begin),
+                                                      area.x + static_cast<int>(to - begin)};
   }
 }
 
@@ -607,12 +697,53 @@ void Rasterizer::Blit(const Bitmap& image, int x, int y, float alpha) {
   alpha = std::clamp(alpha, 0.0f, 1.0f);
   if (alpha <= 0.0f || image.Empty()) return;
   const PixelRect area = PixelRect{x, y, image.width, image.height}.Intersect(_clip);
+  if (area.Empty()) return;
+  // The fade as a 0..256 factor: whole text is copied over as it is, in integers.
+  const unsigned k = static_cast<unsigned>(std::lround(alpha * 256.0f));
+  if (k == 0) return;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i fade = _mm_set1_epi16(static_cast<short>(k));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Two pixels in 16-bit lanes: faded, then over what is there.
+  auto blend = [&](__m128i source, __m128i under) {
+    if (k < 256) source = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, fade), half), 8);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, a)), half);
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    return _mm_adds_epu16(source, kept);
+  };
+#endif
   for (int row = area.y; row < area.Bottom(); ++row) {
     const std::uint8_t* source = image.Row(row - y) + (area.x - x) * 4;
     std::uint8_t* pixel = _target.Row(row) + area.x * 4;
-    for (int column = 0; column < area.width; ++column, source += 4, pixel += 4) {
+    int column = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time; text is mostly empty around its glyphs and solid inside them.
+    for (; column + 4 <= area.width; column += 4, source += 16, pixel += 16) {
+      const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+      const __m128i alphas = _mm_and_si128(from, alphaMask);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+      if (k >= 256 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), from);
+        continue;
+      }
+      const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+      const __m128i low = blend(_mm_unpacklo_epi8(from, zero), _mm_unpacklo_epi8(under, zero));
+      const __m128i high = blend(_mm_unpackhi_epi8(from, zero), _mm_unpackhi_epi8(under, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; column < area.width; ++column, source += 4, pixel += 4) {
       if (source[3] == 0) continue;
-      Blend(pixel, source[0] * alpha, source[1] * alpha, source[2] * alpha, source[3] * alpha);
+      if (k >= 256) {
+        BlendInt(pixel, source[0], source[1], source[2], source[3]);
+      } else {
+        BlendInt(pixel, (source[0] * k + 128) >> 8, (source[1] * k + 128) >> 8, (source[2] * k + 128) >> 8,
+                 (source[3] * k + 128) >> 8);
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
 
@@ -25,6 +26,25 @@ struct TexturedVertex {
   float y = 0;
   float u = 0;
   float v = 0;
+};
+
+// What an opaque picture drawn later hides, row by row, in target pixels: drawing under it may skip those
+// pixels, since they are painted over anyway.
+struct Cover {
+  int top = 0;
+  std::vector<PixelRun> rows;
+
+  PixelRun Row(int y) const {
+    const int index = y - top;
+    if (index < 0 || index >= static_cast<int>(rows.size())) return {};
+    return rows[static_cast<std::size_t>(index)];
+  }
+  // Pixels hidden, all rows together.
+  long Area() const {
+    long area = 0;
+    for (const PixelRun& run : rows) area += std::max(0, run.right - run.left);
+    return area;
+  }
 };
 
 class Rasterizer {
@@ -48,9 +68,19 @@ class Rasterizer {
   // `image` with its top-left corner at (x, y), faded by `alpha`.
   void Blit(const Bitmap& image, int x, int y, float alpha);
 
+  // The pixels, inside the clip, that DrawImage(image, source, target, 0, tint) would replace wholly;
+  // `out` empty when none or the tint is not opaque.
+  void CoverOf(const Bitmap& image, const FloatRect& source, const FloatRect& target, Rgba tint, Cover& out) const;
+  // Until reset with null, Clear and upright pictures leave the pixels of `cover` alone; other drawing
+  // ignores it. The cover must outlive its use.
+  void SetCover(const Cover* cover) { _cover = cover; }
+
  private:
+  PixelRun Hidden(int y) const { return _cover != nullptr ? _cover->Row(y) : PixelRun{}; }
+
   Bitmap& _target;
   PixelRect _clip;
+  const Cover* _cover = nullptr;
 };
 
 }  // namespace render

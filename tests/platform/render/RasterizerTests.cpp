@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -161,6 +162,156 @@ TEST_F(RasterizerTest, TrianglesFillOnlyTheirInside) {
   raster.DrawTriangles(white, triangle, white.Bounds(), {1, 1, 1, 1});
   EXPECT_EQ(At(target, 1, 6)[0], 255);
   EXPECT_EQ(At(target, 6, 1)[0], 0);
+}
+
+// A tile with rounded corners: opaque inside, soft at the corners and at its edge columns, as the mode
+// tiles and panels are; colours vary so that sampling mistakes show.
+Bitmap RoundedTile(int width, int height) {
+  Bitmap tile(width, height);
+  const int radius = std::min(width, height) / 3;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int dx = std::max({0, radius - x, x - (width - 1 - radius)});
+      const int dy = std::max({0, radius - y, y - (height - 1 - radius)});
+      const int outside = dx * dx + dy * dy - radius * radius;
+      const std::uint8_t alpha = outside <= 0 ? 255 : static_cast<std::uint8_t>(std::max(0, 255 - outside * 40));
+      std::uint8_t* p = tile.Row(y) + x * 4;
+      p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % (alpha + 1));
+      p[1] = static_cast<std::uint8_t>((x * 5 + y * 53) % (alpha + 1));
+      p[2] = static_cast<std::uint8_t>((x * 71) % (alpha + 1));
+      p[3] = alpha;
+    }
+  }
+  tile.CheckOpaque();
+  return tile;
+}
+
+Bitmap Noise(int width, int height, unsigned seed) {
+  Bitmap noise(width, height);
+  for (std::size_t i = 0; i < noise.pixels.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.pixels[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(seed >> 16);
+  }
+  noise.opaque = true;
+  return noise;
+}
+
+TEST(BitmapTest, EachRowKnowsItsLongestRunOfOpaquePixels) {
+  Bitmap row = Picture(6, 2,
+                       {{0, 0, 0, 255},
+                        {0, 0, 0, 10},
+                        {0, 0, 0, 255},
+                        {0, 0, 0, 255},
+                        {0, 0, 0, 255},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0, 0, 0, 0}});
+  row.CheckOpaque();
+  EXPECT_FALSE(row.opaque);
+  EXPECT_EQ(row.OpaqueRun(0).left, 2);
+  EXPECT_EQ(row.OpaqueRun(0).right, 5);
+  EXPECT_TRUE(row.OpaqueRun(1).Empty());
+  EXPECT_TRUE(row.OpaqueRun(7).Empty()) << "no such row";
+  Bitmap unknown(3, 3);
+  EXPECT_TRUE(unknown.OpaqueRun(1).Empty()) << "not checked: nothing is known to be opaque";
+}
+
+// Placements of a tile over a noisy frame: scaled up and down, at fractional positions, partly outside.
+struct Placement {
+  FloatRect source;
+  FloatRect target;
+  Rgba tint;
+};
+
+std::vector<Placement> Placements(const Bitmap& tile) {
+  std::vector<Placement> placements;
+  unsigned seed = 7;
+  auto next = [&seed](float low, float high) {
+    seed = seed * 1103515245u + 12345u;
+    return low + (high - low) * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+  };
+  const Rgba tints[] = {{1, 1, 1, 1}, {0.5f, 0.8f, 1, 1}, {1, 1, 1, 0.7f}};
+  for (int i = 0; i < 300; ++i) {
+    const float width = next(8.0f, 70.0f);
+    const float height = next(6.0f, 40.0f);
+    const FloatRect source =
+        i % 5 == 0 ? FloatRect{2, 1, static_cast<float>(tile.width) - 4, static_cast<float>(tile.height) - 2}
+                   : FloatRect{0, 0, static_cast<float>(tile.width), static_cast<float>(tile.height)};
+    placements.push_back({source, {next(-10.0f, 50.0f), next(-8.0f, 30.0f), width, height}, tints[i % 3]});
+  }
+  // Pixel on pixel, copied rather than filtered.
+  placements.push_back({{0, 0, static_cast<float>(tile.width), static_cast<float>(tile.height)},
+                        {3, 2, static_cast<float>(tile.width), static_cast<float>(tile.height)},
+                        {1, 1, 1, 1}});
+  return placements;
+}
+
+TEST(RasterizerOpaqueRunsTest, KnowingWhichPixelsAreOpaqueChangesNoPixel) {
+  const Bitmap tile = RoundedTile(31, 17);
+  Bitmap unknown = tile;
+  unknown.opaqueRuns.clear();
+  for (const Placement& place : Placements(tile)) {
+    Bitmap known = Noise(64, 40, 3);
+    Bitmap reference = known;
+    Rasterizer(known).DrawImage(tile, place.source, place.target, 0.0f, place.tint);
+    Rasterizer(reference).DrawImage(unknown, place.source, place.target, 0.0f, place.tint);
+    ASSERT_EQ(known.pixels, reference.pixels)
+        << place.target.x << ", " << place.target.y << " " << place.target.width << " x " << place.target.height;
+  }
+}
+
+TEST(RasterizerOpaqueRunsTest, WhatATileCoversIsNotPaintedUnderItAndTheResultIsTheSame) {
+  const Bitmap tile = RoundedTile(31, 17);
+  const Bitmap background = Noise(64, 40, 11);
+  const Bitmap under = RoundedTile(23, 29);
+  long covered = 0;
+  for (const Placement& place : Placements(tile)) {
+    // What a window paints in a repainted rectangle: the backdrop, a background copied pixel on pixel, a
+    // picture, then the tile on top.
+    auto paint = [&](Bitmap& frame, const render::Cover* cover) {
+      Rasterizer raster(frame);
+      raster.SetClip(PixelRect{2, 1, 58, 36});
+      raster.SetCover(cover);
+      raster.Clear(frame.Bounds(), {0.1f, 0.1f, 0.2f, 1});
+      raster.DrawImage(background, {0, 0, 64, 40}, {0, 0, 64, 40}, 0.0f, {1, 1, 1, 1});
+      raster.DrawImage(under, {0, 0, 23, 29}, {5.5f, 3.25f, 40, 30}, 0.0f, {1, 1, 1, 1});
+      raster.SetCover(nullptr);
+      raster.DrawImage(tile, place.source, place.target, 0.0f, place.tint);
+    };
+    Bitmap frame(64, 40);
+    Rasterizer measuring(frame);
+    measuring.SetClip(PixelRect{2, 1, 58, 36});
+    render::Cover cover;
+    measuring.CoverOf(tile, place.source, place.target, place.tint, cover);
+    if (place.tint.a < 1.0f) {
+      EXPECT_EQ(cover.Area(), 0) << "a faded tile hides nothing";
+    }
+    covered += cover.Area();
+
+    Bitmap skipped(64, 40);
+    std::fill(skipped.pixels.begin(), skipped.pixels.end(), std::uint8_t{77});
+    Bitmap reference = skipped;
+    paint(skipped, &cover);
+    paint(reference, nullptr);
+    ASSERT_EQ(skipped.pixels, reference.pixels)
+        << place.target.x << ", " << place.target.y << " " << place.target.width << " x " << place.target.height;
+    // The covered pixels were really left alone until the tile came.
+    Bitmap underOnly(64, 40);
+    std::fill(underOnly.pixels.begin(), underOnly.pixels.end(), std::uint8_t{77});
+    Rasterizer raster(underOnly);
+    raster.SetCover(&cover);
+    raster.Clear(underOnly.Bounds(), {0.1f, 0.1f, 0.2f, 1});
+    long untouched = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 64; ++x) untouched += At(underOnly, x, y)[3] == 77 ? 1 : 0;
+    }
+    ASSERT_EQ(untouched, cover.Area());
+  }
+  EXPECT_GT(covered, 20000) << "the tiles hid a good share of what was under them";
 }
 
 TEST(BitmapTest, PremultipliedPixelsComeBackStraightAndAReducedCopyAveragesItsArea) {
