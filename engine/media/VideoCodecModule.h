@@ -1,8 +1,8 @@
 #pragma once
 // Finds and loads the video module (VideoCodec.h) the first time a clip is opened, and keeps it loaded
-// for the rest of the process. Where it is looked for, first found wins: the file QUELMAR_VIDEO_MODULE
-// names; libquelmar_video.so beside the running program; the module as this build wrote it (so tests and
-// benchmarks in other folders find it).
+// for the rest of the process. Which file: the one QUELMAR_VIDEO_MODULE names, when it is set; else
+// libquelmar_video.so beside the running program, when it is there; else the module as this build wrote it
+// (so tests and benchmarks in other folders find it).
 
 #include <string>
 
