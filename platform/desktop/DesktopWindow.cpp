@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +99,12 @@ void CopyToSurface(const std::uint8_t* from, int fromPitch, std::uint8_t* to, in
 }  // namespace
 
 int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
+#if defined(__GLIBC__)
+  // Pictures, frames and decoded text are big and come and go with the screens. Left to itself the
+  // allocator raises its mapping threshold after the first such free, and from then on keeps freed pictures
+  // in the heap for good; fixed, each big block is a mapping of its own, handed back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const AppHostOptions& options = windowRun.host;
   const std::optional<double>& runForSeconds = windowRun.runForSeconds;
   // A script that does not parse stops the run before a window opens, as it does headless.
@@ -196,11 +203,16 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
   // The frame buffer has the window's own pixels (the canvas scaled to fit), so copying it is 1:1.
   WindowFrame frame(true);
   std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(nullptr, SDL_DestroyTexture);
-  auto fitFrame = [&]() -> bool {
+  auto fitFrame = [&] {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
-    if (!frame.Fit(outputWidth, outputHeight, canvas) && texture) return true;
+    if (frame.Fit(outputWidth, outputHeight, canvas)) texture.reset();
+  };
+  // Made only when the renderer presents: a window presented through its surface needs no second copy
+  // of the frame.
+  auto ensureTexture = [&]() -> bool {
+    if (texture) return true;
     texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                     frame.Frame().width, frame.Frame().height));
     if (!texture) {
@@ -210,7 +222,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     return true;
   };
-  if (!fitFrame()) return 1;
+  fitFrame();
   auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
@@ -224,26 +236,37 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
                       pixels.width * 4);
   };
   // Converts the changed rectangles into the window's surface and shows just them; false when the frame
-  // does not sit 1:1 in the surface (the whole present then draws it).
+  // does not fit in the surface (the renderer then draws it). `whole`: the whole frame, moved by
+  // (dx, dy) pixels (a shake), black around it.
   std::vector<SDL_Rect> shown;
-  auto presentDirect = [&](const std::vector<render::PixelRect>& changed) -> bool {
+  auto presentDirect = [&](const std::vector<render::PixelRect>& changed, bool whole, int dx, int dy) -> bool {
     SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
     const render::Bitmap& pixels = frame.Frame();
     if (surface == nullptr || surface->w < pixels.width || surface->h < pixels.height) return false;
     // Letterboxed as the renderer centres the logical size.
-    const int left = (surface->w - pixels.width) / 2;
-    const int top = (surface->h - pixels.height) / 2;
+    const int left = (surface->w - pixels.width) / 2 + (whole ? dx : 0);
+    const int top = (surface->h - pixels.height) / 2 + (whole ? dy : 0);
+    const render::PixelRect surfaceBounds{-left, -top, surface->w, surface->h};
     shown.clear();
+    if (whole && SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (const render::PixelRect& area : changed) {
+    auto copy = [&](const render::PixelRect& changedArea) {
+      const render::PixelRect area = changedArea.Intersect(surfaceBounds);
+      if (area.Empty()) return;
       auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                  static_cast<std::ptrdiff_t>(top + area.y) * surface->pitch +
                  static_cast<std::ptrdiff_t>(left + area.x) * surface->format->BytesPerPixel;
       CopyToSurface(pixels.Row(area.y) + static_cast<std::ptrdiff_t>(area.x) * 4, pixels.width * 4, to, surface->pitch,
                     area.width, area.height, surface->format->format);
       shown.push_back({left + area.x, top + area.y, area.width, area.height});
+    };
+    if (whole) {
+      copy(pixels.Bounds());
+    } else {
+      for (const render::PixelRect& area : changed) copy(area);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) return SDL_UpdateWindowSurface(sdlWindow) == 0;
     return SDL_UpdateWindowSurfaceRects(sdlWindow, shown.data(), static_cast<int>(shown.size())) == 0;
   };
 
@@ -251,6 +274,13 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
   auto nextFrame = Clock::now();
   const auto windowStart = Clock::now();
   bool firstFramePresented = false;
+  auto noteFirstFrame = [&] {
+    if (firstFramePresented) return;
+    firstFramePresented = true;
+    auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+    engine::EngineLog::Info("[Window] first frame on screen " + std::to_string(static_cast<int>(elapsed)) +
+                            " ms after start");
+  };
   bool running = true;
   while (running) {
     // Sleep in the event wait until the next frame is due: an idle window costs almost nothing.
@@ -358,7 +388,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
 
     // Paint only what changed: a still screen costs an event wait and one engine frame, a pulsing tile its
     // own rectangle. Overlays, pictures that arrived and window events repaint everything.
-    if (!fitFrame()) return 1;
+    fitFrame();
     const auto& changed = frame.Paint(host.Engine().Scenes(), host.Native(), canvas, needsRedraw);
     needsRedraw = false;
     bool shaking = haptics->IsShaking();
@@ -368,9 +398,32 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     wasVibrating = vibrating;
     if (changed.empty() && !moved) continue;
     const bool whole = changed.size() == 1 && changed[0] == frame.Frame().Bounds();
-    if (directSurface && !moved && !whole && firstFramePresented && presentDirect(changed)) {
+
+    // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
+    // plain vibration of the bridge shakes it a little. The frame itself stays put: only where it is
+    // copied moves (canvas units).
+    engine::Vec2 shift{0, 0};
+    if (shaking) {
+      shift = haptics->Offset();
+    } else if (vibrating) {
+      double t = host.Engine().GetTime().RealtimeSinceStartup();
+      shift = {static_cast<float>(std::sin(t * 90.0) * VIBRATION_AMPLITUDE),
+               static_cast<float>(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5)};
+    }
+    if (directSurface) {
+      const float toPixels = static_cast<float>(frame.Frame().width) / canvas.width;
+      const bool presented = presentDirect(changed, moved || whole || !firstFramePresented,
+                                           static_cast<int>(std::lround(shift.x * toPixels)),
+                                           static_cast<int>(std::lround(shift.y * toPixels)));
+      if (presented) {
+        textureStale = true;
+        noteFirstFrame();
+        continue;
+      }
+    }
+    if (!texture) {
+      if (!ensureTexture()) return 1;
       textureStale = true;
-      continue;
     }
     if (textureStale) {
       upload(frame.Frame().Bounds());
@@ -378,32 +431,15 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     } else {
       for (const render::PixelRect& area : changed) upload(area);
     }
-
-    // A haptic pattern shakes the picture as its amplitude and frequency say, for as long as it lasts; a
-    // plain vibration of the bridge shakes it a little. The frame itself stays put: only where it is
-    // copied moves.
-    SDL_Rect viewport{0, 0, static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
-    if (shaking) {
-      engine::Vec2 offset = haptics->Offset();
-      viewport.x = static_cast<int>(std::lround(offset.x));
-      viewport.y = static_cast<int>(std::lround(offset.y));
-    } else if (vibrating) {
-      double t = host.Engine().GetTime().RealtimeSinceStartup();
-      viewport.x = static_cast<int>(std::lround(std::sin(t * 90.0) * VIBRATION_AMPLITUDE));
-      viewport.y = static_cast<int>(std::lround(std::cos(t * 70.0) * VIBRATION_AMPLITUDE * 0.5));
-    }
+    SDL_Rect viewport{static_cast<int>(std::lround(shift.x)), static_cast<int>(std::lround(shift.y)),
+                      static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderSetViewport(renderer.get(), nullptr);
     SDL_RenderClear(renderer.get());
     SDL_RenderSetViewport(renderer.get(), &viewport);
     SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer.get());
-    if (!firstFramePresented) {
-      firstFramePresented = true;
-      auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
-      engine::EngineLog::Info("[Window] first frame on screen " + std::to_string(static_cast<int>(elapsed)) +
-                              " ms after start");
-    }
+    noteFirstFrame();
   }
   return 0;
 }

@@ -47,8 +47,9 @@ class UiRenderer {
  public:
   using SpriteResolver = std::function<std::optional<SpriteSource>(const std::string& spriteOrAddress)>;
   using FontResolver = std::function<std::optional<FontSource>(const std::string& materialAddress)>;
-  // The window's pictures: decoded in the background, a budget of 8 MiB (a screen needs about 4).
-  static constexpr std::size_t WINDOW_IMAGE_BUDGET = 8u << 20;
+  // The window's pictures: decoded in the background, a budget of 6 MiB. In a 450 x 975 window the
+  // busiest list needs 4.6 MiB with its background, and home's tiles (0.6 MiB more) stay for the way back.
+  static constexpr std::size_t WINDOW_IMAGE_BUDGET = 6u << 20;
 
   // `images` null: pictures are decoded at once into a cache of this painter's own.
   UiRenderer(render::Bitmap& target, SpriteResolver sprites, FontResolver fonts,

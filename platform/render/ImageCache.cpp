@@ -34,7 +34,7 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   std::unique_lock lock(_mutex);
   auto [it, added] = _entries.try_emplace(file);
   Entry& entry = it->second;
-  entry.usedSinceSweep = true;
+  entry.lastUsed = _sweeps;
   if (added) {
     lock.unlock();
     int width = 0;
@@ -131,16 +131,22 @@ void ImageCache::Sweep() {
   std::lock_guard lock(_mutex);
   std::size_t bytes = 0;
   for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
-  for (auto it = _entries.begin(); it != _entries.end() && bytes > _budget;) {
-    Entry& entry = it->second;
-    if (!entry.usedSinceSweep && !entry.queued && entry.picture.bitmap) {
-      bytes -= entry.picture.bitmap->Bytes();
-      it = _entries.erase(it);
-    } else {
-      ++it;
+  if (bytes > _budget) {
+    _unused.clear();
+    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+      const Entry& entry = it->second;
+      if (entry.lastUsed < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
+    std::stable_sort(_unused.begin(), _unused.end(),
+                     [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : _unused) {
+      if (bytes <= _budget) break;
+      bytes -= it->second.picture.bitmap->Bytes();
+      _entries.erase(it);
+    }
+    _unused.clear();
   }
-  for (auto& [file, entry] : _entries) entry.usedSinceSweep = false;
+  ++_sweeps;
 }
 
 std::size_t ImageCache::Bytes() const {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
 
@@ -39,7 +40,8 @@ class ImageCache {
   Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth, float shownHeight);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
-  // Ends a frame: over the budget, the pictures not asked for since the last sweep are let go.
+  // Ends a frame: over the budget, the pictures not asked for since the last sweep are let go, those
+  // unused longest first (the screen the user came from, usually home, is kept as long as there is room).
   void Sweep();
   // Waits until the worker has nothing left to decode.
   void Drain();
@@ -52,7 +54,7 @@ class ImageCache {
     Picture picture;
     float wantedScale = 0.0f;  // the largest asked for
     bool queued = false;
-    bool usedSinceSweep = true;
+    std::uint64_t lastUsed = 0;  // the sweep count when it was last asked for
   };
   void Decode(const std::string& file, float scale);
   void Work();
@@ -65,6 +67,8 @@ class ImageCache {
   std::map<std::string, Entry> _entries;
   std::deque<std::pair<std::string, float>> _queue;
   int _busy = 0;
+  std::uint64_t _sweeps = 0;
+  std::vector<std::map<std::string, Entry>::iterator> _unused;
   bool _arrived = false;
   bool _stop = false;
   std::thread _worker;

@@ -59,6 +59,25 @@ TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotAskedForSinceTheLa
   EXPECT_EQ(cache.Count(), 1u) << "what is in use stays, even over the budget";
 }
 
+TEST_F(ImageCacheTest, OverItsBudgetThePictureUnusedLongestGoesFirst) {
+  // Home's picture (first by name), then two lists' pictures: going from the second list back home must find home's
+  // picture still decoded, so the first list's goes.
+  const std::string home = Write("a-home.png", 100, 100);
+  const std::string first = Write("b-first.png", 100, 100);
+  const std::string second = Write("c-second.png", 100, 100);
+  ImageCache cache(90'000, false);  // room for two 40,000-byte pictures
+  cache.Request(first, std::nullopt, 100, 100);
+  cache.Sweep();
+  cache.Request(home, std::nullopt, 100, 100);
+  cache.Sweep();
+  cache.Request(second, std::nullopt, 100, 100);
+  cache.Sweep();
+  EXPECT_EQ(cache.Count(), 2u);
+  const auto kept = cache.Request(home, std::nullopt, 100, 100);
+  EXPECT_TRUE(kept.bitmap) << "home's picture was kept";
+  EXPECT_EQ(cache.Count(), 2u) << "and the first list's was let go";
+}
+
 TEST_F(ImageCacheTest, InTheBackgroundAPictureArrivesLaterAndSaysSo) {
   ImageCache cache(64u << 20, true);
   const std::string file = Write("late.png", 64, 64);
