@@ -1,7 +1,8 @@
 # Plays scripts in the window (SDL's dummy video and audio drivers, so no display is needed):
 #   cmake -DQUELMAR=... -DTRACE_CHECK=... -DSCRIPT=... -DWORK=... -P RunInWindow.cmake
 # The script runs in the window and headless; each trace must meet the script's #expect-trace lines, the
-# two must hold the same marks and sounds in the same order, and the window's screenshot must be written.
+# two must hold the same marks and sounds in the same order, and the window's screenshot must be written
+# and be the headless one's, pixel for pixel.
 # A script that fails in the window ends it with status 1 and its line; one that does not parse, with 2.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/window ${WORK}/headless)
@@ -53,6 +54,14 @@ endif()
 file(SIZE ${WORK}/window/gun-shot.png shot_bytes)
 if(NOT EXISTS ${WORK}/window/gun-shot.png OR shot_bytes LESS 10000)
   message(FATAL_ERROR "the window's screenshot ${WORK}/window/gun-shot.png is missing or blank")
+endif()
+# The screen has come to rest when the screenshot is taken, so the window's picture and the headless
+# one are the same file, pixel for pixel.
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/window/gun-shot.png ${WORK}/headless/gun-shot.png
+                RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the window's screenshot ${WORK}/window/gun-shot.png differs from the headless one "
+                      "${WORK}/headless/gun-shot.png")
 endif()
 
 # A failing expectation ends the window with status 1 and names its line; a script that does not parse
