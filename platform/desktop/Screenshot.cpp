@@ -34,3 +34,9 @@ std::string Screenshot::Save(AppHost& host, const std::string& path) {
 }
 
 }  // namespace desktop
+
+// The paint module's one entry point (PaintModule loads it): C linkage, so the program finds it by name.
+extern "C" int quelmar_paint_screenshot(desktop::AppHost* host, const char* path, std::string* error) {
+  *error = desktop::Screenshot::Save(*host, path);
+  return error->empty() ? 0 : 1;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Headless screenshots: the current frame painted by the window's painter into a frame buffer of its own
 // and written as a PNG. The painter exists only while a screenshot is taken, so a run without screenshots
-// never loads a picture or a font.
+// never loads a picture or a font. Part of the paint module: the program reaches Save through PaintModule.
 
 #include <memory>
 #include <string>

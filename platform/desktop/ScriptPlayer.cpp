@@ -12,8 +12,8 @@
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/View.h"
 #include "platform/desktop/AppHost.h"
+#include "platform/desktop/PaintModule.h"
 #include "platform/desktop/SceneObjectPath.h"
-#include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Trace.h"
 
 namespace desktop {
@@ -168,7 +168,8 @@ ScriptPlayer::Step ScriptPlayer::Next() {
         break;
       }
       case ScriptCommandKind::Screenshot:
-        if (auto problem = Screenshot::Save(_host, command.argument); !problem.empty()) return Fail(command, problem);
+        if (auto problem = PaintModule::SaveScreenshot(_host, command.argument); !problem.empty())
+          return Fail(command, problem);
         break;
       case ScriptCommandKind::Quit:
         _done = true;

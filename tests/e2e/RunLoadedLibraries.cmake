@@ -52,7 +52,7 @@ execute_process(
   RESULT_VARIABLE status
   OUTPUT_QUIET
   ERROR_VARIABLE loaded)
-if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libfreetype")
+if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libc\\.so")
   message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
 endif()
 expect_not_loaded("a headless run on home" "${loaded}" libquelmar_video libavcodec libavformat libSDL2)
@@ -127,4 +127,65 @@ execute_process(
   ERROR_VARIABLE errors)
 if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot load the window module ${WORK}/no-such-module.so")
   message(FATAL_ERROR "a missing window module ended with status ${status}:\n${errors}")
+endif()
+
+# Painting (the rasterizer with its font and picture libraries) is a module of its own, loaded by the first
+# screenshot. The window run above named it as the window module's dependency.
+if(NOT loaded MATCHES "file=[^\n]*libquelmar_paint")
+  message(FATAL_ERROR "the window run did not load libquelmar_paint")
+endif()
+file(MAKE_DIRECTORY ${WORK}/paint ${WORK}/nopaint ${WORK}/window-paint)
+# Ten seconds on home without a screenshot paint nothing.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/home-data --run-for 10
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE loaded)
+if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libc\\.so")
+  message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
+endif()
+expect_not_loaded("a headless run without a screenshot" "${loaded}" libquelmar_paint libfreetype libharfbuzz
+                  libpng16 libjpeg)
+# A screenshot loads the module, and its fonts with it.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/paint-data
+          --script ${WORK}/shot.script
+  WORKING_DIRECTORY ${WORK}/paint
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE loaded)
+if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/paint/shot.png)
+  message(FATAL_ERROR "the headless screenshot run ended with status ${status} and no shot.png\n${loaded}")
+endif()
+foreach(library libquelmar_paint libfreetype)
+  if(NOT loaded MATCHES "file=[^\n]*${library}")
+    message(FATAL_ERROR "the headless screenshot run did not load ${library}")
+  endif()
+endforeach()
+# A paint module that is not there: the screenshot fails the script with one clear line, as any failed
+# screenshot does.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env QUELMAR_PAINT_MODULE=missing ${QUELMAR} --headless --data-dir ${WORK}/nopaint-data
+          --script ${WORK}/shot.script
+  WORKING_DIRECTORY ${WORK}/nopaint
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "line 2 \\(screenshot shot.png\\): cannot load the paint module missing: "
+   OR EXISTS ${WORK}/nopaint/shot.png)
+  message(FATAL_ERROR "a missing paint module ended with status ${status}:\n${errors}")
+endif()
+# In the window the painter is already loaded with the window module; its screenshot uses that copy and
+# looks for no second one.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QUELMAR_PAINT_MODULE=missing
+          SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${QUELMAR} --data-dir ${WORK}/window-paint-data
+          --script ${WORK}/shot.script
+  WORKING_DIRECTORY ${WORK}/window-paint
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/window-paint/shot.png)
+  message(FATAL_ERROR "the window's screenshot ended with status ${status}:\n${errors}")
 endif()
