@@ -175,15 +175,21 @@ void BM_WindowFrame_Home(benchmark::State& state) {
   frame.Fit(450, 975, canvas);
   frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
   double painted = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     host.Engine().RunFrame();
     const double start = ThreadSeconds();
+    const std::uint64_t before = bench::AllocationCount();
     const auto& changed = frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
+    allocations += bench::AllocationCount() - before;
     const double end = ThreadSeconds();
     for (const auto& rect : changed) painted += static_cast<double>(rect.width) * rect.height;
     state.SetIterationTime(end - start);
   }
   state.counters["pixels"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+  // The painting's own heap allocations a frame (the engine frame's are BM_FrameAllocations').
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowFrame_Home)->Name("BM_WindowFrame/Home")->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -72,6 +72,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* GetComponent() const;
   template <typename T>
   std::vector<T*> GetComponents() const;
+  // The first live component of type T for which `match(T&)` is true; null when none. Allocates nothing,
+  // unlike GetComponents, so per-frame lookups can use it.
+  template <typename T, typename Match>
+  T* FindComponent(Match&& match) const;
 
   // This object's component of type T, else the first one found depth first below it.
   template <typename T>
@@ -142,6 +146,15 @@ T* SceneObject::GetComponent() const {
   for (const auto& component : _components) {
     if (component->IsDestroyed()) continue;
     if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+  }
+  return nullptr;
+}
+
+template <typename T, typename Match>
+T* SceneObject::FindComponent(Match&& match) const {
+  for (const auto& component : _components) {
+    if (component->IsDestroyed()) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && match(*typed)) return typed;
   }
   return nullptr;
 }

@@ -11,7 +11,7 @@ constexpr engine::Color AD_BACK{0.93f, 0.93f, 0.96f, 1.0f};
 constexpr engine::Color AD_FRAME{0.25f, 0.55f, 0.95f, 1.0f};
 constexpr engine::Color AD_TEXT{0.15f, 0.15f, 0.2f, 1.0f};
 
-void Placeholder(UiRenderer& renderer, const engine::Rect& rect, const std::string& caption) {
+void Placeholder(UiRenderer& renderer, const engine::Rect& rect, std::string_view caption) {
   renderer.FillCanvasRect(rect, AD_FRAME);
   renderer.FillCanvasRect({rect.x + 6, rect.y + 6, rect.width - 12, rect.height - 12}, AD_BACK);
   renderer.DrawText(caption, rect, "", 42, AD_TEXT, 1.0f);
@@ -51,7 +51,7 @@ void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeL
   // Ad layouts are sized in screen pixels, as the app measures them; on a screen wider than the canvas a
   // pixel is less than a canvas unit.
   const float unitsPerPixel = engine::UICanvas::UnitsPerPixel();
-  auto nativeBand = [&](float heightPx, const std::string& caption) {
+  auto nativeBand = [&](float heightPx, std::string_view caption) {
     const float height = heightPx * unitsPerPixel;
     Placeholder(renderer, {canvas.x, bottom, canvas.width, height}, caption);
     bottom += height;

@@ -25,7 +25,7 @@ constexpr render::Rgba BACKDROP{18 / 255.0f, 16 / 255.0f, 32 / 255.0f, 1.0f};
 constexpr std::size_t SCREENSHOT_IMAGE_BUDGET = 64u << 20;
 
 // Devanagari letters are U+0900..U+097F: E0 A4 xx or E0 A5 xx in UTF-8.
-bool HasDevanagari(const std::string& text) {
+bool HasDevanagari(std::string_view text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     auto lead = static_cast<unsigned char>(text[i]);
     auto next = static_cast<unsigned char>(text[i + 1]);
@@ -96,15 +96,34 @@ void UiRenderer::SetClip(const engine::Rect* rect) {
   _raster->SetClip(ToPixels(*clip));
 }
 
-std::optional<SpriteSource> UiRenderer::SourceOf(const engine::Image& image) const {
+const SpriteSource* UiRenderer::SourceOf(const engine::Image& image) {
   if (image.spriteAsset) {
-    const auto& asset = *image.spriteAsset;
-    SpriteSource source{asset.FilePath().string(), std::nullopt};
-    if (const auto& rect = asset.Rect()) source.rect = render::PixelRect{rect->x, rect->y, rect->width, rect->height};
-    return source;
+    const engine::Sprite& asset = *image.spriteAsset;
+    AssetSource& known = _assetSources[&asset];
+    if (known.source.file.empty() || known.file != asset.FilePath() || known.rect != asset.Rect()) {
+      known.file = asset.FilePath();
+      known.rect = asset.Rect();
+      known.source = SpriteSource{asset.FilePath().string(), std::nullopt};
+      if (const auto& rect = asset.Rect()) {
+        known.source.rect = render::PixelRect{rect->x, rect->y, rect->width, rect->height};
+      }
+    }
+    return &known.source;
   }
-  if (!image.sprite.empty() && _sprites) return _sprites(image.sprite);
-  return std::nullopt;
+  if (image.sprite.empty() || !_sprites) return nullptr;
+  auto found = _namedSources.find(image.sprite);
+  if (found == _namedSources.end()) found = _namedSources.emplace(image.sprite, _sprites(image.sprite)).first;
+  return found->second ? &*found->second : nullptr;
+}
+
+const FontSource* UiRenderer::FontOf(std::string_view material) {
+  if (!_fonts || material.empty()) return nullptr;
+  auto found = _fontSources.find(material);
+  if (found == _fontSources.end()) {
+    const std::string name(material);
+    found = _fontSources.emplace(name, _fonts(name)).first;
+  }
+  return found->second ? &*found->second : nullptr;
 }
 
 std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area,
@@ -123,7 +142,7 @@ std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& element
     if (image->color.a * element.alpha < 0.999f) continue;
     if (image->type == engine::ImageType::Filled && image->FillAmount() < 1.0f) continue;
     if (!covers(element.canvasRect) || (element.clipped && !covers(element.clipRect))) continue;
-    const std::optional<SpriteSource> source = SourceOf(*image);
+    const SpriteSource* source = SourceOf(*image);
     if (!source) {
       if (image->sprite.empty() && !image->spriteAsset) {
         covered = true;  // a plain opaque colour
@@ -272,7 +291,7 @@ bool UiRenderer::CoverOf(const engine::UIElement& element, long atLeast, render:
   const float top = std::max(target.y, static_cast<float>(clip.y));
   const float bottom = std::min(target.y + target.height, static_cast<float>(clip.Bottom()));
   if (right <= left || bottom <= top || (right - left) * (bottom - top) < static_cast<float>(atLeast)) return false;
-  const std::optional<SpriteSource> source = SourceOf(*image);
+  const SpriteSource* source = SourceOf(*image);
   if (!source) return false;
   const render::ImageCache::Picture picture = _images->Request(source->file, source->rect, target.width, target.height);
   if (!picture.bitmap) return false;
@@ -288,7 +307,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   color.a *= element.alpha;
   render::FloatRect target = ToScreen(element.canvasRect);
 
-  const std::optional<SpriteSource> source = SourceOf(image);
+  const SpriteSource* source = SourceOf(image);
   render::ImageCache::Picture picture;
   if (source) {
     picture = _images->Request(source->file, source->rect, target.width, target.height);
@@ -380,42 +399,40 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
   _raster->DrawImage(bitmap, sourceRect, target, angle, tint);
 }
 
-void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial,
+void UiRenderer::DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial,
                           float fontSize, engine::Color color, float alpha, int alignment,
                           const engine::FontMaterial* stroke) {
-  FontSource font;
-  font.file = FALLBACK_FONT;
-  bool resolved = false;
-  if (_fonts && !fontMaterial.empty()) {
-    if (auto found = _fonts(fontMaterial)) {
-      font = *found;
-      resolved = true;
-    }
-  }
-  if (!resolved && HasDevanagari(text)) {
-    // Without its material, text in Hindi still needs a face that has the script, shaped as Devanagari.
-    font.file = FALLBACK_DEVANAGARI_FONT;
-    font.script = "Deva";
-  }
+  const FontSource* resolved = FontOf(fontMaterial);
+  float outlineWidth = resolved != nullptr ? resolved->outlineWidth : 0.0f;
+  engine::Color outlineColor = resolved != nullptr ? resolved->outlineColor : engine::Color{0, 0, 0, 1};
   if (stroke != nullptr) {
     bool outlineOn = stroke->IsKeywordEnabled(engine::FontMaterial::OUTLINE_KEYWORD);
-    font.outlineWidth = outlineOn ? stroke->GetFloat(engine::FontMaterial::OUTLINE_WIDTH, font.outlineWidth) : 0.0f;
-    if (auto outlineColor = stroke->GetColor(engine::FontMaterial::OUTLINE_COLOR)) font.outlineColor = *outlineColor;
+    outlineWidth = outlineOn ? stroke->GetFloat(engine::FontMaterial::OUTLINE_WIDTH, outlineWidth) : 0.0f;
+    if (auto color = stroke->GetColor(engine::FontMaterial::OUTLINE_COLOR)) outlineColor = *color;
   }
   int pixelSize = std::max(6, static_cast<int>(std::lround(fontSize * _scale)));
   // A distance-field outline width of 1 spans the whole glyph padding; a sixth of the size reads alike.
-  int outlinePixels = static_cast<int>(std::lround(font.outlineWidth * static_cast<float>(pixelSize) / 6.0f));
+  int outlinePixels = static_cast<int>(std::lround(outlineWidth * static_cast<float>(pixelSize) / 6.0f));
   const int wrap = std::max(1, static_cast<int>(rect.width * _scale - 2.0f * static_cast<float>(outlinePixels)));
   engine::Color opaque = color;
   opaque.a = 1.0f;  // the face's alpha fades the whole text as it is drawn
 
-  TextKey key{text, fontMaterial, pixelSize, Pack(opaque), alignment, outlinePixels, Pack(font.outlineColor)};
+  const TextKeyView key{text, fontMaterial, pixelSize, Pack(opaque), alignment, outlinePixels, Pack(outlineColor)};
   auto it = _texts.find(key);
   if (it != _texts.end() && (wrap > it->second.wrap || wrap < it->second.widest)) {
     _texts.erase(it);
     it = _texts.end();
   }
   if (it == _texts.end()) {
+    FontSource font;
+    font.file = FALLBACK_FONT;
+    if (resolved != nullptr) {
+      font = *resolved;
+    } else if (HasDevanagari(text)) {
+      // Without its material, text in Hindi still needs a face that has the script, shaped as Devanagari.
+      font.file = FALLBACK_DEVANAGARI_FONT;
+      font.script = "Deva";
+    }
     if (!_textRasterizer.CanOpen(font.file, pixelSize)) {
       if (!_reportedMissing[font.file]) engine::EngineLog::Warning("Cannot open the font " + font.file);
       _reportedMissing[font.file] = true;
@@ -430,11 +447,15 @@ void UiRenderer::DrawText(const std::string& text, const engine::Rect& rect, con
     style.alignment = alignment;
     style.color = ToRgba(opaque);
     style.outlinePixels = outlinePixels;
-    style.outlineColor = ToRgba(font.outlineColor);
-    render::Bitmap bitmap = _textRasterizer.Render(text, style, wrap);
+    style.outlineColor = ToRgba(outlineColor);
+    render::Bitmap bitmap = _textRasterizer.Render(std::string(text), style, wrap);
     if (bitmap.Empty()) return;
     const int widest = bitmap.width - 2 * outlinePixels;
-    it = _texts.emplace(key, TextEntry{std::move(bitmap), 0, wrap, widest}).first;
+    it = _texts
+             .emplace(TextKey{std::string(text), std::string(fontMaterial), key.size, key.color, key.alignment,
+                              key.outline, key.outlineColor},
+                      TextEntry{std::move(bitmap), 0, wrap, widest})
+             .first;
   }
   TextEntry& entry = it->second;
   entry.lastUsedFrame = _frame;

@@ -4,14 +4,17 @@
 // outline of their font material), and, through OverlayPainter, the simulated native library's overlays.
 // The same code paints the window and headless screenshots, so both show the same pixels.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/UIDrawList.h"
 #include "platform/render/Bitmap.h"
@@ -74,23 +77,42 @@ class UiRenderer {
   // A filled rectangle in canvas units (origin bottom-left), for overlays.
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
   // `stroke`, when given, replaces the material's outline (a label's own material copy).
-  void DrawText(const std::string& text, const engine::Rect& rect, const std::string& fontMaterial, float fontSize,
+  void DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial, float fontSize,
                 engine::Color color, float alpha, int alignment = 1, const engine::FontMaterial* stroke = nullptr);
   // Pictures and rendered texts held.
   std::size_t CachedTextureCount() const { return _images->Count() + _texts.size(); }
   render::ImageCache& Images() { return *_images; }
 
  private:
-  struct TextKey {
-    std::string text;
-    std::string material;
+  // A rendered text's key; looked up through a view of it, so a text drawn again allocates nothing.
+  template <typename Text>
+  struct TextKeyOf {
+    Text text;
+    Text material;
     int size;
     std::uint32_t color;
     int alignment;
     int outline;
     std::uint32_t outlineColor;
-    auto Tie() const { return std::tie(text, material, size, color, alignment, outline, outlineColor); }
-    bool operator<(const TextKey& other) const { return Tie() < other.Tie(); }
+    auto View() const {
+      return std::make_tuple(std::string_view(text), std::string_view(material), size, color, alignment, outline,
+                             outlineColor);
+    }
+  };
+  using TextKey = TextKeyOf<std::string>;
+  using TextKeyView = TextKeyOf<std::string_view>;
+  struct TextKeyLess {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return a.View() < b.View();
+    }
+  };
+  // A sprite asset's source, with what it was made from (an asset's address may be reused).
+  struct AssetSource {
+    std::filesystem::path file;
+    std::optional<engine::PixelRect> rect;
+    SpriteSource source;
   };
   // Lines broken greedily at `wrap` break the same at any width from the widest of them up to `wrap`, so
   // a label whose width pulses reuses its text.
@@ -118,7 +140,10 @@ class UiRenderer {
   // The index of the last element that hides everything below it inside `area` (an opaque picture or
   // colour covering it), or 0 when none does; the backdrop is needed only then.
   std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area, bool& covered);
-  std::optional<SpriteSource> SourceOf(const engine::Image& image) const;
+  // Where the image's pixels come from (null: it has no sprite, or its sprite is unknown); resolved
+  // once per sprite, so a frame's lookups allocate nothing.
+  const SpriteSource* SourceOf(const engine::Image& image);
+  const FontSource* FontOf(std::string_view material);
   // The part of the picture that is drawn (its sheet rectangle in the bitmap's pixels); fits `target` to
   // the picture's shape when the image keeps its aspect.
   static render::FloatRect Place(const engine::Image& image, const SpriteSource& source,
@@ -139,7 +164,10 @@ class UiRenderer {
   float _scale = 1.0f;
   std::optional<engine::Rect> _region;
   std::uint64_t _frame = 0;
-  std::map<TextKey, TextEntry> _texts;
+  std::map<TextKey, TextEntry, TextKeyLess> _texts;
+  std::map<std::string, std::optional<SpriteSource>, std::less<>> _namedSources;
+  std::map<const engine::Sprite*, AssetSource> _assetSources;
+  std::map<std::string, std::optional<FontSource>, std::less<>> _fontSources;
   std::map<std::string, bool> _reportedMissing;
   std::map<const engine::VideoTexture*, StreamedFrame> _streamed;
   render::Cover _cover;

@@ -86,11 +86,14 @@ std::shared_ptr<const engine::FontMaterial> TextStrokeConfig::RuntimeMaterial() 
 }
 
 std::shared_ptr<const engine::FontMaterial> TextStrokeConfig::MaterialOverrideFor(const engine::Label& label) {
-  for (TextStrokeConfig* stroke : label.Object().GetComponents<TextStrokeConfig>()) {
-    auto material = stroke->RuntimeMaterial();
-    if (material && stroke->_tmpTitle.lock().get() == &label) return material;
-  }
-  return nullptr;
+  // Asked for every label of every painted frame: the lookup allocates nothing.
+  std::shared_ptr<const engine::FontMaterial> material;
+  label.Object().FindComponent<TextStrokeConfig>([&](TextStrokeConfig& stroke) {
+    if (stroke._tmpTitle.lock().get() != &label) return false;
+    material = stroke.RuntimeMaterial();
+    return material != nullptr;
+  });
+  return material;
 }
 
 }  // namespace quelmar
