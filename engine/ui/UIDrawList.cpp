@@ -253,9 +253,12 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
   const bool wasDrawn = node.drawnUpdate == _updates - 1 && !_fullDamage;
   node.drawnUpdate = _updates;
   _drawnNodes.push_back(index);
-  const bool moving = node.seenRect != element.canvasRect || (element.clipped && node.seenClip != element.clipRect);
-  node.seenRect = element.canvasRect;
-  node.seenClip = element.clipRect;
+  bool moving = false;
+  if (_tolerance > 0.0f) {
+    moving = node.seenRect != element.canvasRect || (element.clipped && node.seenClip != element.clipRect);
+    node.seenRect = element.canvasRect;
+    node.seenClip = element.clipRect;
+  }
   const DrawnState& drawn = node.drawn;
   const bool sameGeometry =
       drawn.canvasRect == element.canvasRect && (!element.clipped || drawn.clipRect == element.clipRect);
@@ -280,7 +283,7 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
   }
   if (same && sameGeometry) return;
   // Only moved, a little, and still on the way: shown as drawn until the motion adds up or stops.
-  if (same && _tolerance > 0.0f && moving && EdgesWithin(drawn.canvasRect, element.canvasRect, _tolerance) &&
+  if (same && moving && EdgesWithin(drawn.canvasRect, element.canvasRect, _tolerance) &&
       (!element.clipped || EdgesWithin(drawn.clipRect, element.clipRect, _tolerance))) {
     _pending.push_back({index, element.treeIndex});
     return;
