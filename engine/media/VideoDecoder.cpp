@@ -1,348 +1,43 @@
+// The program's half of the video decoder: it hands each call to the video module (VideoCodec.h),
+// loading the module on the first Open or ReadAudio.
+
 #include "engine/media/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
-#include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <system_error>
+#include "engine/media/VideoCodec.h"
+#include "engine/media/VideoCodecModule.h"
 
 namespace engine {
-namespace {
 
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-struct FormatCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct SwrFreer {
-  void operator()(SwrContext* context) const { swr_free(&context); }
-};
-
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
-
-// Opens the container and reads the headers of its `wanted` streams (the others are left out before
-// probing, so probing does not decode them); `error` says why not.
-FormatPtr OpenContainer(const std::filesystem::path& file, AVMediaType wanted, std::string& error) {
-  // Our own line names the clip and the reason; the libraries' warnings about odd input only add noise.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
-  std::error_code fsError;
-  if (!std::filesystem::is_regular_file(file, fsError)) {
-    error = "no such file";
-    return nullptr;
-  }
-  AVFormatContext* raw = nullptr;
-  int result = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
-  if (result < 0) {
-    error = "not a video file we can read (" + AvError(result) + ")";
-    return nullptr;
-  }
-  FormatPtr context(raw);
-  for (unsigned i = 0; i < context->nb_streams; ++i) {
-    if (context->streams[i]->codecpar->codec_type != wanted) context->streams[i]->discard = AVDISCARD_ALL;
-  }
-  result = avformat_find_stream_info(context.get(), nullptr);
-  if (result < 0) {
-    error = "cannot read the streams (" + AvError(result) + ")";
-    return nullptr;
-  }
-  return context;
-}
-
-// A decoder for stream `index`, or null with `error`.
-CodecPtr OpenCodec(const AVStream& stream, std::string& error) {
-  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-  if (codec == nullptr) {
-    error = std::string("no decoder for ") + avcodec_get_name(stream.codecpar->codec_id);
-    return nullptr;
-  }
-  CodecPtr context(avcodec_alloc_context3(codec));
-  if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) {
-    error = "cannot set up the decoder";
-    return nullptr;
-  }
-  // One thread: the player already decodes off the main thread, and frame threads would add latency.
-  context->thread_count = 1;
-  int result = avcodec_open2(context.get(), codec, nullptr);
-  if (result < 0) {
-    error = "cannot open the decoder (" + AvError(result) + ")";
-    return nullptr;
-  }
-  return context;
-}
-
-// MP4 keeps a track's name as its handler name; other containers as its title. The muxers' own default
-// handler names say nothing and are left out.
-std::string TrackTitle(const AVStream& stream) {
-  for (const char* key : {"title", "handler_name"}) {
-    if (const AVDictionaryEntry* entry = av_dict_get(stream.metadata, key, nullptr, 0)) {
-      std::string value = entry->value;
-      if (!value.empty() && value != "SoundHandler" && value != "VideoHandler") return value;
-    }
-  }
-  return {};
-}
-
-double Seconds(std::int64_t value, AVRational base) { return static_cast<double>(value) * av_q2d(base); }
-
-}  // namespace
-
-struct VideoDecoder::State {
-  FormatPtr format;
-  CodecPtr codec;
-  PacketPtr packet{av_packet_alloc()};
-  FramePtr frame{av_frame_alloc()};
-  SwsContext* scaler = nullptr;
-  int stream = -1;
-  AVRational timeBase{1, 1};
-  std::int64_t startPts = 0;
-  bool haveFrame = false;
-  bool draining = false;
-  bool ended = false;
-
-  ~State() { sws_freeContext(scaler); }
-};
-
-VideoDecoder::VideoDecoder() : _state(std::make_unique<State>()) {}
+VideoDecoder::VideoDecoder(std::unique_ptr<IVideoPicture> picture)
+    : _picture(std::move(picture)), _info(_picture->Info()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {
-  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
-  State& state = *decoder->_state;
-  if (!state.packet || !state.frame) {
-    error = "out of memory";
-    return nullptr;
-  }
-  state.format = OpenContainer(file, AVMEDIA_TYPE_VIDEO, error);
-  if (!state.format) return nullptr;
-  state.stream = av_find_best_stream(state.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (state.stream < 0) {
-    error = "the file has no picture";
-    return nullptr;
-  }
-  const AVStream& stream = *state.format->streams[state.stream];
-  const int width = stream.codecpar->width;
-  const int height = stream.codecpar->height;
-  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
-    error = "the picture size " + std::to_string(width) + " x " + std::to_string(height) + " is not usable";
-    return nullptr;
-  }
-  state.codec = OpenCodec(stream, error);
-  if (!state.codec) return nullptr;
-  state.timeBase = stream.time_base.num > 0 && stream.time_base.den > 0 ? stream.time_base : AVRational{1, 30};
-  state.startPts = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-
-  VideoStreamInfo& info = decoder->_info;
-  info.width = width;
-  info.height = height;
-  // The nominal rate; the average is skewed by the length of the last frame in short clips.
-  AVRational rate =
-      stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0 ? stream.r_frame_rate : stream.avg_frame_rate;
-  info.framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
-  if (!std::isfinite(info.framesPerSecond) || info.framesPerSecond <= 0.0 || info.framesPerSecond > 1000.0) {
-    info.framesPerSecond = 30.0;
-  }
-  if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
-    info.durationSeconds = Seconds(stream.duration, state.timeBase);
-  } else if (state.format->duration != AV_NOPTS_VALUE && state.format->duration > 0) {
-    info.durationSeconds = static_cast<double>(state.format->duration) / AV_TIME_BASE;
-  }
-  if (!std::isfinite(info.durationSeconds) || info.durationSeconds < 0.0) info.durationSeconds = 0.0;
-  int audio = av_find_best_stream(state.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (audio >= 0) {
-    info.hasAudio = true;
-    info.audioTitle = TrackTitle(*state.format->streams[audio]);
-  }
-  // Only the picture is read here; the sound has its own pass.
-  for (unsigned i = 0; i < state.format->nb_streams; ++i) {
-    if (static_cast<int>(i) != state.stream) state.format->streams[i]->discard = AVDISCARD_ALL;
-  }
-  return decoder;
+  const VideoCodecTable* codec = VideoCodecModule::Get(error);
+  if (codec == nullptr) return nullptr;
+  std::unique_ptr<IVideoPicture> picture(codec->openPicture(file.c_str(), &error));
+  if (!picture) return nullptr;
+  return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(picture)));
 }
 
 double VideoDecoder::FrameSeconds() const { return 1.0 / _info.framesPerSecond; }
 
-DecodeStatus VideoDecoder::DecodeNext() {
-  State& state = *_state;
-  if (state.ended) return DecodeStatus::End;
-  while (true) {
-    int result = avcodec_receive_frame(state.codec.get(), state.frame.get());
-    if (result == 0) {
-      std::int64_t pts = state.frame->best_effort_timestamp;
-      double time = pts != AV_NOPTS_VALUE ? Seconds(pts - state.startPts, state.timeBase)
-                                          : (state.haveFrame ? _currentTime + FrameSeconds() : 0.0);
-      // Times never run backwards, so "the newest frame due" stays well defined on odd files.
-      if (!std::isfinite(time) || time < 0.0) time = 0.0;
-      if (state.haveFrame) time = std::max(time, _currentTime);
-      _currentTime = time;
-      state.haveFrame = true;
-      return DecodeStatus::Frame;
-    }
-    if (result == AVERROR_EOF) {
-      state.ended = true;
-      return DecodeStatus::End;
-    }
-    if (result != AVERROR(EAGAIN)) {
-      _error = "the picture data is corrupt (" + AvError(result) + ")";
-      return DecodeStatus::Failed;
-    }
-    if (state.draining) {
-      state.ended = true;
-      return DecodeStatus::End;
-    }
-    result = av_read_frame(state.format.get(), state.packet.get());
-    if (result == AVERROR_EOF) {
-      state.draining = true;
-      avcodec_send_packet(state.codec.get(), nullptr);
-      continue;
-    }
-    if (result < 0) {
-      _error = "the file breaks off (" + AvError(result) + ")";
-      return DecodeStatus::Failed;
-    }
-    if (state.packet->stream_index == state.stream) {
-      result = avcodec_send_packet(state.codec.get(), state.packet.get());
-      av_packet_unref(state.packet.get());
-      if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
-        _error = "the picture data is corrupt (" + AvError(result) + ")";
-        return DecodeStatus::Failed;
-      }
-    } else {
-      av_packet_unref(state.packet.get());
-    }
-  }
-}
+DecodeStatus VideoDecoder::DecodeNext() { return _picture->DecodeNext(_currentTime, _error); }
 
 bool VideoDecoder::Convert(int width, int height, VideoFrame& out) {
-  State& state = *_state;
-  const AVFrame& frame = *state.frame;
-  if (!state.haveFrame || frame.width <= 0 || frame.height <= 0 || frame.data[0] == nullptr) return false;
-  if (width <= 0 || height <= 0) {
-    width = frame.width;
-    height = frame.height;
-  }
-  if (width > MAX_SIDE || height > MAX_SIDE) return false;
-  state.scaler = sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                      width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (state.scaler == nullptr) return false;
-  out.width = width;
-  out.height = height;
-  out.timeSeconds = _currentTime;
-  out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  std::uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {width * 4, 0, 0, 0};
-  return sws_scale(state.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) == height;
+  return _picture->Convert(width, height, _currentTime, out);
 }
 
 bool VideoDecoder::ReadAudio(const std::filesystem::path& file, int sampleRate, int channels, VideoAudio& out,
                              std::string& error) {
-  out.sampleRate = sampleRate;
-  out.channels = channels;
-  out.samples.clear();
-  FormatPtr format = OpenContainer(file, AVMEDIA_TYPE_AUDIO, error);
-  if (!format) return false;
-  int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (index < 0) {
-    error = "the file has no sound";
+  const VideoCodecTable* codec = VideoCodecModule::Get(error);
+  if (codec == nullptr) {
+    out.sampleRate = sampleRate;
+    out.channels = channels;
+    out.samples.clear();
     return false;
   }
-  const AVStream& stream = *format->streams[index];
-  out.title = TrackTitle(stream);
-  for (unsigned i = 0; i < format->nb_streams; ++i) {
-    if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
-  }
-  CodecPtr codec = OpenCodec(stream, error);
-  if (!codec) return false;
-  if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0) {
-    error = "the sound's format is not usable";
-    return false;
-  }
-  AVChannelLayout outLayout;
-  av_channel_layout_default(&outLayout, channels);
-  SwrContext* rawSwr = nullptr;
-  int result = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, sampleRate, &codec->ch_layout,
-                                   codec->sample_fmt, codec->sample_rate, 0, nullptr);
-  SwrPtr swr(rawSwr);
-  av_channel_layout_uninit(&outLayout);
-  if (result < 0 || !swr || swr_init(swr.get()) < 0) {
-    error = "cannot convert the sound";
-    return false;
-  }
-  PacketPtr packet(av_packet_alloc());
-  FramePtr frame(av_frame_alloc());
-  // A sound track longer than this is cut: the player holds it in memory whole.
-  const std::size_t maxSamples = static_cast<std::size_t>(sampleRate) * channels * 60;
-  auto drain = [&]() -> bool {
-    while ((result = avcodec_receive_frame(codec.get(), frame.get())) == 0) {
-      const int room = swr_get_out_samples(swr.get(), frame->nb_samples);
-      if (room < 0) return false;
-      const std::size_t at = out.samples.size();
-      out.samples.resize(at + static_cast<std::size_t>(room) * channels);
-      std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out.samples.data() + at);
-      const int made = swr_convert(swr.get(), &target, room, const_cast<const std::uint8_t**>(frame->extended_data),
-                                   frame->nb_samples);
-      if (made < 0) return false;
-      out.samples.resize(at + static_cast<std::size_t>(made) * channels);
-      if (out.samples.size() > maxSamples) return true;
-    }
-    return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
-  };
-  while ((result = av_read_frame(format.get(), packet.get())) >= 0) {
-    if (packet->stream_index == index) {
-      result = avcodec_send_packet(codec.get(), packet.get());
-      av_packet_unref(packet.get());
-      if ((result < 0 && result != AVERROR_INVALIDDATA) || !drain()) {
-        error = "the sound data is corrupt";
-        return false;
-      }
-      if (out.samples.size() > maxSamples) break;
-    } else {
-      av_packet_unref(packet.get());
-    }
-  }
-  avcodec_send_packet(codec.get(), nullptr);
-  drain();
-  // What the resampler still holds.
-  while (true) {
-    const std::size_t at = out.samples.size();
-    out.samples.resize(at + 4096 * static_cast<std::size_t>(channels));
-    std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out.samples.data() + at);
-    const int made = swr_convert(swr.get(), &target, 4096, nullptr, 0);
-    out.samples.resize(at + static_cast<std::size_t>(std::max(0, made)) * channels);
-    if (made <= 0) break;
-  }
-  if (out.samples.empty()) {
-    error = "the sound track is empty";
-    return false;
-  }
-  return true;
+  return codec->readAudio(file.c_str(), sampleRate, channels, &out, &error);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a video file with FFmpeg's libraries: libavformat demuxes it, libavcodec decodes the picture
 // (and the sound track), libswscale converts a picture into RGBA at any size and libswresample turns the
-// sound into interleaved 16-bit samples at the rate and channel count the audio device wants.
+// sound into interleaved 16-bit samples at the rate and channel count the audio device wants. Those
+// libraries live in the video module (VideoCodecModule), loaded when a clip is first opened; a module that
+// cannot be loaded fails Open and ReadAudio with "cannot load the video module PATH: reason".
 // Synchronous and single-threaded: the video player runs it on its decode thread; benchmarks and the fuzz
 // target call it directly. Bad input gives a failure with a readable reason, never a crash.
 
@@ -41,6 +43,8 @@ struct VideoAudio {
 
 enum class DecodeStatus { Frame, End, Failed };
 
+class IVideoPicture;
+
 class VideoDecoder {
  public:
   // Pictures bigger than this on either side are refused: a corrupt header must not ask for gigabytes.
@@ -72,10 +76,9 @@ class VideoDecoder {
                         std::string& error);
 
  private:
-  struct State;
-  VideoDecoder();
+  explicit VideoDecoder(std::unique_ptr<IVideoPicture> picture);
 
-  std::unique_ptr<State> _state;
+  std::unique_ptr<IVideoPicture> _picture;
   VideoStreamInfo _info;
   double _currentTime = 0.0;
   std::string _error;

@@ -1,7 +1,9 @@
 # Which shared libraries a run loads, as the dynamic loader reports them (LD_DEBUG=files): a headless run
-# that takes a screenshot loads neither SDL nor libnotify; a window run (SDL's dummy drivers) loads the
-# window module, and SDL with it; a missing module is reported.
-#   cmake -DQUELMAR=... -DWORK=... -P RunLoadedLibraries.cmake
+# that takes a screenshot loads neither SDL nor libnotify, nor the video module and FFmpeg's libraries; nor
+# does a later headless launch that waits on home; a headless run that sets off the bomb loads the video
+# module (and FFmpeg with it) when the explosion clip opens, and plays the clip's sound; a window run (SDL's
+# dummy drivers) loads the window module, and SDL with it; a missing module is reported.
+#   cmake -DQUELMAR=... -DWORK=... -DFIRST_LAUNCH=launch_to_welcome.script -P RunLoadedLibraries.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/shot.script "wait 1\nscreenshot shot.png\n")
@@ -22,12 +24,82 @@ endif()
 if(NOT loaded MATCHES "file=libfreetype")
   message(FATAL_ERROR "the loader reported no libfreetype; LD_DEBUG gave:\n${loaded}")
 endif()
-foreach(library libSDL2 libnotify libquelmar_window)
-  if(loaded MATCHES "file=${library}")
-    string(REGEX MATCH "[^\n]*file=${library}[^\n]*" line "${loaded}")
-    message(FATAL_ERROR "a headless run loaded ${library}: ${line}")
+# Fails when the loader's report `loaded` of the run `what` names one of the libraries after it.
+function(expect_not_loaded what loaded)
+  foreach(library ${ARGN})
+    if(loaded MATCHES "file=[^\n]*${library}")
+      string(REGEX MATCH "[^\n]*file=[^\n]*${library}[^\n]*" line "${loaded}")
+      message(FATAL_ERROR "${what} loaded ${library}: ${line}")
+    endif()
+  endforeach()
+endfunction()
+expect_not_loaded("a headless run" "${loaded}" libSDL2 libnotify libquelmar_window libquelmar_video libavcodec
+                  libavformat)
+
+# A later launch on the same data directory, left on home for ten seconds.
+execute_process(
+  COMMAND ${QUELMAR} --headless --data-dir ${WORK}/home-data --script ${FIRST_LAUNCH}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the first launch ${FIRST_LAUNCH} ended with status ${status}\n${errors}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/home-data --run-for 10
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE loaded)
+if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libfreetype")
+  message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
+endif()
+expect_not_loaded("a headless run on home" "${loaded}" libquelmar_video libavcodec libavformat libSDL2)
+
+# The bomb set off at 5 s: the explosion popup opens its clip.
+file(WRITE ${WORK}/bomb.script [=[
+remote inter_welcome false
+remote inter_home_category false
+remote inter_category_item false
+wait 6.5
+tap LanguagePopup/en-US
+tap LanguagePopup/nextButton
+wait 1.5
+tap WelcomeView/nextButton
+wait 1
+tap SelectModeView/Bomb
+wait 1
+tap SelectPreviewItemView/Item1
+wait 1
+expect-view BombGameView
+tap BombGameView/startButton
+wait 5
+expect-popup BombExplosionPopup
+wait 2
+quit
+]=])
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/bomb-data
+          --trace ${WORK}/bomb-trace.jsonl --script ${WORK}/bomb.script
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_QUIET
+  ERROR_VARIABLE loaded)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the bomb run ended with status ${status}\n${loaded}")
+endif()
+foreach(library libquelmar_video libavcodec)
+  if(NOT loaded MATCHES "file=[^\n]*${library}")
+    message(FATAL_ERROR "the bomb run did not load ${library}")
   endif()
 endforeach()
+expect_not_loaded("the headless bomb run" "${loaded}" libSDL2 libquelmar_window)
+# The clip was decoded, not only its module loaded: its sound track played.
+file(READ ${WORK}/bomb-trace.jsonl trace)
+if(NOT trace MATCHES "\"clip\": *\"Assets/SFX/Bomb/Bomb_Explosion.wav\"[^\n]*\"group\": *\"Video\"")
+  message(FATAL_ERROR "the bomb run played no sound from its clip; the trace:\n${trace}")
+endif()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
