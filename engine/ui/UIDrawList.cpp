@@ -46,6 +46,12 @@ Rect Inflate(const Rect& rect, float dx, float dy) {
   return {rect.x - dx, rect.y - dy, rect.width + 2 * dx, rect.height + 2 * dy};
 }
 
+// Every edge of `a` within `tolerance` of the same edge of `b`.
+bool EdgesWithin(const Rect& a, const Rect& b, float tolerance) {
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+         std::abs(a.XMax() - b.XMax()) <= tolerance && std::abs(a.YMax() - b.YMax()) <= tolerance;
+}
+
 // The canvas pixels an element may touch: its rectangle, turned when it is rotated, text spilling above
 // and below its box, within its clip.
 Rect BoundsOf(const UIElement& element) {
@@ -117,6 +123,7 @@ void UIDrawList::Rebuild(SceneManager& scenes) {
   _elements.reserve(_nodes.size());
   _drawnNodes.reserve(_nodes.size());
   _previouslyDrawn.reserve(_nodes.size());
+  _pending.reserve(_nodes.size());
   // Nothing of the old tree is known to be on screen any more: the full damage covers it.
   _drawnNodes.clear();
 }
@@ -150,6 +157,7 @@ void UIDrawList::Walk() {
   _treeOrder.clear();
   std::swap(_previouslyDrawn, _drawnNodes);
   _drawnNodes.clear();
+  _pending.clear();
   _stack[0] = Inherited{};
   const int count = static_cast<int>(_nodes.size());
   for (int i = 0; i < count;) {
@@ -224,6 +232,7 @@ void UIDrawList::Walk() {
     Node& node = _nodes[static_cast<std::size_t>(index)];
     if (node.drawnUpdate != _updates) AddDamage(node.bounds);
   }
+  PromotePending();
   // Stable by sorting order; insertion keeps the tree order within one order and needs no buffer.
   _elements.clear();
   _elements.insert(_elements.end(), _treeOrder.begin(), _treeOrder.end());
@@ -244,9 +253,16 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
   const bool wasDrawn = node.drawnUpdate == _updates - 1 && !_fullDamage;
   node.drawnUpdate = _updates;
   _drawnNodes.push_back(index);
-  DrawnState& drawn = node.drawn;
-  bool same = wasDrawn && drawn.canvasRect == element.canvasRect && drawn.clipped == element.clipped &&
-              (!element.clipped || drawn.clipRect == element.clipRect) && drawn.alpha == element.alpha &&
+  bool moving = false;
+  if (_tolerance > 0.0f) {
+    moving = node.seenRect != element.canvasRect || (element.clipped && node.seenClip != element.clipRect);
+    node.seenRect = element.canvasRect;
+    node.seenClip = element.clipRect;
+  }
+  const DrawnState& drawn = node.drawn;
+  const bool sameGeometry =
+      drawn.canvasRect == element.canvasRect && (!element.clipped || drawn.clipRect == element.clipRect);
+  bool same = wasDrawn && drawn.clipped == element.clipped && drawn.alpha == element.alpha &&
               drawn.rotation == element.rotation && drawn.image == element.image && drawn.label == element.label &&
               drawn.rawImage == element.rawImage;
   if (same && element.image != nullptr) {
@@ -265,7 +281,18 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
            drawn.alignment == static_cast<int>(label.alignment) && drawn.text == label.text &&
            drawn.fontMaterial == label.fontMaterial;
   }
-  if (same) return;
+  if (same && sameGeometry) return;
+  // Only moved, a little, and still on the way: shown as drawn until the motion adds up or stops.
+  if (same && moving && EdgesWithin(drawn.canvasRect, element.canvasRect, _tolerance) &&
+      (!element.clipped || EdgesWithin(drawn.clipRect, element.clipRect, _tolerance))) {
+    _pending.push_back({index, element.treeIndex});
+    return;
+  }
+  Redraw(node, element, wasDrawn);
+}
+
+void UIDrawList::Redraw(Node& node, const UIElement& element, bool wasDrawn) {
+  DrawnState& drawn = node.drawn;
   if (wasDrawn) AddDamage(node.bounds);
   node.bounds = BoundsOf(element);
   AddDamage(node.bounds);
@@ -299,6 +326,38 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
     if (drawn.text != label.text) drawn.text = label.text;
     if (drawn.fontMaterial != label.fontMaterial) drawn.fontMaterial = label.fontMaterial;
   }
+}
+
+void UIDrawList::PromotePending() {
+  // A window repaints damage with the elements as they are now: a pending element reaching into it would be
+  // drawn partly as now and partly as before, so it is redrawn wholly, which may grow the damage further.
+  bool grew = true;
+  while (grew && !_damage.empty()) {
+    grew = false;
+    for (std::size_t i = 0; i < _pending.size();) {
+      const Pending pending = _pending[i];
+      Node& node = _nodes[static_cast<std::size_t>(pending.node)];
+      const UIElement& element = _treeOrder[static_cast<std::size_t>(pending.element)];
+      if (TouchesDamage(node.bounds) || TouchesDamage(BoundsOf(element))) {
+        Redraw(node, element, true);
+        _pending[i] = _pending.back();
+        _pending.pop_back();
+        grew = true;
+      } else {
+        ++i;
+      }
+    }
+  }
+}
+
+bool UIDrawList::TouchesDamage(const Rect& rect) const {
+  // A region is repainted out to whole window pixels: the margin keeps that rounding from reaching an
+  // element the region only comes near.
+  const Rect reach = Inflate(rect, DAMAGE_MARGIN, DAMAGE_MARGIN);
+  for (const Rect& damage : _damage) {
+    if (Overlaps(damage, reach)) return true;
+  }
+  return false;
 }
 
 void UIDrawList::AddDamage(Rect rect) {

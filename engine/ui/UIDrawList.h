@@ -13,6 +13,11 @@
 // the rectangles whose inputs and parent did not change, and records the canvas rectangles whose pixels
 // changed (the damage) for a window that redraws only those. A screen that is up updates without heap
 // allocations.
+//
+// A motion tolerance lets slow motion wait: an element that only moved, by no more than the tolerance
+// from where it was last drawn, and is still moving, keeps its drawn state and is not damaged (it is
+// pending). Once it comes to rest it is damaged at once, and a pending element that touches any damage is
+// damaged wholly, so every element on screen shows either wholly as last drawn or wholly as now.
 
 #include <cstdint>
 #include <string>
@@ -80,6 +85,10 @@ class UIDrawList {
   const std::vector<Rect>& Damage() const { return _damage; }
   // Marks everything as changed for the next update's readers (a window that was uncovered, resized).
   void InvalidateAll() { _forceFull = true; }
+  // How far (canvas units) a moving element's edges may be from where it was last drawn before it is
+  // damaged; 0 (the default) damages every change at once.
+  void SetMotionTolerance(float canvasUnits) { _tolerance = canvasUnits > 0.0f ? canvasUnits : 0.0f; }
+  float MotionTolerance() const { return _tolerance; }
 
   // How often the tree was walked afresh; an unchanged tree is walked once.
   std::uint64_t RebuildCount() const { return _rebuilds; }
@@ -136,6 +145,14 @@ class UIDrawList {
     std::uint64_t drawnUpdate = 0;  // the update that last drew it
     Rect bounds{};                  // the canvas pixels it covered then
     DrawnState drawn;
+    // Its geometry in the last update that listed it visible: a change since then is motion.
+    Rect seenRect{};
+    Rect seenClip{};
+  };
+  // An element left as drawn this update: the node and its place in the tree-order list.
+  struct Pending {
+    int node = 0;
+    int element = 0;
   };
   struct Inherited {
     float alpha = 1.0f;
@@ -152,6 +169,9 @@ class UIDrawList {
   void AddNodes(SceneObject& object, int depth);
   void Walk();
   void CheckDrawn(Node& node, const UIElement& element);
+  void Redraw(Node& node, const UIElement& element, bool wasDrawn);
+  void PromotePending();
+  bool TouchesDamage(const Rect& rect) const;
   void AddDamage(Rect rect);
 
   std::vector<Node> _nodes;
@@ -162,6 +182,8 @@ class UIDrawList {
   std::vector<int> _drawnNodes;
   std::vector<int> _previouslyDrawn;
   std::vector<Rect> _damage;
+  std::vector<Pending> _pending;
+  float _tolerance = 0.0f;
   std::uint64_t _treeVersion = 0;
   const Scene* _active = nullptr;
   const Scene* _surviving = nullptr;

@@ -30,6 +30,10 @@ bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& can
       std::min(static_cast<float>(outputWidth) / canvas.width, static_cast<float>(outputHeight) / canvas.height);
   const int width = std::max(1, static_cast<int>(std::lround(canvas.width * fit)));
   const int height = std::max(1, static_cast<int>(std::lround(canvas.height * fit)));
+  // A slow pulse moves its edges a fraction of a pixel a frame, yet each step would repaint the whole
+  // element: it is repainted once the motion adds up to a third of a pixel, which nobody sees as a step,
+  // and exactly where it ends once it stops.
+  if (fit > 0.0f && std::isfinite(fit)) _drawList.SetMotionTolerance(1.0f / (3.0f * fit));
   if (_frame.width == width && _frame.height == height) return false;
   _frame = render::Bitmap(width, height);
   _painter.SetTarget(_frame);
@@ -41,11 +45,13 @@ const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& s
                                                          const quelmar::SimulatedNativeLibrary& native,
                                                          const engine::Rect& canvas, bool whole) {
   _changed.clear();
-  const auto& elements = _drawList.Update(scenes);
   const std::uint64_t overlays = OverlayState(native);
   // Pictures decoded in the background since the last frame are drawn by a whole repaint.
   const bool arrived = _images->TakeArrivals();
-  if (whole || _resized || arrived || overlays != _lastOverlays || _drawList.FullDamage()) {
+  // A whole repaint draws every element as it is now, so the draw list must not count any as left behind.
+  if (whole || _resized || arrived || overlays != _lastOverlays) _drawList.InvalidateAll();
+  const auto& elements = _drawList.Update(scenes);
+  if (_drawList.FullDamage()) {
     _resized = false;
     _lastOverlays = overlays;
     _painter.DrawScene(elements, canvas.width, canvas.height);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,147 @@ TEST_F(RetainedDrawListTest, AFadedOutViewThatLetsTapsThroughIsPassedOver) {
   EXPECT_TRUE(list.Update(Eng().Scenes()).empty());
   group.blocksRaycasts = true;
   EXPECT_EQ(list.Update(Eng().Scenes()).size(), 3u) << "still hit, so still listed";
+}
+
+// The same screen with a motion tolerance of one canvas unit.
+class TolerantDrawListTest : public RetainedDrawListTest {
+ protected:
+  void SetUp() override {
+    RetainedDrawListTest::SetUp();
+    list.SetMotionTolerance(1.0f);
+  }
+  static void MoveBy(SceneObject& tile, float dx) {
+    tile.GetComponent<engine::RectTransform>()->anchoredPosition.x += dx;
+  }
+  bool Damaged(engine::Vec2 point) const {
+    for (const auto& rect : list.Damage()) {
+      if (rect.Contains(point)) return true;
+    }
+    return false;
+  }
+  // The damage holds the whole of `rect`.
+  bool WhollyDamaged(const engine::Rect& rect) const {
+    for (const auto& each : list.Damage()) {
+      if (each.Contains({rect.x, rect.y}) && each.Contains({rect.XMax(), rect.YMax()})) return true;
+    }
+    return false;
+  }
+};
+
+// A tile moved by `step` canvas units every update; `pattern` says, per update, whether it was damaged.
+struct MotionCase {
+  const char* name;
+  float step;
+  const char* pattern;
+};
+
+class MotionToleranceTest : public TolerantDrawListTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionToleranceTest, AMovingTileIsDamagedOnceItsMotionAddsUpPastTheTolerance) {
+  const MotionCase& motion = GetParam();
+  std::string damaged;
+  for (const char* each = motion.pattern; *each != '\0'; ++each) {
+    MoveBy(*left, motion.step);
+    const auto& elements = list.Update(Eng().Scenes());
+    EXPECT_EQ(Element(elements, *left).canvasRect, left->GetComponent<engine::RectTransform>()->CanvasRect())
+        << "the list itself is always up to date (hit testing)";
+    EXPECT_FALSE(Damaged({800, 200})) << "the still tile is left alone";
+    damaged += list.Damage().empty() ? '.' : (WhollyDamaged(Element(elements, *left).canvasRect) ? 'D' : '?');
+  }
+  EXPECT_EQ(damaged, motion.pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotionToleranceTest,
+                         ::testing::Values(MotionCase{"Slow", 0.25f, "....D....D...."},
+                                           MotionCase{"Medium", 0.5f, "..D..D..D"}, MotionCase{"Fast", 1.5f, "DDDDD"},
+                                           MotionCase{"Backwards", -0.25f, "....D....D"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TolerantDrawListTest, ATileThatComesToRestIsDrawnWhereItIsInTheVeryNextUpdate) {
+  MoveBy(*left, 0.5f);
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.Damage().empty()) << "still moving, by less than the tolerance";
+  const auto& elements = list.Update(Eng().Scenes());
+  ASSERT_FALSE(list.Damage().empty()) << "at rest, it is drawn where it is";
+  EXPECT_TRUE(WhollyDamaged(Element(elements, *left).canvasRect));
+  EXPECT_TRUE(Damaged({96.2f, 200})) << "and where it was (its old margin)";
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.Damage().empty()) << "caught up: nothing left to draw";
+
+  MoveBy(*left, 0.5f);
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.Damage().empty()) << "the tolerance counts from where it was drawn last";
+  list.InvalidateAll();
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.FullDamage());
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.Damage().empty()) << "a whole repaint drew it where it is";
+}
+
+// A change to how a tile looks, made while it moves by less than the tolerance.
+struct LookCase {
+  const char* name;
+  std::function<void(SceneObject& tile)> change;
+};
+
+class LookChangeTest : public TolerantDrawListTest, public ::testing::WithParamInterface<LookCase> {
+ protected:
+  void SetUp() override {
+    TolerantDrawListTest::SetUp();
+    right->AddComponent<engine::CanvasGroup>();
+    list.Update(Eng().Scenes());
+  }
+};
+
+TEST_P(LookChangeTest, IsDamagedAtOnceEvenWhileTheTileMovesALittle) {
+  MoveBy(*right, 0.25f);
+  list.Update(Eng().Scenes());
+  ASSERT_TRUE(list.Damage().empty());
+  MoveBy(*right, 0.25f);
+  GetParam().change(*right);
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_TRUE(WhollyDamaged(Element(elements, *right).canvasRect));
+  EXPECT_FALSE(Damaged({200, 200})) << "the other tile is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookChangeTest,
+    ::testing::Values(LookCase{"Colour",
+                               [](SceneObject& tile) {
+                                 tile.GetComponent<engine::Image>()->color = {1, 0, 0, 1};
+                               }},
+                      LookCase{"Alpha",
+                               [](SceneObject& tile) { tile.GetComponent<engine::CanvasGroup>()->alpha = 0.5f; }},
+                      LookCase{"Text", [](SceneObject& tile) { tile.GetComponent<engine::Label>()->text = "Stop"; }},
+                      LookCase{"Rotation", [](SceneObject& tile) { tile.GetTransform().localEulerAngles.z = 0.1f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TolerantDrawListTest, APendingTileThatTouchesOtherDamageIsDamagedWholly) {
+  // A badge over the left tile's edge, clear of the middle tile, which sits right beside the left one; the
+  // right tile far from both.
+  SceneObject& badge = Tile("Badge", {150, 280});
+  badge.GetComponent<engine::RectTransform>()->sizeDelta = {40, 40};
+  SceneObject& middle = Tile("Middle", {302, 100});
+  list.Update(Eng().Scenes());
+  ASSERT_TRUE(list.FullDamage());
+
+  for (SceneObject* tile : {left, &middle, right}) MoveBy(*tile, 0.25f);
+  list.Update(Eng().Scenes());
+  ASSERT_TRUE(list.Damage().empty());
+  for (SceneObject* tile : {left, &middle, right}) MoveBy(*tile, 0.25f);
+  badge.GetComponent<engine::Image>()->color = {0, 0, 1, 1};
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_TRUE(WhollyDamaged(Element(elements, *left).canvasRect)) << "under the badge";
+  EXPECT_TRUE(Damaged({96.2f, 200})) << "from where it was drawn";
+  EXPECT_TRUE(WhollyDamaged(Element(elements, middle).canvasRect)) << "touching the left tile's damage";
+  EXPECT_FALSE(Damaged({800, 200})) << "the far tile still waits";
+
+  // Drawn as they are now: at rest, only the far tile has motion left to show.
+  list.Update(Eng().Scenes());
+  ASSERT_FALSE(list.Damage().empty());
+  EXPECT_TRUE(WhollyDamaged(Element(elements, *right).canvasRect));
+  EXPECT_FALSE(Damaged({200, 200}));
+  EXPECT_FALSE(Damaged({400, 200}));
 }
 
 }  // namespace

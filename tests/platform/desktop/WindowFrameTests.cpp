@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UICanvas.h"
 #include "platform/desktop/AppHost.h"
 #include "platform/desktop/HeadlessRunner.h"
@@ -37,6 +39,21 @@ class WindowFrameTest : public ::testing::Test {
     host.reset();
     engine::Log::SetConsoleOutput(true);
   }
+  // Paints the next frame; true when it repainted a part of the window (not nothing, not everything).
+  bool NextFramePartly(desktop::WindowFrame& frame, const engine::Rect& canvas) {
+    host->Engine().RunFrame();
+    const auto& changed = frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
+    const bool whole = changed.size() == 1 && changed[0] == frame.Frame().Bounds();
+    return !changed.empty() && !whole;
+  }
+  // A screenshot (an exact paint of this moment) of the frame's size, with the frame's decoded pictures: a
+  // picture decoded at another moment of a pulse may be a little sharper or softer, which is not what the
+  // comparisons are about.
+  render::Bitmap Shot(const desktop::WindowFrame& frame) {
+    render::Bitmap shot = desktop::Screenshot::Paint(*host, frame.Frame().width, frame.Images());
+    EXPECT_EQ(shot.height, frame.Frame().height);
+    return shot;
+  }
 
   engine::TempDirectory data;
   std::unique_ptr<desktop::AppHost> host;
@@ -52,21 +69,47 @@ TEST_F(WindowFrameTest, AfterManyPartialRepaintsTheWindowsFrameHasTheScreenshots
   ASSERT_EQ(frame.Paint(host->Engine().Scenes(), host->Native(), canvas).size(), 1u) << "the first frame is whole";
 
   int partialFrames = 0;
-  for (int i = 0; i < 40; ++i) {
-    host->Engine().RunFrame();
-    const auto& changed = frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
-    const bool whole = changed.size() == 1 && changed[0] == frame.Frame().Bounds();
-    if (!changed.empty() && !whole) ++partialFrames;
-  }
-  EXPECT_GT(partialFrames, 10) << "home's tiles pulse: most frames repaint a part";
+  // A whole leg of the pulse and a part of the next: its small steps are repainted as they add up.
+  for (int i = 0; i < 200; ++i) partialFrames += NextFramePartly(frame, canvas);
+  EXPECT_GT(partialFrames, 10) << "home's tiles pulse: many frames repaint a part";
 
-  // With the window's decoded pictures: a picture decoded at another moment of a pulse may be a little
-  // sharper or softer, which is not what this compares.
-  const render::Bitmap shot = desktop::Screenshot::Paint(*host, 450, frame.Images());
+  // Mid-pulse the window may show a tile up to a third of a pixel behind; stopped, the next frame draws
+  // everything exactly where it is.
+  engine::Tween::KillAll();
+  EXPECT_TRUE(NextFramePartly(frame, canvas)) << "the tiles that came to rest are drawn where they stopped";
+  const render::Bitmap shot = Shot(frame);
   ASSERT_EQ(shot.height, frame.Frame().height);
   std::size_t differing = 0;
   for (std::size_t i = 0; i < shot.pixels.size(); ++i) differing += shot.pixels[i] != frame.Frame().pixels[i];
   EXPECT_EQ(differing, 0u) << "channels that differ between the window's frame and a screenshot";
+}
+
+TEST_F(WindowFrameTest, DuringThePulseTheWindowRepaintsSeldomAndStaysCloseToAnExactPaint) {
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  desktop::WindowFrame frame(false);
+  frame.Fit(450, 1000, canvas);
+  frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
+  // One leg of the pulse (3 seconds) frame by frame, compared with an exact paint now and then.
+  int partialFrames = 0;
+  double worstMean = 0.0;
+  for (int i = 1; i <= 180; ++i) {
+    partialFrames += NextFramePartly(frame, canvas);
+    if (i % 30 != 0) continue;
+    const render::Bitmap shot = Shot(frame);
+    if (shot.pixels.size() != frame.Frame().pixels.size()) return;
+    double sum = 0.0;
+    for (std::size_t p = 0; p < shot.pixels.size(); ++p) {
+      const int difference = std::abs(shot.pixels[p] - frame.Frame().pixels[p]);
+      sum += difference;
+    }
+    worstMean = std::max(worstMean, sum / static_cast<double>(shot.pixels.size()));
+  }
+  RecordProperty("partialFrames", partialFrames);
+  EXPECT_GT(partialFrames, 10) << "the pulse is still shown as it goes";
+  EXPECT_LT(partialFrames, 90) << "sub-pixel steps wait until they add up";
+  // Edges up to a third of a pixel behind, and a label a whole pixel off where the exact paint's rounding to
+  // pixels already moved it; a tile left a few pixels behind would be several times as far off.
+  EXPECT_LT(worstMean, 1.0) << "mean difference per channel from an exact paint";
 }
 
 TEST_F(WindowFrameTest, AStillFrameRepaintsNothingAndAResizeRepaintsEverything) {
