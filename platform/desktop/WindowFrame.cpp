@@ -31,9 +31,9 @@ bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& can
   const int width = std::max(1, static_cast<int>(std::lround(canvas.width * fit)));
   const int height = std::max(1, static_cast<int>(std::lround(canvas.height * fit)));
   // A slow pulse moves its edges a fraction of a pixel a frame, yet each step would repaint the whole
-  // element: it is repainted once the motion adds up to a third of a pixel, which nobody sees as a step,
-  // and exactly where it ends once it stops.
-  if (fit > 0.0f && std::isfinite(fit)) _drawList.SetMotionTolerance(1.0f / (3.0f * fit));
+  // element: it is repainted once the motion adds up to half a pixel (a filtered edge shifting by half a
+  // pixel a few times a second reads as smooth motion), and exactly where it ends once it stops.
+  if (fit > 0.0f && std::isfinite(fit)) _drawList.SetMotionTolerance(1.0f / (2.0f * fit));
   if (_frame.width == width && _frame.height == height) return false;
   _frame = render::Bitmap(width, height);
   _painter.SetTarget(_frame);

@@ -73,7 +73,7 @@ TEST_F(WindowFrameTest, AfterManyPartialRepaintsTheWindowsFrameHasTheScreenshots
   for (int i = 0; i < 200; ++i) partialFrames += NextFramePartly(frame, canvas);
   EXPECT_GT(partialFrames, 10) << "home's tiles pulse: many frames repaint a part";
 
-  // Mid-pulse the window may show a tile up to a third of a pixel behind; stopped, the next frame draws
+  // Mid-pulse the window may show a tile up to half a pixel behind; stopped, the next frame draws
   // everything exactly where it is.
   engine::Tween::KillAll();
   EXPECT_TRUE(NextFramePartly(frame, canvas)) << "the tiles that came to rest are drawn where they stopped";
@@ -107,7 +107,7 @@ TEST_F(WindowFrameTest, DuringThePulseTheWindowRepaintsSeldomAndStaysCloseToAnEx
   RecordProperty("partialFrames", partialFrames);
   EXPECT_GT(partialFrames, 10) << "the pulse is still shown as it goes";
   EXPECT_LT(partialFrames, 90) << "sub-pixel steps wait until they add up";
-  // Edges up to a third of a pixel behind, and a label a whole pixel off where the exact paint's rounding to
+  // Edges up to half a pixel behind, and a label a whole pixel off where the exact paint's rounding to
   // pixels already moved it; a tile left a few pixels behind would be several times as far off.
   EXPECT_LT(worstMean, 1.0) << "mean difference per channel from an exact paint";
 }
