@@ -357,7 +357,9 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
         default:
           break;
       }
-      got = SDL_PollEvent(&event) != 0;
+      // The wait (or poll) above has read the window system's events: take the rest from the queue
+      // without asking the window system again, which would cost a round of system calls a frame.
+      got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     }
     if (!running) {
       if (script) {
