@@ -114,9 +114,10 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     if (!loaded) return 2;
     commands = std::move(*loaded);
   }
-  // The frame is painted by our rasterizer, as screenshots are, and handed to SDL's software renderer
-  // as one streaming texture: the two pictures match, an idle window costs nothing, and no GL driver is
-  // loaded (tens of megabytes). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still override this.
+  // The frame is painted by our rasterizer, as screenshots are, and copied into the window's surface
+  // (SDL's software renderer draws there too): the two pictures match, an idle window costs nothing, and
+  // no GL driver is loaded (tens of megabytes). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still
+  // override this; another renderer gets the frame as one streaming texture.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlSession sdl;
