@@ -162,7 +162,9 @@ BENCHMARK(BM_FrameAllocations_Home)->Name("BM_FrameAllocations/Home")->Unit(benc
 BENCHMARK(BM_FrameAllocations_List)->Name("BM_FrameAllocations/List")->Unit(benchmark::kMicrosecond);
 
 // One home frame painted into the window's frame buffer (450 x 975, the window's size): only the damaged
-// rectangles are rasterized, as the window does. Engine frames run untimed.
+// rectangles are rasterized, as the window does, and the pulse's sub-pixel steps wait until they add up.
+// Engine frames run untimed. `repaints` is the share of frames that painted anything, `repaint_us` what
+// such a frame cost on average: the pixel work itself.
 void BM_WindowFrame_Home(benchmark::State& state) {
   Screen screen(TO_HOME);
   if (!screen.error.empty()) {
@@ -175,6 +177,8 @@ void BM_WindowFrame_Home(benchmark::State& state) {
   frame.Fit(450, 975, canvas);
   frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
   double painted = 0;
+  double repaints = 0;
+  double repaintSeconds = 0;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     host.Engine().RunFrame();
@@ -184,9 +188,15 @@ void BM_WindowFrame_Home(benchmark::State& state) {
     allocations += bench::AllocationCount() - before;
     const double end = ThreadSeconds();
     for (const auto& rect : changed) painted += static_cast<double>(rect.width) * rect.height;
+    if (!changed.empty()) {
+      repaints += 1;
+      repaintSeconds += end - start;
+    }
     state.SetIterationTime(end - start);
   }
   state.counters["pixels"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+  state.counters["repaints"] = benchmark::Counter(repaints, benchmark::Counter::kAvgIterations);
+  state.counters["repaint_us"] = repaints > 0 ? repaintSeconds / repaints * 1e6 : 0.0;
   // The painting's own heap allocations a frame (the engine frame's are BM_FrameAllocations').
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
