@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/ModuleFile.h"
 #include "engine/media/VideoCodec.h"
 
 namespace engine {
@@ -20,24 +21,16 @@ constexpr const char* BUILT_MODULE = QUELMAR_VIDEO_MODULE_FILE;
 constexpr const char* BUILT_MODULE = "";
 #endif
 
-std::filesystem::path BesideProgram() {
-  static const std::filesystem::path path = [] {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path() / VideoCodecModule::FILE_NAME;
-  }();
-  return path;
-}
-
 }  // namespace
 
 std::string VideoCodecModule::Path() {
   if (const char* path = std::getenv(PATH_VARIABLE); path != nullptr && *path != '\0') return path;
-  const std::filesystem::path beside = BesideProgram();
+  // The program's own copy when it has one; tests and benchmarks elsewhere use the build's.
+  static const std::string beside = BesideProgram(FILE_NAME);
   std::error_code error;
-  if (!beside.empty() && std::filesystem::exists(beside, error)) return beside.string();
+  if (!beside.empty() && std::filesystem::exists(beside, error)) return beside;
   if (*BUILT_MODULE != '\0') return BUILT_MODULE;
-  return beside.empty() ? FILE_NAME : beside.string();
+  return beside.empty() ? FILE_NAME : beside;
 }
 
 const VideoCodecTable* VideoCodecModule::Get(std::string& error) {

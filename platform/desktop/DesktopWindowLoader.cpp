@@ -4,8 +4,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
 
+#include "engine/core/ModuleFile.h"
 #include "platform/desktop/DesktopWindow.h"
 
 namespace desktop {
@@ -27,13 +27,7 @@ bool DesktopWindow::DisplayAvailable() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-std::string DesktopWindow::ModulePath() {
-  if (const char* path = std::getenv("QUELMAR_WINDOW_MODULE"); path != nullptr && *path != '\0') return path;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return MODULE_FILE;
-  return (program.parent_path() / MODULE_FILE).string();
-}
+std::string DesktopWindow::ModulePath() { return engine::ModuleFile("QUELMAR_WINDOW_MODULE", MODULE_FILE); }
 
 int DesktopWindow::Run(const WindowOptions& options, std::string& error) {
   const std::string path = ModulePath();

@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include "engine/core/ModuleFile.h"
 
 namespace desktop {
 namespace {
@@ -36,13 +35,7 @@ Entry LoadEntry(std::string& error) {
 
 }  // namespace
 
-std::string PaintModule::Path() {
-  if (const char* path = std::getenv("QUELMAR_PAINT_MODULE"); path != nullptr && *path != '\0') return path;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return MODULE_FILE;
-  return (program.parent_path() / MODULE_FILE).string();
-}
+std::string PaintModule::Path() { return engine::ModuleFile("QUELMAR_PAINT_MODULE", MODULE_FILE); }
 
 std::string PaintModule::SaveScreenshot(AppHost& host, const std::string& path) {
   std::string error;

@@ -56,6 +56,9 @@ if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libc\\.so")
   message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
 endif()
 expect_not_loaded("a headless run on home" "${loaded}" libquelmar_video libavcodec libavformat libSDL2)
+# Without a screenshot it paints nothing: neither the paint module nor its font and picture libraries.
+expect_not_loaded("a headless run without a screenshot" "${loaded}" libquelmar_paint libfreetype libharfbuzz
+                  libpng16 libjpeg)
 
 # The bomb set off at 5 s: the explosion popup opens its clip.
 file(WRITE ${WORK}/bomb.script [=[
@@ -135,18 +138,6 @@ if(NOT loaded MATCHES "file=[^\n]*libquelmar_paint")
   message(FATAL_ERROR "the window run did not load libquelmar_paint")
 endif()
 file(MAKE_DIRECTORY ${WORK}/paint ${WORK}/nopaint ${WORK}/window-paint)
-# Ten seconds on home without a screenshot paint nothing.
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/home-data --run-for 10
-  WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE status
-  OUTPUT_QUIET
-  ERROR_VARIABLE loaded)
-if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libc\\.so")
-  message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
-endif()
-expect_not_loaded("a headless run without a screenshot" "${loaded}" libquelmar_paint libfreetype libharfbuzz
-                  libpng16 libjpeg)
 # A screenshot loads the module, and its fonts with it.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${QUELMAR} --headless --data-dir ${WORK}/paint-data
