@@ -32,7 +32,11 @@ export async function launchChromium(extraArgs = []) {
     // Our own profile directory, so the browser's storage starts empty and is thrown away after.
     userDataDir: profile,
   });
-  browser.once("disconnected", () => rmSync(profile, { recursive: true, force: true }));
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  };
   return browser;
 }
 
@@ -68,7 +72,9 @@ export function recording(name) {
 export async function playMotion(page, samples, shakeCount = "window.shakes") {
   return page.evaluate(
     (samples, countExpression) => {
-      const base = performance.now() + 1000;
+      // Each recording starts after the one before it, as sensor time only runs forward.
+      const base = Math.max(performance.now(), window.motionClockEnd ?? 0) + 1000;
+      window.motionClockEnd = base + samples[samples.length - 1].t;
       for (const s of samples) {
         const event = new DeviceMotionEvent("devicemotion", {
           accelerationIncludingGravity: { x: s.x, y: s.y, z: s.z },
