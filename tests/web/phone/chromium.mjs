@@ -205,3 +205,173 @@ describe("manifest", () => {
     await context.close();
   });
 });
+
+// The build id of the worker that controls the page.
+function controllerBuild(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (event) => resolve(event.data.build);
+        navigator.serviceWorker.controller.postMessage({ type: "quelmar-build" }, [channel.port2]);
+      }),
+  );
+}
+
+// The first bytes of data/asset.bin, and a range of it, as the page gets them.
+function assetView(page) {
+  return page.evaluate(async () => {
+    const whole = new Uint8Array(await (await fetch("data/asset.bin")).arrayBuffer());
+    const part = await fetch("data/asset.bin?v=2", { headers: { Range: "bytes=100-103" } });
+    return {
+      head: Array.from(whole.slice(0, 4)),
+      status: part.status,
+      contentRange: part.headers.get("Content-Range"),
+      range: Array.from(new Uint8Array(await part.arrayBuffer())),
+    };
+  });
+}
+
+describe("service worker", () => {
+  let context;
+  let page;
+  let firstBuild;
+
+  before(async () => {
+    context = await browser.createBrowserContext();
+    page = await context.newPage();
+  });
+
+  after(async () => {
+    await context?.close();
+  });
+
+  test("installs, caches every file of its build and takes the page", async () => {
+    await page.goto(`${server.origin}/index.html?first=1`);
+    await page.waitForFunction(() => window.phoneReady === true);
+    const scope = await page.evaluate(async () => (await phone.registerServiceWorker())?.scope);
+    assert.equal(scope, `${server.origin}/`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const { build, files } = await page.evaluate(async () => (await fetch("build-files.json")).json());
+    firstBuild = build;
+    assert.equal(await controllerBuild(page), build);
+    const cached = await page.evaluate(async (build) => {
+      const cache = await caches.open(`quelmar-${build}`);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1));
+    }, build);
+    for (const file of files) assert.ok(cached.includes(file), `${file} cached`);
+    assert.ok(files.includes("index.html") && files.includes("phone/phone.js") && files.includes("data/asset.bin"));
+    // A file that is not part of the build is kept as it is fetched.
+    writeSiteFiles(site, { "scripts/later.json": '{"later":true}' });
+    assert.deepEqual(await page.evaluate(async () => (await fetch("scripts/later.json")).json()), { later: true });
+  });
+
+  test("with the server stopped, a reload with another query string plays from the cache", async () => {
+    await server.stop();
+    await page.goto(`${server.origin}/index.html?script=scripts/later.json&fresh=1`);
+    await page.waitForFunction(() => window.phoneReady === true);
+    assert.equal(await page.evaluate(() => document.getElementById("state").textContent), "ready ?script=scripts/later.json&fresh=1");
+    assert.deepEqual(await page.evaluate(async () => (await fetch("scripts/later.json")).json()), { later: true });
+    const asset = await assetView(page);
+    const expected = assetBytes(1);
+    assert.deepEqual(asset.head, Array.from(expected.subarray(0, 4)));
+    assert.equal(asset.status, 206);
+    assert.equal(asset.contentRange, "bytes 100-103/4096");
+    assert.deepEqual(asset.range, Array.from(expected.subarray(100, 104)));
+    // What was never fetched is not there: the failure reaches the page as a network error.
+    assert.equal(await page.evaluate(() => fetch("scripts/never.json").then(() => "served", () => "failed")), "failed");
+    // The root, too, is the page.
+    await page.goto(`${server.origin}/?from=home-screen`);
+    await page.waitForFunction(() => window.phoneReady === true);
+  });
+
+  test("a new build waits for the old one's pages to close; each worker serves only its own build", async () => {
+    writeSiteFiles(site, { "data/asset.bin": assetBytes(2) });
+    const { build: secondBuild } = await restamp(site);
+    assert.notEqual(secondBuild, firstBuild);
+    await server.start();
+    await page.goto(`${server.origin}/index.html?second=1`);
+    await page.waitForFunction(() => window.phoneReady === true);
+    await page.evaluate(() => phone.registerServiceWorker().then((registration) => registration.update()));
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration.waiting !== null;
+    });
+    // The old worker still controls this page and gives it the old build's bytes.
+    assert.equal(await controllerBuild(page), firstBuild);
+    assert.deepEqual((await assetView(page)).head, Array.from(assetBytes(1).subarray(0, 4)));
+    // Once its last page is gone the new build takes over, and the old build's cache is dropped.
+    await page.close();
+    page = await context.newPage();
+    await page.goto(`${server.origin}/index.html?third=1`);
+    await page.waitForFunction(() => window.phoneReady === true && navigator.serviceWorker.controller !== null);
+    assert.equal(await controllerBuild(page), secondBuild);
+    assert.deepEqual((await assetView(page)).head, Array.from(assetBytes(2).subarray(0, 4)));
+    const names = await page.evaluate(() => caches.keys());
+    assert.deepEqual(names, [`quelmar-${secondBuild}`]);
+  });
+
+  test("a reminder due after a simulated day is shown by the worker once, never while the app is in view", async () => {
+    await context.overridePermissions(server.origin, ["notifications"]);
+    const DAY = 24 * 60 * 60 * 1000;
+    const stored = await page.evaluate((DAY) => {
+      const now = Date.now();
+      return phone.storeReminders([
+        { id: 1, channel: "channel_day_1", fireTimeMs: now + DAY - 3 * 60 * 60 * 1000, title: "Day one", text: "The taser is charged." },
+        { id: 3, channel: "channel_day_3", fireTimeMs: now + 3 * DAY, title: "Day three", text: "The bomb is ticking." },
+        { id: 9, channel: "daily_channel", title: "no time" },
+      ]);
+    }, DAY);
+    assert.equal(stored, 2);
+    assert.ok((await logOf(page)).some((line) => line.includes("1 malformed booking")));
+
+    const target = await browser.waitForTarget((t) => t.type() === "service_worker" && t.url().startsWith(server.origin) && t.browserContext() === context);
+    const worker = await target.worker();
+    await worker.evaluate(() => {
+      self.shownTitles = [];
+      let firstShown;
+      self.firstShown = new Promise((resolve) => (firstShown = resolve));
+      const show = self.registration.showNotification.bind(self.registration);
+      self.registration.showNotification = async (title, options) => {
+        self.shownTitles.push(title);
+        await show(title, options);
+        firstShown();
+      };
+    });
+    const check = () => worker.evaluate(() => checkReminders());
+
+    // The worker's clock, moved on by hand: a simulated day passes in a moment.
+    await worker.evaluate(() => {
+      const realNow = Date.now.bind(Date);
+      self.clockOffset = 0;
+      Date.now = () => realNow() + self.clockOffset;
+    });
+    const setOffset = (ms) => worker.evaluate((ms) => (self.clockOffset = ms), ms);
+
+    // Due a day later, but the app is in view: nothing.
+    await setOffset(DAY);
+    assert.equal((await check()).why, "app visible");
+
+    // The app's window closed (a page of another site stays, to reach the browser's DevTools side).
+    await setOffset(0);
+    const blank = await context.newPage();
+    await page.close();
+    assert.equal((await check()).why, "nothing due");
+    const session = await blank.createCDPSession();
+    const registrations = new Promise((resolve) => session.on("ServiceWorker.workerRegistrationUpdated", resolve));
+    await session.send("ServiceWorker.enable");
+    const { registrations: found } = await registrations;
+    const registrationId = found.find((r) => r.scopeURL === `${server.origin}/`).registrationId;
+    const wake = () => session.send("ServiceWorker.dispatchPeriodicSyncEvent", { origin: server.origin, registrationId, tag: "quelmar-reminders" });
+    // A day on, the browser wakes the worker (a periodic wake-up): the reminder is shown, once.
+    await setOffset(DAY);
+    await wake();
+    await worker.evaluate(() => self.firstShown);
+    await wake();
+    assert.equal((await check()).why, "nothing due");
+    assert.deepEqual(await worker.evaluate(() => self.shownTitles), ["Day one"]);
+    const shown = await worker.evaluate(async () => (await self.registration.getNotifications()).map((n) => [n.title, n.body, n.tag]));
+    assert.deepEqual(shown, [["Day one", "The taser is charged.", "channel_day_1"]]);
+    page = blank;
+  });
+});
