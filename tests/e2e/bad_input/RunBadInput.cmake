@@ -30,6 +30,11 @@ expect_refusal("a directory as the script" "' is a directory; give the script fi
 expect_refusal("a huge wait in a script" "huge-wait.script: line 2: 'wait' takes at most 2592000 seconds (30 days), not '1e300'"
                --script ${WORK}/scripts/huge-wait.script)
 expect_refusal("a NUL byte in a script" "line 2 holds a NUL byte" --script ${WORK}/scripts/nul.script)
+expect_refusal("an endless script" "'/dev/zero' line 1 holds a NUL byte" --script /dev/zero)
+string(REPEAT "x" 5000 long_line)
+file(WRITE ${WORK}/scripts/long-line.script "wait 1\nmark ${long_line}\n")
+expect_refusal("a script line past its limit" "long-line.script' line 2 is longer than 4096 bytes"
+               --script ${WORK}/scripts/long-line.script)
 expect_refusal("a deeply nested remote configuration" "--remote-config: " --remote-config ${WORK}/deep.json)
 
 execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/dangling --run-for 0.1
