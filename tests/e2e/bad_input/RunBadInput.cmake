@@ -48,3 +48,13 @@ execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/data --script $
 if(NOT status EQUAL 0)
   message(SEND_ERROR "a script with a byte-order mark: status ${status}\n${errors}")
 endif()
+
+# A trace that cannot be written ends the run with status 1 and says so; the run is not passed silently.
+file(WRITE ${WORK}/scripts/short.script "wait 2\nquit\n")
+foreach(run "--script;${WORK}/scripts/short.script" "--run-for;2")
+  execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/data --trace /dev/full ${run}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot write the trace '/dev/full': No space left on device")
+    message(SEND_ERROR "a trace onto a full disk (${run}): status ${status}\n${errors}")
+  endif()
+endforeach()
