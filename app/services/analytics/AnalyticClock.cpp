@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/device/LocalClock.h"
+
 namespace quelmar {
 namespace {
 
@@ -28,12 +30,6 @@ constexpr std::int64_t MAX_OFFSET_SECONDS = 86'400;
 
 AnalyticClock AnalyticClock::System() {
   AnalyticClock clock;
-  clock.utcNowTicks = [] {
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    auto ticks =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, TICKS_PER_SECOND>>>(sinceEpoch);
-    return UNIX_EPOCH_TICKS + ticks.count();
-  };
   clock.localOffsetSeconds = [](std::int64_t utcTicks) -> std::int64_t {
     // Whole seconds first: the epoch is a whole second, and the difference of ticks could overflow.
     std::time_t seconds =
@@ -41,6 +37,15 @@ AnalyticClock AnalyticClock::System() {
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return 0;  // a year the C library cannot place
     return local.tm_gmtoff;
+  };
+  // The device's local clock (the engine's, which a run may start on any day) less the zone's offset now:
+  // the reminders and the analytics record keep one calendar.
+  clock.utcNowTicks = [offset = clock.localOffsetSeconds] {
+    const auto wallNow =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const std::int64_t offsetNow = offset(UNIX_EPOCH_TICKS + wallNow.count() * TICKS_PER_SECOND);
+    return engine::LocalClock::NowTicks() -
+           std::clamp<std::int64_t>(offsetNow, -MAX_OFFSET_SECONDS, MAX_OFFSET_SECONDS) * TICKS_PER_SECOND;
   };
   return clock;
 }

@@ -9,6 +9,7 @@
 
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "engine/device/LocalClock.h"
 #include "tests/app/services/analytics/AnalyticTestSupport.h"
 
 namespace {
@@ -168,6 +169,16 @@ TEST(AnalyticClockTest, DayNumbersAtTheEndsOfTheTickRangeAreExact) {
   const auto system = quelmar::AnalyticClock::System();
   EXPECT_LE(system.LocalDayNumber(std::numeric_limits<std::int64_t>::min()), 0);
   EXPECT_GT(system.LocalDayNumber(std::numeric_limits<std::int64_t>::max()), 0);
+}
+
+TEST(AnalyticClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
+  for (int day : {2, 16}) {
+    const std::int64_t local = engine::LocalClock::FromFields(2026, 3, day, 23, 30, 0);
+    engine::LocalClock::StartAt(local);
+    const auto clock = quelmar::AnalyticClock::System();
+    EXPECT_EQ(clock.LocalDayNumber(clock.utcNowTicks()), local / engine::LocalClock::TICKS_PER_DAY) << day;
+  }
+  engine::LocalClock::UseSystemTime();
 }
 
 // Session numbering over launches: the stored record before the launch, and what the launch makes of it.
