@@ -69,7 +69,9 @@ async function buildFilePaths() {
   const cache = await caches.open(CACHE);
   const listed = await cache.match(scopeUrl(FILES_LIST));
   const list = listed ? await listed.json() : { files: [] };
-  buildPaths = new Set(list.files.map((file) => new URL(scopeUrl(file)).pathname));
+  // The list itself is served from the cache too: were it fetched and kept afresh, a later build's list
+  // would take its place and this worker would mistake whose files are whose.
+  buildPaths = new Set([...list.files, FILES_LIST].map((file) => new URL(scopeUrl(file)).pathname));
   return buildPaths;
 }
 

@@ -231,6 +231,15 @@ describe("fetch", () => {
     assert.equal(await response.text(), "wasm of b1");
   });
 
+  test("the worker's own list stays its build's, whatever the page fetches", async () => {
+    const worker = await installed();
+    worker.network.site = SITE("b2");
+    const listed = await worker.dispatch("fetch", fetchEvent("/build-files.json"));
+    assert.equal(JSON.parse(await listed.text()).build, "b1");
+    const kept = await worker.store.get("quelmar-b1").match(`${ORIGIN}/build-files.json`);
+    assert.equal(JSON.parse(await kept.text()).build, "b1");
+  });
+
   test("a range of a cached file is a 206 of those bytes; a range it cannot meet is a 416", async () => {
     const worker = await installed();
     worker.network.online = false;
