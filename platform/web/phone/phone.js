@@ -235,7 +235,6 @@ export class Phone {
     } else {
       this._releaseWakeLock();
       this._torch.stop();
-      this.stopVibration();
     }
   }
 

@@ -54,7 +54,8 @@ self.addEventListener("activate", (event) => {
         if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
       }
       await self.clients.claim();
-      await checkReminders();
+      // A reminder that cannot be looked at now waits for the next wake-up; activation goes on.
+      await checkReminders().catch(() => {});
     })(),
   );
 });
