@@ -28,10 +28,22 @@ function assetBytes(build) {
   return Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 7 + build * 31) & 0xff));
 }
 
+// A phone's screen: 390x844 CSS pixels at 3 device pixels each, with touch.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function phonePage(context) {
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  return page;
+}
+
+// A finger on the screen: a real touch, which the page sees as pointerdown.
+const tap = (page) => page.touchscreen.tap(40, 40);
+
 // A page of a fresh, isolated browser context (its own storage, permissions and workers).
 async function freshPage({ beforeLoad, query = "" } = {}) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await phonePage(context);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(`${server.origin}/index.html${query}`);
   await page.waitForFunction(() => window.phoneReady === true);
@@ -102,7 +114,7 @@ describe("torch", () => {
   test("with the camera refused the flash stands in, and the camera is never asked again", async () => {
     const context = await browser.createBrowserContext();
     await setPermission(context, "camera", "denied");
-    const page = await context.newPage();
+    const page = await phonePage(context);
     await page.evaluateOnNewDocument(() => {
       window.cameraAsks = 0;
       const ask = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
@@ -115,18 +127,18 @@ describe("torch", () => {
     await page.waitForFunction(() => window.phoneReady === true);
     // The first pulse asks (within the tap that caused it, or at the next tap); the browser refuses.
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), false);
-    await page.mouse.click(20, 20);
+    await tap(page);
     await page.waitForFunction(() => phone.status().torch === "off");
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), false);
-    await page.mouse.click(20, 20);
+    await tap(page);
     assert.equal(await page.evaluate(() => window.cameraAsks), 1);
     assert.equal((await logOf(page)).filter((line) => line.includes("camera refused")).length, 1, (await logOf(page)).join("\n"));
     // The refusal is kept for the install: a new visit does not ask.
     await page.reload();
     await page.waitForFunction(() => window.phoneReady === true);
-    await page.mouse.click(20, 20);
+    await tap(page);
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), false);
-    await page.mouse.click(20, 20);
+    await tap(page);
     assert.equal(await page.evaluate(() => window.cameraAsks), 0);
     await context.close();
   });
@@ -134,10 +146,10 @@ describe("torch", () => {
   test("a camera without a torch leaves the flash to the caller", async () => {
     const context = await browser.createBrowserContext();
     await context.overridePermissions(server.origin, ["camera"]);
-    const page = await context.newPage();
+    const page = await phonePage(context);
     await page.goto(`${server.origin}/index.html`);
     await page.waitForFunction(() => window.phoneReady === true);
-    await page.mouse.click(20, 20);
+    await tap(page);
     await page.evaluate(() => phone.torchPulse(0.1));
     await page.waitForFunction(() => phone.status().torch === "off");
     assert.ok((await logOf(page)).some((line) => line.includes("no torch")), (await logOf(page)).join("\n"));
@@ -147,7 +159,7 @@ describe("torch", () => {
 
   test("a torch track is switched on for a pulse, off after it, and let go when the page is hidden", async () => {
     const { context, page } = await freshPage({ beforeLoad: torchCamera });
-    await page.mouse.click(20, 20);
+    await tap(page);
     await page.evaluate(() => phone.torchPulse(0.1));
     await page.waitForFunction(() => phone.status().torch === "ready");
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), true);
@@ -175,7 +187,7 @@ describe("shake", () => {
     const { context, page } = await freshPage();
     // Where the browser asks for motion, the first tap asks; never the load.
     assert.equal(await page.evaluate(() => phone.status().motion), "waiting");
-    await page.mouse.click(20, 20);
+    await tap(page);
     await page.waitForFunction(() => phone.status().motion === "listening");
     assert.equal(await playMotion(page, recording("lift").samples), 0);
     assert.equal(await playMotion(page, recording("lift-brisk").samples), 0);
@@ -239,7 +251,7 @@ describe("service worker", () => {
 
   before(async () => {
     context = await browser.createBrowserContext();
-    page = await context.newPage();
+    page = await phonePage(context);
   });
 
   after(async () => {
@@ -302,7 +314,7 @@ describe("service worker", () => {
     assert.deepEqual((await assetView(page)).head, Array.from(assetBytes(1).subarray(0, 4)));
     // Once its last page is gone the new build takes over, and the old build's cache is dropped.
     await page.close();
-    page = await context.newPage();
+    page = await phonePage(context);
     await page.goto(`${server.origin}/index.html?third=1`);
     await page.waitForFunction(() => window.phoneReady === true && navigator.serviceWorker.controller !== null);
     assert.equal(await controllerBuild(page), secondBuild);
