@@ -206,13 +206,20 @@ describe("manifest", () => {
     assert.equal(parsed.name, "Quelmar");
     assert.equal(parsed.display, "standalone");
     assert.equal(parsed.orientation, "portrait");
+    assert.equal(parsed.theme_color, "#160B3D");
+    assert.equal(new URL(parsed.start_url, manifest.url).href, `${server.origin}/`);
+    assert.equal(new URL(parsed.scope, manifest.url).href, `${server.origin}/`);
     for (const size of [192, 512]) {
-      const icon = await page.evaluate(async (size) => {
-        const response = await fetch(`phone/icon-${size}.png`);
-        const bitmap = await createImageBitmap(await response.blob());
-        return [response.status, bitmap.width, bitmap.height];
-      }, size);
-      assert.deepEqual(icon, [200, size, size]);
+      for (const purpose of ["any", "maskable"]) {
+        const icon = parsed.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+        assert.ok(icon, `a ${size} px icon for ${purpose}`);
+        const drawn = await page.evaluate(async (src) => {
+          const response = await fetch(src);
+          const bitmap = await createImageBitmap(await response.blob());
+          return [response.status, bitmap.width, bitmap.height];
+        }, new URL(icon.src, manifest.url).href);
+        assert.deepEqual(drawn, [200, size, size]);
+      }
     }
     await context.close();
   });
@@ -273,6 +280,12 @@ describe("service worker", () => {
     }, build);
     for (const file of files) assert.ok(cached.includes(file), `${file} cached`);
     assert.ok(files.includes("index.html") && files.includes("phone/phone.js") && files.includes("data/asset.bin"));
+    // With the worker in place chromium finds nothing missing for installing to the home screen (but for
+    // this test's context being an incognito-like one).
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), []);
+    await session.detach();
     // A file that is not part of the build is kept as it is fetched.
     writeSiteFiles(site, { "scripts/later.json": '{"later":true}' });
     assert.deepEqual(await page.evaluate(async () => (await fetch("scripts/later.json")).json()), { later: true });
