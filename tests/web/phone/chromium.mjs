@@ -343,7 +343,7 @@ describe("service worker", () => {
       const now = Date.now();
       return phone.storeReminders([
         { id: 1, channel: "channel_day_1", fireTimeMs: now + DAY - 3 * 60 * 60 * 1000, title: "Day one", text: "The taser is charged." },
-        { id: 3, channel: "channel_day_3", fireTimeMs: now + 3 * DAY, title: "Day three", text: "The bomb is ticking." },
+        { id: 3, channel: "channel_day_3", fireTimeMs: now + 3 * DAY - 3 * 60 * 60 * 1000, title: "Day three", text: "The bomb is ticking." },
         { id: 9, channel: "daily_channel", title: "no time" },
       ]);
     }, DAY);
@@ -352,51 +352,65 @@ describe("service worker", () => {
 
     const target = await browser.waitForTarget((t) => t.type() === "service_worker" && t.url().startsWith(server.origin) && t.browserContext() === context);
     const worker = await target.worker();
+    // Every notification the worker shows is recorded; `shown(n)` resolves once n have been.
     await worker.evaluate(() => {
       self.shownTitles = [];
-      let firstShown;
-      self.firstShown = new Promise((resolve) => (firstShown = resolve));
+      const waiters = [];
+      self.shown = (n) => new Promise((resolve) => (self.shownTitles.length >= n ? resolve() : waiters.push([n, resolve])));
       const show = self.registration.showNotification.bind(self.registration);
       self.registration.showNotification = async (title, options) => {
         self.shownTitles.push(title);
         await show(title, options);
-        firstShown();
+        for (const [n, resolve] of waiters) if (self.shownTitles.length >= n) resolve();
       };
-    });
-    const check = () => worker.evaluate(() => checkReminders());
-
-    // The worker's clock, moved on by hand: a simulated day passes in a moment.
-    await worker.evaluate(() => {
+      // The worker's clock, moved on by hand: a simulated day passes in a moment.
       const realNow = Date.now.bind(Date);
       self.clockOffset = 0;
       Date.now = () => realNow() + self.clockOffset;
     });
     const setOffset = (ms) => worker.evaluate((ms) => (self.clockOffset = ms), ms);
+    const check = () => worker.evaluate(() => checkReminders());
+    const titles = () => worker.evaluate(() => self.shownTitles);
 
-    // Due a day later, but the app is in view: nothing.
+    // Nothing is due yet: neither in view nor in the background does anything show.
+    assert.equal((await check()).why, "app visible");
+    const other = await phonePage(context);
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden");
+    assert.equal((await check()).why, "nothing due");
+
+    // A day later the first reminder is due, but the app is in view: nothing.
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible");
     await setOffset(DAY);
     assert.equal((await check()).why, "app visible");
+    assert.deepEqual(await titles(), []);
 
-    // The app's window closed (a page of another site stays, to reach the browser's DevTools side).
-    await setOffset(0);
-    const blank = await context.newPage();
+    // The app goes to the background: the page tells the worker, which shows the reminder.
+    await other.bringToFront();
+    await worker.evaluate(() => self.shown(1));
+    assert.deepEqual(await page.evaluate(() => window.visibility), [true, false, true]);
+
+    // Two days more with the app's window closed; the browser wakes the worker (a periodic wake-up)
+    // through the DevTools protocol, from a page of the same browser context.
     await page.close();
-    assert.equal((await check()).why, "nothing due");
-    const session = await blank.createCDPSession();
+    await setOffset(3 * DAY);
+    const session = await other.createCDPSession();
     const registrations = new Promise((resolve) => session.on("ServiceWorker.workerRegistrationUpdated", resolve));
     await session.send("ServiceWorker.enable");
     const { registrations: found } = await registrations;
     const registrationId = found.find((r) => r.scopeURL === `${server.origin}/`).registrationId;
     const wake = () => session.send("ServiceWorker.dispatchPeriodicSyncEvent", { origin: server.origin, registrationId, tag: "quelmar-reminders" });
-    // A day on, the browser wakes the worker (a periodic wake-up): the reminder is shown, once.
-    await setOffset(DAY);
     await wake();
-    await worker.evaluate(() => self.firstShown);
+    await worker.evaluate(() => self.shown(2));
     await wake();
     assert.equal((await check()).why, "nothing due");
-    assert.deepEqual(await worker.evaluate(() => self.shownTitles), ["Day one"]);
+    assert.deepEqual(await titles(), ["Day one", "Day three"], "each reminder once");
     const shown = await worker.evaluate(async () => (await self.registration.getNotifications()).map((n) => [n.title, n.body, n.tag]));
-    assert.deepEqual(shown, [["Day one", "The taser is charged.", "channel_day_1"]]);
-    page = blank;
+    assert.deepEqual(shown.sort(), [
+      ["Day one", "The taser is charged.", "channel_day_1"],
+      ["Day three", "The bomb is ticking.", "channel_day_3"],
+    ]);
+    page = other;
   });
 });
