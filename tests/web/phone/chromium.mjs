@@ -325,9 +325,24 @@ describe("service worker", () => {
     // The old worker still controls this page and gives it the old build's bytes.
     assert.equal(await controllerBuild(page), firstBuild);
     assert.deepEqual((await assetView(page)).head, Array.from(assetBytes(1).subarray(0, 4)));
-    // Once its last page is gone the new build takes over, and the old build's cache is dropped.
-    await page.close();
+    // Once its last page is gone the new build takes over, and the old build's cache is dropped. The
+    // browser lets the old page go a moment after closing it; a page opened before that would still be
+    // the old worker's, so the test waits (on a page of no site) for the handover first.
+    const oldPage = page;
     page = await phonePage(context);
+    const session = await page.createCDPSession();
+    const handover = new Promise((resolve) => {
+      const seen = new Map();
+      session.on("ServiceWorker.workerVersionUpdated", ({ versions }) => {
+        for (const version of versions) seen.set(version.versionId, version.status);
+        const states = [...seen.values()];
+        if (states.includes("redundant") && states.includes("activated")) resolve();
+      });
+    });
+    await session.send("ServiceWorker.enable");
+    await oldPage.close();
+    await handover;
+    await session.detach();
     await page.goto(`${server.origin}/index.html?third=1`);
     await page.waitForFunction(() => window.phoneReady === true && navigator.serviceWorker.controller !== null);
     assert.equal(await controllerBuild(page), secondBuild);
