@@ -165,16 +165,14 @@ describe("torch", () => {
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), true);
     await page.waitForFunction(() => window.torch.constraints.at(-1) === false);
     assert.deepEqual(await page.evaluate(() => window.torch.constraints), [true, false]);
-    await page.evaluate(() => {
-      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    });
+    // Another tab to the front hides the page.
+    const other = await phonePage(context);
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 20 });
     assert.deepEqual(await page.evaluate(() => [window.torch.stopped, window.visibility]), [1, [true]]);
     // Back in view, the next pulse opens the camera again, without a prompt, and lights the torch.
-    await page.evaluate(() => {
-      Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    });
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible");
     assert.equal(await page.evaluate(() => phone.torchPulse(0.1)), true);
     await page.waitForFunction(() => window.torch.constraints.length === 4);
     assert.deepEqual(await page.evaluate(() => [window.torch.asks, window.torch.constraints]), [2, [true, false, true, false]]);
@@ -391,7 +389,7 @@ describe("service worker", () => {
     assert.equal((await check()).why, "app visible");
     const other = await phonePage(context);
     await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === "hidden");
+    await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 20 });
     assert.equal((await check()).why, "nothing due");
 
     // A day later the first reminder is due, but the app is in view: nothing.
