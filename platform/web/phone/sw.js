@@ -85,6 +85,8 @@ function isAppPage(url, scope) {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
+  // DevTools' own cache probes; answering them throws in chromium.
+  if (request.cache === "only-if-cached" && request.mode !== "same-origin") return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === "navigate" && isAppPage(url, self.registration.scope)) {

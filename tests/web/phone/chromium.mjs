@@ -194,6 +194,35 @@ describe("shake", () => {
   });
 });
 
+describe("reminder storage", () => {
+  test("bookings are replaced whole; a refused write leaves the earlier ones", async () => {
+    const { context, page } = await freshPage();
+    const result = await page.evaluate(async () => {
+      const booking = (id) => ({ id, channel: "daily_channel", fireTimeMs: 1e12 + id, title: `t${id}`, text: "x" });
+      const stored = [await phone.storeReminders([booking(1), booking(2)]), await phone.storeReminders([booking(3), booking(4)])];
+      // The next write is refused half way, as a full disk refuses it.
+      const put = IDBObjectStore.prototype.put;
+      let puts = 0;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (++puts === 2) throw new DOMException("full", "QuotaExceededError");
+        return put.apply(this, args);
+      };
+      stored.push(await phone.storeReminders([booking(5), booking(6)]));
+      IDBObjectStore.prototype.put = put;
+      const db = await new Promise((resolve) => (indexedDB.open("quelmar-phone").onsuccess = (e) => resolve(e.target.result)));
+      const ids = await new Promise((resolve) => {
+        const request = db.transaction("bookings").objectStore("bookings").getAll();
+        request.onsuccess = () => resolve(request.result.map((b) => b.id));
+      });
+      db.close();
+      return { stored, ids };
+    });
+    assert.deepEqual(result, { stored: [2, 2, -1], ids: [3, 4] });
+    assert.equal((await logOf(page)).filter((line) => line.includes("bookings not stored (QuotaExceededError)")).length, 1);
+    await context.close();
+  });
+});
+
 describe("manifest", () => {
   test("the page's manifest is found and valid, with both icons", async () => {
     const { context, page } = await freshPage();
