@@ -36,6 +36,8 @@ void UnobservedFailures::Report(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const OperationCanceledError&) {
     return;
+  } catch (const OwnerScopeEnded&) {
+    return;
   } catch (...) {
   }
   UnobservedFailure failure{error, Describe(error)};
