@@ -106,6 +106,10 @@ void BuildReloadOverlay() {
   kit::AddLocalizedText(reloadText, TermKeys::EMPTY_SWIPE_TO_RELOAD, 54.0f, kit::WHITE);
   auto& overlay = layer.AddComponent<quelmar::OverlayUIController>();
   overlay.reloadOverlay = reload.Weak();
+  if (auto* binding = reloadText.GetComponent<engine::Localize>())
+    overlay.reloadText = binding->WeakSelf<engine::Localize>();
+  overlay.promptTerm = std::string(TermKeys::EMPTY_SWIPE_TO_RELOAD);
+  overlay.reloadingTerm = std::string(TermKeys::RELOADING);
   layer.SetActive(true);
 }
 
