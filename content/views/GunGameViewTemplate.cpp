@@ -55,7 +55,7 @@ engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::s
   kit::AddImage(object, kit::PillSprite(color));
   engine::Button& button = kit::AddButton(object);
   auto& caption = kit::Stretched(object, "text", 14.0f);
-  kit::AddLocalizedText(caption, term, size.y * 0.32f, kit::WHITE);
+  kit::AddLocalizedText(caption, term, size.y * 0.40f, kit::WHITE);
   return button;
 }
 
