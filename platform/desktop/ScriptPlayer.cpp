@@ -90,8 +90,13 @@ ScriptPlayer::Step ScriptPlayer::Next() {
       case ScriptCommandKind::Tap:
       case ScriptCommandKind::Press:
       case ScriptCommandKind::Release: {
-        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument);
-        if (object == nullptr) return Fail(command, "no active object at '" + command.argument + "'");
+        // A finger held on a control that has since gone (an emptied taser's trigger) still lifts there.
+        const bool release = command.kind == ScriptCommandKind::Release;
+        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument, release);
+        if (object == nullptr) {
+          return Fail(command,
+                      std::string(release ? "no object at '" : "no active object at '") + command.argument + "'");
+        }
         if (engine::RectTransform::Of(*object) == nullptr) {
           return Fail(command, "'" + command.argument + "' has no UI rectangle to touch");
         }

@@ -165,6 +165,22 @@ TEST_P(GameViewLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
   templatetest::ExpectInside(*panel, bomb);
 }
 
+TEST_P(GameViewLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) {
+  if (std::string(std::get<0>(GetParam()).name) != "HairClipperGameView")
+    GTEST_SKIP() << "only the clipper counts down";
+  engine::SceneObject* countdown = root->FindDescendant("countdownGroup");
+  engine::SceneObject* clipper = root->FindDescendant("clipperBuzz");
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_NE(clipper, nullptr);
+  countdown->SetActive(true);
+  RunFrames(1);
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  const engine::Rect box = RectOf(*countdown);
+  EXPECT_TRUE(box.x >= -0.5f && box.XMax() <= canvas.XMax() + 0.5f && box.YMax() <= canvas.YMax() + 0.5f) << Text(box);
+  EXPECT_FALSE(Overlap(box, RectOf(*clipper)))
+      << "the countdown " << Text(box) << " hides the clipper " << Text(RectOf(*clipper));
+}
+
 const View GUN{"GunGameView", content::BuildGunGameView, {}};
 const View TASER{"TaserGameView", content::BuildTaserGameView, {}};
 // The delay countdown's cancel button shows with the rows under it.
