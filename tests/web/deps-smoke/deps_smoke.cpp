@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -136,13 +137,27 @@ std::vector<std::uint8_t> EncodeJpeg(const Gray& canvas) {
   return result;
 }
 
+// libjpeg's errors unwind with longjmp, as in the rasterizer; in wasm that rests on emscripten's setjmp.
+struct JpegError {
+  jpeg_error_mgr manager{};
+  std::jmp_buf jump{};
+};
+
+void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+// Empty when the bytes are not a JPEG it can read.
 Gray DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   jpeg_decompress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
+  JpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   Gray result;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return Gray{};
+  }
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
     info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
@@ -157,6 +172,24 @@ Gray DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   }
   jpeg_destroy_decompress(&info);
   return result;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::uint8_t chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && whole;
 }
 
 double MeanDifference(const Gray& a, const Gray& b) {
@@ -231,16 +264,16 @@ int main(int argc, char** argv) {
   const double difference = MeanDifference(canvas, decoded);
   Check(decoded.width == width && decoded.height == height && difference < 4.0,
         "libjpeg encodes and decodes the picture", "mean difference " + std::to_string(difference));
-  if (FILE* file = std::fopen((outDir + "/deps-smoke.jpg").c_str(), "wb")) {
-    std::fwrite(jpeg.data(), 1, jpeg.size(), file);
-    std::fclose(file);
-  }
-  std::vector<std::uint8_t> jpegFromDisk(jpeg.size());
-  if (FILE* file = std::fopen((outDir + "/deps-smoke.jpg").c_str(), "rb")) {
-    jpegFromDisk.resize(std::fread(jpegFromDisk.data(), 1, jpegFromDisk.size(), file));
-    std::fclose(file);
-  }
-  Check(MeanDifference(DecodeJpeg(jpegFromDisk), canvas) < 4.0, "libjpeg decodes the file it wrote");
+  const std::string jpegPath = outDir + "/deps-smoke.jpg";
+  Check(WriteFile(jpegPath, jpeg) && MeanDifference(DecodeJpeg(ReadFile(jpegPath)), canvas) < 4.0,
+        "libjpeg decodes the file it wrote");
+
+  // Bad input fails cleanly and the program goes on: a PNG cut in half, and a PNG handed to libjpeg.
+  std::vector<std::uint8_t> png = ReadFile(pngPath);
+  png.resize(png.size() / 2);
+  const std::string cutPath = outDir + "/deps-smoke-cut.png";
+  Check(WriteFile(cutPath, png) && ReadPng(cutPath).pixels.empty(), "libpng refuses a file cut short");
+  Check(DecodeJpeg(png).pixels.empty(), "libjpeg refuses a file that is no JPEG");
 
   hb_font_destroy(font);
   FT_Done_Face(face);
