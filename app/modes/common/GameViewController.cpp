@@ -117,7 +117,7 @@ void GameViewController::OnShowView() {
     if (!_compositeDisposable) _compositeDisposable.emplace();
     ActionOnShow();
     auto& analytics = ServiceLocator::Instance().Resolve<AnalyticDataController>();
-    analytics.SetCountPlayGame(analytics.CountPlayGame() + 1);
+    analytics.CountPlayedGame();
     if (!analytics.IsPassFirstGameplay()) analytics.SetIsPassFirstGameplay(true);
   });
   RunStep("show of the derived view", [this] { OnShowGameView(); });
