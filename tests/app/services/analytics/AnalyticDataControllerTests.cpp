@@ -88,7 +88,7 @@ TEST_F(AnalyticDataControllerTest, CountersAreSavedWholeAndReadBackByTheNextLaun
 
   EXPECT_EQ(StoredRecord(RecordPath()).get<AnalyticData>(), afterRun) << "each change is saved at once";
 
-  engine::AppStorage::Configure(dataDir.Path());
+  engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
   Compose();
   LoadRecord();
 
