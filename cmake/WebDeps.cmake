@@ -31,6 +31,25 @@ if(NOT EXISTS "${_web_deps_prefix}/web-deps.txt")
 endif()
 message(STATUS "Web libraries: ${_web_deps_prefix}")
 
+# A build folder configured before against another prefix (an older version), or before this file was
+# part of it, forgets what it found: pkg-config's results and every cached path into the old prefix.
+if(NOT DEFINED CACHE{QUELMAR_WEB_DEPS_CONFIGURED} OR NOT QUELMAR_WEB_DEPS_CONFIGURED STREQUAL _web_deps_prefix)
+  get_cmake_property(_web_deps_cached CACHE_VARIABLES)
+  foreach(_web_deps_name IN LISTS _web_deps_cached)
+    set(_web_deps_at -1)
+    if(QUELMAR_WEB_DEPS_CONFIGURED)
+      string(FIND "$CACHE{${_web_deps_name}}" "${QUELMAR_WEB_DEPS_CONFIGURED}" _web_deps_at)
+    endif()
+    if(_web_deps_name MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)" OR _web_deps_at GREATER -1)
+      unset(${_web_deps_name} CACHE)
+    endif()
+  endforeach()
+  unset(_web_deps_cached)
+  unset(_web_deps_name)
+  unset(_web_deps_at)
+endif()
+set(QUELMAR_WEB_DEPS_CONFIGURED "${_web_deps_prefix}" CACHE INTERNAL "The web libraries' prefix of the last configure")
+
 # pkg-config reads only the prefix's .pc files, never the machine's.
 set(ENV{PKG_CONFIG_LIBDIR} "${_web_deps_prefix}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
