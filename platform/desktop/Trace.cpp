@@ -111,6 +111,8 @@ void Trace::Write(nlohmann::json line) {
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
   std::fwrite(text.data(), 1, text.size(), _file);
+  // A mark is on disk at once, so whoever follows the trace while the run goes on sees it when it happens.
+  if (line.value("type", "") == "mark") std::fflush(_file);
 }
 
 }  // namespace desktop
