@@ -66,6 +66,7 @@ const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& s
     const render::PixelRect pixels = _painter.ToPixels(region).Intersect(_frame.Bounds());
     if (!pixels.Empty()) _changed.push_back(pixels);
   }
+  if (!_changed.empty()) _painter.EndRegions(elements);
   return _changed;
 }
 
