@@ -37,6 +37,11 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
 }
 
+// Sharing more than an edge: rectangles that only touch stay apart in the damage (a frame's four sides).
+bool SharesArea(const Rect& a, const Rect& b) {
+  return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
 Rect Union(const Rect& a, const Rect& b) {
   return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
                           {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
@@ -102,6 +107,7 @@ const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
     _fullDamage = true;
   }
   Walk();
+  _outside.clear();
   if (_fullDamage) _damage.clear();
   return _elements;
 }
@@ -232,6 +238,8 @@ void UIDrawList::Walk() {
     Node& node = _nodes[static_cast<std::size_t>(index)];
     if (node.drawnUpdate != _updates) AddDamage(node.bounds);
   }
+  for (const Rect& rect : _outside) AddDamage(rect);
+  _outside.clear();
   PromotePending();
   // Stable by sorting order; insertion keeps the tree order within one order and needs no buffer.
   _elements.clear();
@@ -366,7 +374,7 @@ void UIDrawList::AddDamage(Rect rect) {
   if (Empty(rect)) return;
   // Merge with whatever it touches until it touches nothing, so the list stays disjoint.
   for (std::size_t i = 0; i < _damage.size();) {
-    if (Overlaps(_damage[i], rect)) {
+    if (SharesArea(_damage[i], rect)) {
       rect = Union(_damage[i], rect);
       _damage[i] = _damage.back();
       _damage.pop_back();

@@ -49,8 +49,8 @@ class ImageCache {
   // let go, those unused longest first (the screen the user came from, usually home, is kept as long as
   // there is room).
   void Sweep();
-  // About five seconds of painting at 60 frames a second.
-  static constexpr std::uint64_t KEEP_SWEEPS = 300;
+  // Two seconds of painting at 60 frames a second.
+  static constexpr std::uint64_t KEEP_SWEEPS = 120;
   // Waits until the worker has nothing left to decode.
   void Drain();
 

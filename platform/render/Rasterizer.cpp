@@ -639,9 +639,21 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
     }
     return;
   }
+  // Turned (or upside down): each pixel finds its point in the picture, stepping along the row; the
+  // sample, tint, coverage and blend are done in integers as the upright path does them.
+#if defined(__SSE2__)
+  const __m128i turnedTint = _mm_set_epi16(
+      0, 0, 0, 0, static_cast<short>(std::lround(ta * 256.0f)), static_cast<short>(std::lround(tb * 256.0f)),
+      static_cast<short>(std::lround(tg * 256.0f)), static_cast<short>(std::lround(tr * 256.0f)));
+#endif
+  const float lowX = static_cast<float>(bounds.x);
+  const float highX = static_cast<float>(bounds.Right() - 1);
+  const float lowY = static_cast<float>(bounds.y);
+  const float highY = static_cast<float>(bounds.Bottom() - 1);
   for (int y = area.y; y < area.Bottom(); ++y) {
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     const float dy = static_cast<float>(y) + 0.5f - cy;
+    const float rowCoverage = turned ? 1.0f : Coverage(static_cast<float>(y), target.y, target.y + target.height);
     for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
       const float dx = static_cast<float>(x) + 0.5f - cx;
       // Into the picture's own frame: turn back by the angle.
@@ -653,18 +665,37 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
         coverage =
             std::clamp(halfW - std::abs(lx) + 0.5f, 0.0f, 1.0f) * std::clamp(halfH - std::abs(ly) + 0.5f, 0.0f, 1.0f);
       } else {
-        coverage = Coverage(static_cast<float>(x), target.x, target.x + target.width) *
-                   Coverage(static_cast<float>(y), target.y, target.y + target.height);
+        coverage = Coverage(static_cast<float>(x), target.x, target.x + target.width) * rowCoverage;
       }
       if (coverage <= 0.0f) continue;
-      const float u = source.x + (lx + halfW) * scaleX;
-      const float v = source.y + (ly + halfH) * scaleY;
-      float s[4];
-      Sample(image, u, v, bounds, s);
-      const float k = coverage;
-      const float a = s[3] * ta * k;
-      if (a <= 0.0f) continue;
-      Blend(pixel, s[0] * tr * k, s[1] * tg * k, s[2] * tb * k, a);
+      const float fx = std::clamp(source.x + (lx + halfW) * scaleX - 0.5f, lowX, highX);
+      const float fy = std::clamp(source.y + (ly + halfH) * scaleY - 0.5f, lowY, highY);
+      const int x0 = static_cast<int>(fx);
+      const int y0 = static_cast<int>(fy);
+      const int x1 = std::min(x0 + 1, bounds.Right() - 1);
+      const int y1 = std::min(y0 + 1, bounds.Bottom() - 1);
+      const std::uint8_t* top = image.Row(y0);
+      const std::uint8_t* bottom = image.Row(y1);
+      const std::uint8_t* a = top + x0 * 4;
+      const std::uint8_t* b = top + x1 * 4;
+      const std::uint8_t* c = bottom + x0 * 4;
+      const std::uint8_t* d = bottom + x1 * 4;
+      if ((a[3] | b[3] | c[3] | d[3]) == 0) continue;
+      const unsigned wx = static_cast<unsigned>((fx - static_cast<float>(x0)) * 256.0f + 0.5f);
+      const unsigned wy = static_cast<unsigned>((fy - static_cast<float>(y0)) * 256.0f + 0.5f);
+      const unsigned k = static_cast<unsigned>(coverage * 256.0f + 0.5f);
+#if defined(__SSE2__)
+      SampleAndBlend(a, b, c, d, wx, wy, k, turnedTint, pixel);
+#else
+      float sample[4];
+      Sample(image, fx + 0.5f, fy + 0.5f, bounds, sample);
+      const float alpha = sample[3] * ta * coverage;
+      if (alpha > 0.0f)
+        Blend(pixel, sample[0] * tr * coverage, sample[1] * tg * coverage, sample[2] * tb * coverage, alpha);
+      (void)wx;
+      (void)wy;
+      (void)k;
+#endif
     }
   }
 }
