@@ -20,6 +20,7 @@
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AppHost.h"
 #include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/WindowFrame.h"
 
@@ -281,5 +282,25 @@ BENCHMARK(BM_WindowFrame_Explosion)
     ->UseManualTime()
     ->Iterations(120)
     ->Unit(benchmark::kMicrosecond);
+
+// A screenshot of home (540 x 1170, as a script's `screenshot` writes it): the painting with its own
+// pictures, and the PNG written. In wall time: the file is written too.
+void BM_Screenshot_Home(benchmark::State& state) {
+  Screen screen(TO_HOME);
+  if (!screen.error.empty()) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("quelmar-screenshot-bench-" + std::to_string(::getpid()) + ".png"))
+          .string();
+  for (auto _ : state) {
+    const std::string problem = desktop::Screenshot::Save(screen.Host(), path);
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Screenshot_Home)->Name("BM_Screenshot/Home")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,8 @@ constexpr float GROWTH = 1.03f;
 
 }  // namespace
 
-ImageCache::ImageCache(std::size_t byteBudget, bool background) : _budget(byteBudget), _background(background) {
+ImageCache::ImageCache(std::size_t byteBudget, bool background, std::uint64_t keepSweeps)
+    : _budget(byteBudget), _background(background), _keep(keepSweeps) {
   if (_background) _worker = std::thread([this] { Work(); });
 }
 
@@ -141,7 +142,7 @@ void ImageCache::Sweep() {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       const Entry& entry = it->second;
-      if (entry.lastUsed + KEEP_SWEEPS < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
+      if (entry.lastUsed + _keep < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
     std::stable_sort(_unused.begin(), _unused.end(),
                      [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });

@@ -3,8 +3,8 @@
 // a file is decoded at the largest scale any use has asked for (never above its own size). Decoding can
 // run on a worker thread (the window) or at once (screenshots). The cache holds at most a byte budget;
 // beyond it, pictures not used lately are let go, those unused longest first. A picture used within the
-// last KEEP_SWEEPS frames stays whatever the budget: an effect that shows its frames in turn (a crackling
-// arc) keeps all of them, instead of decoding each again whenever it comes round.
+// last `keepSweeps` frames (KEEP_SWEEPS unless told) stays whatever the budget: an effect that shows its frames in turn
+// (a crackling arc) keeps all of them, instead of decoding each again whenever it comes round.
 
 #include <condition_variable>
 #include <cstdint>
@@ -31,8 +31,12 @@ class ImageCache {
     std::string error;  // why the file gives no picture
   };
 
+  // Two seconds of painting at 60 frames a second.
+  static constexpr std::uint64_t KEEP_SWEEPS = 120;
+
   // `background`: decode on a worker thread; Request then answers without pixels until they arrive.
-  ImageCache(std::size_t byteBudget, bool background);
+  // `keepSweeps`: 0 keeps only what the last frame used (a cache shared by one-frame screenshots).
+  ImageCache(std::size_t byteBudget, bool background, std::uint64_t keepSweeps = KEEP_SWEEPS);
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -45,12 +49,10 @@ class ImageCache {
   void Touch(const std::string& file);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
-  // Ends a painted frame: over the budget, the pictures not used within the last KEEP_SWEEPS sweeps are
+  // Ends a painted frame: over the budget, the pictures not used within the last `keepSweeps` sweeps are
   // let go, those unused longest first (the screen the user came from, usually home, is kept as long as
   // there is room).
   void Sweep();
-  // Two seconds of painting at 60 frames a second.
-  static constexpr std::uint64_t KEEP_SWEEPS = 120;
   // Waits until the worker has nothing left to decode.
   void Drain();
 
@@ -71,6 +73,7 @@ class ImageCache {
 
   const std::size_t _budget;
   const bool _background;
+  const std::uint64_t _keep;
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
