@@ -101,10 +101,10 @@ const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
     _fullDamage = true;
     for (Node& node : _nodes) node.layoutValid = false;
   }
-  if (_treeVersion != SceneTreeVersion::Current() || _active != &scenes.ActiveScene() ||
-      _surviving != &scenes.SurvivingScene()) {
-    Rebuild(scenes);
-    _fullDamage = true;
+  const bool sameScenes = _active == &scenes.ActiveScene() && _surviving == &scenes.SurvivingScene();
+  if (_treeVersion != SceneTreeVersion::Current() || !sameScenes) {
+    // Objects that came or went in the same scenes (a muzzle flare) damage only their own places.
+    if (!Rebuild(scenes, sameScenes && !_fullDamage)) _fullDamage = true;
   }
   Walk();
   _outside.clear();
@@ -112,11 +112,12 @@ const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
   return _elements;
 }
 
-void UIDrawList::Rebuild(SceneManager& scenes) {
+bool UIDrawList::Rebuild(SceneManager& scenes, bool keep) {
   ++_rebuilds;
   _treeVersion = SceneTreeVersion::Current();
   _active = &scenes.ActiveScene();
   _surviving = &scenes.SurvivingScene();
+  std::swap(_oldNodes, _nodes);
   _nodes.clear();
   _groups.clear();
   for (Scene* scene : {&scenes.ActiveScene(), &scenes.SurvivingScene()}) {
@@ -130,8 +131,49 @@ void UIDrawList::Rebuild(SceneManager& scenes) {
   _drawnNodes.reserve(_nodes.size());
   _previouslyDrawn.reserve(_nodes.size());
   _pending.reserve(_nodes.size());
-  // Nothing of the old tree is known to be on screen any more: the full damage covers it.
   _drawnNodes.clear();
+  if (keep) {
+    // The objects drawn in the last update, by address, and where each stood in the old tree.
+    _carried.clear();
+    for (std::size_t i = 0; i < _oldNodes.size(); ++i) {
+      if (_oldNodes[i].drawnUpdate + 1 == _updates) _carried.emplace_back(_oldNodes[i].object, static_cast<int>(i));
+    }
+    std::sort(_carried.begin(), _carried.end());
+    int lastOld = -1;
+    for (std::size_t i = 0; keep && i < _nodes.size(); ++i) {
+      Node& node = _nodes[i];
+      auto found =
+          std::lower_bound(_carried.begin(), _carried.end(), std::pair<const SceneObject*, int>{node.object, -1});
+      if (found == _carried.end() || found->first != node.object) continue;
+      // Drawn before in another order: what overlaps may now stack differently.
+      if (found->second <= lastOld) {
+        keep = false;
+        break;
+      }
+      lastOld = found->second;
+      Node& old = _oldNodes[static_cast<std::size_t>(found->second)];
+      node.drawnUpdate = old.drawnUpdate;
+      node.bounds = old.bounds;
+      node.drawn = std::move(old.drawn);
+      node.seenRect = old.seenRect;
+      node.seenClip = old.seenClip;
+      old.drawnUpdate = 0;  // carried
+      _drawnNodes.push_back(static_cast<int>(i));
+    }
+    // What was drawn and is gone from the tree leaves a hole to repaint.
+    if (keep) {
+      for (const auto& [object, index] : _carried) {
+        const Node& old = _oldNodes[static_cast<std::size_t>(index)];
+        if (old.drawnUpdate + 1 == _updates) _outside.push_back(old.bounds);
+      }
+    }
+  }
+  if (!keep) {
+    // Nothing of the old tree is known to be on screen any more: the full damage covers it.
+    _drawnNodes.clear();
+  }
+  _oldNodes.clear();
+  return keep;
 }
 
 void UIDrawList::AddNodes(SceneObject& object, int depth) {

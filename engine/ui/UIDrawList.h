@@ -168,7 +168,10 @@ class UIDrawList {
     std::uint64_t parentStamp = 0;
   };
 
-  void Rebuild(SceneManager& scenes);
+  // Walks the tree afresh. `keep`: what the last update drew is carried over to the same objects, so only
+  // what came, went or changed is damaged; false when it cannot be (objects drawn before came out in
+  // another order), and everything must be repainted.
+  bool Rebuild(SceneManager& scenes, bool keep);
   void AddNodes(SceneObject& object, int depth);
   void Walk();
   void CheckDrawn(Node& node, const UIElement& element);
@@ -178,6 +181,8 @@ class UIDrawList {
   void AddDamage(Rect rect);
 
   std::vector<Node> _nodes;
+  std::vector<Node> _oldNodes;
+  std::vector<std::pair<const SceneObject*, int>> _carried;
   std::vector<CanvasGroup*> _groups;
   std::vector<Inherited> _stack;
   std::vector<UIElement> _treeOrder;

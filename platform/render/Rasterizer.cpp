@@ -438,8 +438,15 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
       edgePixel(row + x * 4, Coverage(static_cast<float>(x), rect.x, rect.x + rect.width));
     if (innerRight <= innerLeft) continue;
     if (opaque) {
-      std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(innerLeft) * 4;
-      for (int x = innerLeft; x < innerRight; ++x, pixel += 4) std::memcpy(pixel, &solidWord, 4);
+      // One pixel, then the filled part copied onto the rest, doubling each time.
+      std::uint8_t* run = row + static_cast<std::ptrdiff_t>(innerLeft) * 4;
+      const std::size_t bytes = static_cast<std::size_t>(innerRight - innerLeft) * 4;
+      std::memcpy(run, &solidWord, 4);
+      for (std::size_t done = 4; done < bytes;) {
+        const std::size_t step = std::min(done, bytes - done);
+        std::memcpy(run + done, run, step);
+        done += step;
+      }
       continue;
     }
     BlendColourRun(row + static_cast<std::ptrdiff_t>(innerLeft) * 4, innerRight - innerLeft, whole);
