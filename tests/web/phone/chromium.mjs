@@ -194,6 +194,28 @@ describe("shake", () => {
   });
 });
 
+describe("wake lock and full screen", () => {
+  test("a game view keeps the screen awake, also after the page comes back; full screen comes and goes", async () => {
+    const { context, page } = await freshPage();
+    await page.evaluate(() => phone.gameViewShown(true));
+    await page.waitForFunction(() => phone.status().wakeLock === true);
+    const other = await phonePage(context);
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 20 });
+    assert.equal(await page.evaluate(() => phone.status().wakeLock), false);
+    await page.bringToFront();
+    await page.waitForFunction(() => phone.status().wakeLock === true);
+    await page.evaluate(() => phone.gameViewShown(false));
+    assert.equal(await page.evaluate(() => phone.status().wakeLock), false);
+
+    await tap(page);
+    assert.deepEqual(await page.evaluate(async () => [await phone.fullscreen(true), document.fullscreenElement === document.documentElement]), [true, true]);
+    assert.deepEqual(await page.evaluate(async () => [await phone.fullscreen(false), document.fullscreenElement]), [true, null]);
+    assert.deepEqual((await logOf(page)).filter((line) => /wake lock|full screen/.test(line)), [], "nothing to report when both work");
+    await context.close();
+  });
+});
+
 describe("reminder storage", () => {
   test("bookings are replaced whole; a refused write leaves the earlier ones", async () => {
     const { context, page } = await freshPage();
