@@ -278,3 +278,16 @@ describe("fetch", () => {
     assert.equal(responded, false);
   });
 });
+
+describe("the page and the worker agree", () => {
+  test("on the reminder database and the wake-up tag", async () => {
+    const store = await import("../../../../platform/web/phone/reminderStore.js");
+    const { REMINDER_SYNC_TAG } = await import("../../../../platform/web/phone/phone.js");
+    const constant = (name) => new RegExp(`^const ${name} = ("[^"]*"|\\d+);$`, "m").exec(SOURCE)?.[1];
+    assert.equal(constant("DB_NAME"), JSON.stringify(store.DB_NAME));
+    assert.equal(constant("DB_VERSION"), String(store.DB_VERSION));
+    assert.equal(constant("BOOKINGS"), JSON.stringify(store.BOOKINGS));
+    assert.equal(constant("SHOWN"), JSON.stringify(store.SHOWN));
+    assert.equal(constant("REMINDER_SYNC_TAG"), JSON.stringify(REMINDER_SYNC_TAG));
+  });
+});
