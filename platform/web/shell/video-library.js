@@ -1,0 +1,2 @@
+// The browser's video element for the app's clips.
+mergeInto(LibraryManager.library, {});
