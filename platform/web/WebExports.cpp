@@ -12,6 +12,11 @@
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Popup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/View.h"
+#include "platform/desktop/SceneObjectPath.h"
 #include "platform/web/WebApp.h"
 
 namespace {
@@ -20,6 +25,7 @@ std::unique_ptr<web::WebApp> g_app;
 std::string g_text;
 // The damaged rectangles of the last tick: a count, then x, y, width, height of each.
 std::vector<std::int32_t> g_damage;
+float g_rect[4];
 
 }  // namespace
 
@@ -97,6 +103,10 @@ EMSCRIPTEN_KEEPALIVE void quelmar_shake() {
 EMSCRIPTEN_KEEPALIVE void quelmar_hidden(int hidden) {
   if (g_app) g_app->SetHidden(hidden != 0);
 }
+// An asset group has arrived: sounds preloaded before it are decoded now rather than on their first play.
+EMSCRIPTEN_KEEPALIVE void quelmar_assets_arrived() {
+  if (g_app) g_app->Mixer().DecodeArrived();
+}
 EMSCRIPTEN_KEEPALIVE void quelmar_flush_trace() {
   if (g_app) g_app->FlushTrace();
 }
@@ -109,6 +119,31 @@ EMSCRIPTEN_KEEPALIVE void quelmar_log(int level, const char* text) {
   } else {
     engine::EngineLog::Info(text);
   }
+}
+
+// For tests: the screen rectangle (x, y from the top left, width, height in screen pixels) of the active
+// object a script PATH names, or null.
+EMSCRIPTEN_KEEPALIVE const float* quelmar_object_rect(const char* path) {
+  if (!g_app || g_app->Status() != web::WebApp::RUNNING) return nullptr;
+  engine::SceneObject* object = desktop::SceneObjectPath::Resolve(path);
+  auto* rect = object != nullptr ? engine::RectTransform::Of(*object) : nullptr;
+  if (rect == nullptr) return nullptr;
+  const engine::Rect box = rect->CanvasRect();
+  const engine::Vec2 topLeft = engine::UICanvas::CanvasToScreen({box.x, box.y + box.height});
+  const engine::Vec2 bottomRight = engine::UICanvas::CanvasToScreen({box.x + box.width, box.y});
+  g_rect[0] = topLeft.x;
+  g_rect[1] = topLeft.y;
+  g_rect[2] = bottomRight.x - topLeft.x;
+  g_rect[3] = bottomRight.y - topLeft.y;
+  return g_rect;
+}
+
+// For tests: whether the view or popup of that name is fully visible.
+EMSCRIPTEN_KEEPALIVE int quelmar_visible(const char* name) {
+  if (!g_app || g_app->Status() != web::WebApp::RUNNING) return 0;
+  if (engine::View* view = desktop::SceneObjectPath::FindView(name)) return view->IsVisible() ? 1 : 0;
+  engine::Popup* popup = desktop::SceneObjectPath::FindPopup(name);
+  return popup != nullptr && popup->IsVisible() ? 1 : 0;
 }
 
 }  // extern "C"

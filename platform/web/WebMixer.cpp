@@ -9,32 +9,32 @@
 namespace web {
 
 std::shared_ptr<const DecodedSound> WebMixer::Decoded(const std::string& file) {
-  auto it = _clips.find(file);
-  if (it != _clips.end() && it->second.sound) return it->second.sound;
-  // A file that is not there yet (its asset group still downloading) is looked for again on the next
-  // play; a file that is there and does not decode is not, so it is logged once.
-  if (it != _clips.end()) return nullptr;
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) {
-    engine::EngineLog::Warning("Cannot load the sound " + file + ": it is not there (yet)");
+  Clip& clip = _clips[file];
+  if (clip.sound || clip.failed) return clip.sound;
+  // A file of an asset group still on its way is there but empty: it is decoded once it has arrived.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size == 0) return nullptr;
+  std::string problem;
+  auto decoded = WavDecoder::DecodeFile(file, RATE, problem);
+  if (!decoded) {
+    clip.failed = true;
+    engine::EngineLog::Warning("Cannot load the sound " + file + ": " + problem);
     return nullptr;
   }
-  std::string error;
-  auto decoded = WavDecoder::DecodeFile(file, RATE, error);
-  std::shared_ptr<const DecodedSound> sound;
-  if (decoded) {
-    sound = std::make_shared<const DecodedSound>(std::move(*decoded));
-  } else {
-    engine::EngineLog::Warning("Cannot load the sound " + file + ": " + error);
+  clip.sound = std::make_shared<const DecodedSound>(std::move(*decoded));
+  return clip.sound;
+}
+
+void WebMixer::DecodeArrived() {
+  for (auto& [file, clip] : _clips) {
+    if (clip.loads > 0 && !clip.sound && !clip.failed) Decoded(file);
   }
-  _clips[file] = Clip{sound, 0};
-  return sound;
 }
 
 void WebMixer::Preload(const std::string& file) {
   Decoded(file);
-  auto it = _clips.find(file);
-  if (it != _clips.end()) ++it->second.loads;
+  ++_clips[file].loads;
 }
 
 void WebMixer::Release(const std::string& file) {
@@ -53,7 +53,7 @@ void WebMixer::ForgetUnused() {
     const auto& sound = it->second.sound;
     const bool playing = std::any_of(_voices.begin(), _voices.end(),
                                      [&](const Voice& voice) { return voice.handle != 0 && voice.sound == sound; });
-    if (it->second.loads == 0 && sound && !playing) {
+    if (it->second.loads == 0 && !it->second.failed && !playing) {
       it = _clips.erase(it);
     } else {
       ++it;
@@ -82,7 +82,11 @@ std::int64_t WebMixer::Play(const std::string& file, bool loop, float volume) {
 std::int64_t WebMixer::PlayInGroup(const std::string& file, bool loop, float volume, engine::SoundGroup group) {
   ForgetUnused();
   auto sound = Decoded(file);
-  if (!sound || sound->Frames() == 0) return 0;
+  if (!sound) {
+    if (!_clips[file].failed) engine::EngineLog::Warning("Cannot play the sound " + file + ": it has not arrived yet");
+    return 0;
+  }
+  if (sound->Frames() == 0) return 0;
   Voice* voice = FreeVoice();
   if (voice == nullptr) return 0;
   *voice = {};

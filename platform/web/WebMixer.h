@@ -41,6 +41,8 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
   int Channels() const override { return CHANNELS; }
   std::int64_t Start(std::shared_ptr<const engine::VideoAudio> audio, float volume) override;
 
+  // Decodes the preloaded clips whose files were not there yet (their asset group was on its way).
+  void DecodeArrived();
   // Mixes the next `frames` frames into `out` (interleaved stereo, frames * 2 floats).
   void Render(float* out, int frames);
   // The largest sample level mixed so far, 0..1.
@@ -50,8 +52,9 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
 
  private:
   struct Clip {
-    std::shared_ptr<const DecodedSound> sound;  // null: the file could not be decoded
+    std::shared_ptr<const DecodedSound> sound;  // null: not decoded (yet)
     int loads = 0;
+    bool failed = false;  // the file is there and is no sound we can read (logged once)
   };
   struct Voice {
     std::int64_t handle = 0;
