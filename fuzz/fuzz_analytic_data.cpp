@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  engine::Engine engine;
-  engine::AppStorage::Configure(directory);
+  engine::EngineOptions options;
+  options.dataDirectory = directory;
+  engine::Engine engine(std::move(options));
   auto& services = quelmar::ServiceLocator::Instance();
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   services.Register<quelmar::AnalyticHelper>(std::make_shared<quelmar::AnalyticHelper>(bridge));

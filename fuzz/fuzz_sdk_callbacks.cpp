@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/GameSingleton.h"
 #include "app/core/ServiceLocator.h"
@@ -64,16 +66,19 @@ constexpr const char* CALLBACK_NAMES[] = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetConsoleOutput(false);
-  // Counting a native impression writes nothing before the analytics record is loaded, but keep any
-  // stray write out of the user's data directory.
+// Counting a native impression writes nothing before the analytics record is loaded, but keep any stray
+// write out of the user's data directory.
+static const std::filesystem::path& DataDirectory() {
   static const auto directory =
       std::filesystem::temp_directory_path() / ("quelmar-fuzz-sdk-callbacks-" + std::to_string(::getpid()));
-  engine::AppStorage::Configure(directory);
+  return directory;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetConsoleOutput(false);
   std::atexit([] {
     std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    std::filesystem::remove_all(DataDirectory(), ignored);
   });
   return 0;
 }
@@ -85,8 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   bridge->remoteInts[std::string(quelmar::PelkoSdkHelper::RK_TIME_RELOAD_COLLAPSE_NATIVE)] = (state >> 1) & 0x3;
 
+  std::vector<engine::UnobservedFailure> failures;
   {
-    engine::Engine engine;
+    engine::EngineOptions options;
+    options.dataDirectory = DataDirectory();
+    engine::Engine engine(std::move(options));
     quelmar::GameSingleton::SetBridgeFactory([bridge] { return bridge; });
     engine.Scenes().RegisterScene("Launch", [] {
       engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
@@ -103,10 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Long enough for a collapsed native ad's reload routine to fire.
     engine.RunFor(4.0);
+    engine.Scenes().DestroyAll();
+    failures = engine::UnobservedFailures::Take();
   }
 
   // A payload must never make async work fail behind the app's back.
-  auto failures = engine::UnobservedFailures::Take();
   if (!failures.empty()) {
     std::fprintf(stderr, "fuzz_sdk_callbacks: unobserved failure: %s\n", failures.front().message.c_str());
     std::abort();

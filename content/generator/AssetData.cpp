@@ -70,7 +70,7 @@ AssetData LoadAssetData(const std::filesystem::path& file) {
   json root;
   try {
     root = json::parse(in);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
     throw std::runtime_error(file.string() + ": " + error.what());
   }
   const std::string name = file.filename().string();

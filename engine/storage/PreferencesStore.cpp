@@ -9,6 +9,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/JsonDepth.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -148,7 +149,8 @@ void PreferencesStore::Load() {
     reason = "is " + JsonTooDeepText();
   } else {
     try {
-      const Json document = Json::parse(file.contents);
+      // A number beyond a double would fail the whole document; as null it is one bad value below.
+      const Json document = Json::parse(JsonWithOverflowingNumbersAsNull(file.contents));
       if (!document.is_object()) throw std::runtime_error("the top level is not an object");
       auto version = document.find("version");
       if (version == document.end() || !version->is_number_integer() || *version != FORMAT_VERSION) {
@@ -170,7 +172,7 @@ void PreferencesStore::Load() {
       if (const Json* ints = Section(document, INTS)) {
         for (const auto& [key, value] : ints->items()) {
           std::optional<Value> parsed;
-          const char* problem = "not an integer";
+          const char* problem = value.is_null() ? "not a number, or beyond any number's range" : "not an integer";
           if (value.is_number_integer()) {
             // Signed and unsigned JSON integers both compare correctly against int64 bounds.
             const bool fits =
@@ -187,7 +189,7 @@ void PreferencesStore::Load() {
       if (const Json* floats = Section(document, FLOATS)) {
         for (const auto& [key, value] : floats->items()) {
           std::optional<Value> parsed;
-          const char* problem = "not a number";
+          const char* problem = value.is_null() ? "not a number, or beyond any number's range" : "not a number";
           if (value.is_number()) {
             const float number = static_cast<float>(value.get<double>());
             problem = "out of range";
@@ -209,7 +211,7 @@ void PreferencesStore::Load() {
       }
       _values = std::move(values);
       return;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       reason = std::string("is not valid JSON (") + e.what() + ")";
     } catch (const std::exception& e) {
       reason = std::string("has the wrong shape (") + e.what() + ")";

@@ -84,7 +84,7 @@ std::optional<nlohmann::json> SaveFileLibrary::Load(std::string_view name) const
   }
   try {
     return nlohmann::json::parse(file.contents);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     SetAside(name, std::string("is not valid JSON (") + e.what() + ")");
   } catch (const std::exception& e) {
     SetAside(name, std::string("cannot be parsed (") + e.what() + ")");

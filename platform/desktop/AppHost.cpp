@@ -34,21 +34,18 @@ AppHost::AppHost(const AppHostOptions& options) : _launchScene(options.content.l
     _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
     return;
   }
-  engine::AppStorage::Configure(options.dataDir);
-
   engine::EngineOptions engineOptions;
+  engineOptions.dataDirectory = options.dataDir;
   if (!options.headless) engineOptions.clock = std::make_shared<engine::RealClock>();
   if (options.screenWidth && options.screenHeight) {
     engineOptions.screenWidth = *options.screenWidth;
     engineOptions.screenHeight = *options.screenHeight;
   }
   _engine = std::make_unique<engine::Engine>(std::move(engineOptions));
+  // Opened now, so stale temp files of interrupted saves go before anything reads the directory.
+  _engine->Subsystem<engine::AppStorage>();
   // After the engine: a set clock advances with this engine's real time.
-  if (options.localTimeTicks) {
-    engine::LocalClock::StartAt(*options.localTimeTicks);
-  } else {
-    engine::LocalClock::UseSystemTime();
-  }
+  if (options.localTimeTicks) engine::LocalClock::StartAt(*options.localTimeTicks);
   _input = std::make_unique<engine::InputSystem>(*_engine);
 
   quelmar::SimulatedNativeOptions nativeOptions;

@@ -4,17 +4,16 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/device/LocalClock.h"
 #include "engine/storage/AppStorage.h"
+#include "platform/desktop/NotificationBook.h"
 
 namespace desktop {
 namespace {
-
-using nlohmann::json;
 
 const char* const LOG_PREFIX = "[Notifications] ";
 
@@ -36,56 +35,37 @@ DesktopNotificationScheduler::DesktopNotificationScheduler(Shower shower, Foregr
 }
 
 void DesktopNotificationScheduler::Load() {
-  auto record = engine::AppStorage::SaveFiles().Load(FILE_NAME);
-  if (!record) return;
-  try {
-    std::map<std::string, engine::NotificationChannel> channels;
-    std::map<int, Booking> bookings;
-    for (const auto& item : record->at("channels")) {
-      engine::NotificationChannel channel;
-      channel.Id = item.at("id").get<std::string>();
-      channel.Name = item.at("name").get<std::string>();
-      channel.Description = item.at("description").get<std::string>();
-      if (channel.Id.empty()) throw std::invalid_argument("a channel has no id");
-      channels[channel.Id] = channel;
-    }
-    for (const auto& item : record->at("bookings")) {
-      Booking booking;
-      booking.notification.Title = item.at("title").get<std::string>();
-      booking.notification.Text = item.at("text").get<std::string>();
-      booking.notification.FireTimeTicks = item.at("fireTimeTicks").get<std::int64_t>();
-      booking.channelId = item.at("channel").get<std::string>();
-      booking.delivered = item.at("delivered").get<bool>();
-      bookings[item.at("id").get<int>()] = std::move(booking);
-    }
-    int nextId = record->at("nextId").get<int>();
-    if (!bookings.empty() && nextId <= bookings.rbegin()->first) nextId = bookings.rbegin()->first + 1;
-    _channels = std::move(channels);
-    _bookings = std::move(bookings);
-    _nextId = nextId;
-  } catch (const std::exception& error) {
-    engine::Log::Error(std::string(LOG_PREFIX) + FILE_NAME + " could not be read (" + error.what() +
-                       "); starting with no booked notifications");
+  const engine::SaveFileLibrary& files = engine::AppStorage::SaveFiles();
+  if (!files.Exists(FILE_NAME)) return;
+  // A file that does not parse, or is not this record, has been set aside by the library (with its
+  // warning). The bookings are not made again (only the first launch books them): the file is written
+  // anew from what this run holds, so the next launch reads a whole one.
+  std::optional<NotificationBook> book = files.LoadAs<NotificationBook>(FILE_NAME);
+  if (!book) {
+    engine::Log::Warning(std::string(LOG_PREFIX) + FILE_NAME +
+                         " could not be read; starting with no booked notifications and writing the file anew");
+    Save();
+    return;
   }
+  for (const std::string& what : book->dropped) {
+    engine::Log::Warning(std::string(LOG_PREFIX) + FILE_NAME + ": dropped " + what + "; the others are kept");
+  }
+  _channels = std::move(book->channels);
+  for (auto& [id, stored] : book->bookings) {
+    _bookings[id] = Booking{std::move(stored.notification), std::move(stored.channelId), stored.delivered};
+  }
+  _nextId = book->nextId;
+  if (!book->dropped.empty()) Save();
 }
 
 void DesktopNotificationScheduler::Save() const {
-  json channels = json::array();
-  for (const auto& [id, channel] : _channels) {
-    channels.push_back({{"id", channel.Id}, {"name", channel.Name}, {"description", channel.Description}});
-  }
-  json bookings = json::array();
+  NotificationBook book;
+  book.channels = _channels;
   for (const auto& [id, booking] : _bookings) {
-    bookings.push_back({{"id", id},
-                        {"channel", booking.channelId},
-                        {"title", booking.notification.Title},
-                        {"text", booking.notification.Text},
-                        {"fireTimeTicks", booking.notification.FireTimeTicks},
-                        {"fireTime", engine::LocalClock::Format(booking.notification.FireTimeTicks)},
-                        {"delivered", booking.delivered}});
+    book.bookings[id] = NotificationBook::Booking{booking.notification, booking.channelId, booking.delivered};
   }
-  engine::AppStorage::SaveFiles().Save(FILE_NAME,
-                                       json{{"nextId", _nextId}, {"channels", channels}, {"bookings", bookings}});
+  book.nextId = _nextId;
+  engine::AppStorage::SaveFiles().SaveAs(FILE_NAME, book);
 }
 
 engine::NotificationChannel DesktopNotificationScheduler::GetChannel(const std::string& id) {

@@ -384,6 +384,10 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
       if (status == ScriptPlayer::Status::Done) break;
     }
     host.Engine().RunFrame();
+    if (trace && !trace->Error().empty()) {
+      error = trace->Error();
+      return 1;
+    }
     if (Clock::now() >= nextNotificationPoll) {
       nextNotificationPoll = Clock::now() + std::chrono::seconds(1);
       notifications->Poll();
@@ -443,6 +447,10 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer.get());
     noteFirstFrame();
+  }
+  if (trace && !trace->Flush()) {
+    error = trace->Error();
+    return 1;
   }
   return 0;
 }

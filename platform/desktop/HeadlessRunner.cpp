@@ -11,6 +11,11 @@ bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& co
                              double maxSeconds, Trace* trace) {
   ScriptPlayer player(host, commands, maxSeconds, trace);
   for (;;) {
+    // A trace that can no longer be written ends the run: a run without its record is not a pass.
+    if (trace != nullptr && !trace->Error().empty()) {
+      failure = trace->Error();
+      return false;
+    }
     ScriptPlayer::Step step = player.Next();
     switch (step.kind) {
       case ScriptPlayer::Step::Kind::Frame:
@@ -20,6 +25,10 @@ bool HeadlessRunner::Execute(AppHost& host, const std::vector<ScriptCommand>& co
         host.Engine().RunFor(step.seconds);
         break;
       case ScriptPlayer::Step::Kind::Done:
+        if (trace != nullptr && !trace->Flush()) {
+          failure = trace->Error();
+          return false;
+        }
         return true;
       case ScriptPlayer::Step::Kind::Failed:
         failure = player.Failure();
@@ -59,6 +68,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
   double maxSeconds = options.runForSeconds.value_or(-1);
   if (commands.empty()) {
     host.Engine().RunFor(options.runForSeconds.value_or(10.0));
+    if (trace && !trace->Flush()) {
+      std::fprintf(stderr, "quelmar: %s\n", trace->Error().c_str());
+      return 1;
+    }
     return 0;
   }
   std::string failure;

@@ -199,13 +199,40 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
     error = "cannot open '" + path + "'";
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  std::string text = contents.str();
-  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-    error =
-        "'" + path + "' line " + std::to_string(line) + " holds a NUL byte; a script is plain text, one command a line";
+  // Read a piece at a time and judge as it comes: the file may be endless (a device, a pipe).
+  std::string text;
+  std::size_t lineStart = 0;
+  long long line = 1;
+  char buffer[64 * 1024];
+  while (file) {
+    file.read(buffer, sizeof buffer);
+    const auto got = static_cast<std::size_t>(file.gcount());
+    if (got == 0) break;
+    const std::size_t from = text.size();
+    if (from + got > MAX_SCRIPT_BYTES) {
+      error = "'" + path + "' is longer than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) +
+              " MiB; a script is plain text, one command a line";
+      return std::nullopt;
+    }
+    text.append(buffer, got);
+    for (std::size_t at = from; at < text.size(); ++at) {
+      if (text[at] == '\0') {
+        error = "'" + path + "' line " + std::to_string(line) +
+                " holds a NUL byte; a script is plain text, one command a line";
+        return std::nullopt;
+      }
+      if (text[at] == '\n') {
+        ++line;
+        lineStart = at + 1;
+      } else if (at - lineStart >= MAX_SCRIPT_LINE_BYTES) {
+        error = "'" + path + "' line " + std::to_string(line) + " is longer than " +
+                std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes; a script is plain text, one command a line";
+        return std::nullopt;
+      }
+    }
+  }
+  if (file.bad()) {
+    error = "cannot read '" + path + "'";
     return std::nullopt;
   }
   return text;

@@ -12,6 +12,7 @@
 // below the objects linked to it (what a view spawned or drives elsewhere in the scene). TEXT is the
 // rest of the line, spaces included; "" stands for the empty text.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -59,7 +60,14 @@ struct ScriptParseResult {
   std::string error;  // "line N: reason", empty when the whole script parsed
 };
 
+// Far beyond any script a person writes or a day's soak generates; a file past either is refused, so an
+// endless one (a device, a pipe) costs nothing.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 16 * 1024 * 1024;
+inline constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+
 ScriptParseResult ParseScript(const std::string& text);
+// The script file's text; refused with a reason when it is a directory, holds a NUL byte, or is longer
+// than the limits above (a line or the whole).
 std::optional<std::string> ReadFile(const std::string& path, std::string& error);
 // Reads and parses the script at `path` for a run; on failure `error` is the line to print after "quelmar: ".
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error);

@@ -17,7 +17,7 @@
 namespace desktop {
 
 Trace::Trace(const std::string& path, engine::Engine& engine, quelmar::SimulatedNativeLibrary& native)
-    : _engine(engine), _native(native) {
+    : _path(path), _engine(engine), _native(native) {
   _file = std::fopen(path.c_str(), "w");
   if (_file == nullptr) {
     _error = "cannot write the trace '" + path + "': " + std::strerror(errno);
@@ -106,11 +106,19 @@ Trace::~Trace() {
 }
 
 void Trace::Write(nlohmann::json line) {
-  if (_file == nullptr) return;
-  // Replace invalid UTF-8 rather than throw: a trace line must never stop the run.
+  if (_file == nullptr || !_error.empty()) return;
+  // Replace invalid UTF-8 rather than throw: a bad text in a line must never stop the run.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), _file);
+  if (std::fwrite(text.data(), 1, text.size(), _file) != text.size()) WriteFailed();
 }
+
+bool Trace::Flush() {
+  if (_file == nullptr || !_error.empty()) return _error.empty();
+  if (std::fflush(_file) != 0) WriteFailed();
+  return _error.empty();
+}
+
+void Trace::WriteFailed() { _error = "cannot write the trace '" + _path + "': " + std::strerror(errno); }
 
 }  // namespace desktop

@@ -26,11 +26,18 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
+  // Why the trace could not be opened or a line could not be written; empty while all is well. After a
+  // failed write nothing more is written: the run is to end with this message.
   const std::string& Error() const { return _error; }
   void Write(nlohmann::json line);
+  // Hands what is buffered to the file; false (and Error()) when that fails, as on a full disk.
+  bool Flush();
 
  private:
+  void WriteFailed();
+
   std::FILE* _file = nullptr;
+  std::string _path;
   std::string _error;
   engine::Engine& _engine;
   quelmar::SimulatedNativeLibrary& _native;

@@ -1,6 +1,7 @@
 # The reminder series as a new user meets it: a first launch on 2026-03-02 at 10:00 books 36 reminders at
 # 21:00 local time on days 1, 3, 5, 7 and 8 to 39 after it, on five channels, with the translated titles
-# and texts in title-index order; a launch an hour later on the same data directory books none.
+# and texts in title-index order; a launch an hour later on the same data directory books none, and one
+# fourteen days later is counted by analytics on the fifteenth day of the app's life.
 # cmake -DQUELMAR=... -DWORK=... -DTRANSLATIONS=... -P RunReminders.cmake
 cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK})
@@ -97,3 +98,17 @@ math(EXPR hour "${last} - ${first}")
 if(NOT hour EQUAL 36000000000)
   message(FATAL_ERROR "the later launch did not move lastTimePlay one hour on: ${first} -> ${last}")
 endif()
+
+# Analytics reads the same local clock as the reminders: a launch fourteen days on is on day 15, as the
+# end of its session says (sent by the launch after it).
+run_launch(2026-03-16T10:00:00 ${WORK}/later.jsonl)
+run_launch(2026-03-16T10:30:00 ${WORK}/after-later.jsonl)
+foreach(launch second:1 after-later:15)
+  string(REPLACE ":" ";" launch ${launch})
+  list(GET launch 0 name)
+  list(GET launch 1 day)
+  file(STRINGS ${WORK}/${name}.jsonl ended REGEX "\"name\":\"end_session\",\"params\"")
+  if(NOT ended MATCHES "\"RD\":\"${day}\"")
+    message(FATAL_ERROR "the session before the ${name} launch reports the wrong retention day (not ${day}): ${ended}")
+  endif()
+endforeach()

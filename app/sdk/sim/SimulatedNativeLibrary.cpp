@@ -48,7 +48,8 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
   }
   try {
     return json::parse(text.str());
-  } catch (const json::parse_error& parseError) {
+  } catch (const json::exception& parseError) {
+    // Not only syntax: a number beyond a double's range is refused as out_of_range.
     error = "the remote-config file '" + path + "' is not JSON: " + parseError.what();
     return std::nullopt;
   }

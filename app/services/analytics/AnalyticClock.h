@@ -1,6 +1,7 @@
 #pragma once
 // The calendar the analytics record reads: the current UTC time in ticks (100 ns since 0001-01-01) and
-// the device's offset of local time from UTC. The system one reads the wall clock; tests pass their own.
+// the device's offset of local time from UTC. The system one reads the device's local clock (the engine's,
+// so a run started on another day counts from that day) and the zone; tests pass their own.
 
 #include <cstdint>
 #include <functional>

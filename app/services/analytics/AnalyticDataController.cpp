@@ -153,6 +153,12 @@ void AnalyticDataController::SetCountPlayGame(std::int32_t value) {
   SaveData();
 }
 
+void AnalyticDataController::CountPlayedGame() {
+  if (!RequireLoaded("CountPlayedGame")) return;
+  Increment(_analyticData->countPlayGame);
+  SaveData();
+}
+
 bool AnalyticDataController::IsPassFirstGameplay() const {
   return _analyticData ? _analyticData->isPassFirstGameplay : false;
 }

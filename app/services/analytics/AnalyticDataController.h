@@ -37,6 +37,8 @@ class AnalyticDataController : public std::enable_shared_from_this<AnalyticDataC
   // The setters save. Before the record is loaded they change nothing; the first two also log a warning.
   std::int32_t CountPlayGame() const;
   void SetCountPlayGame(std::int32_t value);
+  // One more game view shown; the count stops at its limit.
+  void CountPlayedGame();
   bool IsPassFirstGameplay() const;
   void SetIsPassFirstGameplay(bool value);
   bool FirstLanguageSetupCompleted() const;

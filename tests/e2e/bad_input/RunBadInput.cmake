@@ -30,6 +30,11 @@ expect_refusal("a directory as the script" "' is a directory; give the script fi
 expect_refusal("a huge wait in a script" "huge-wait.script: line 2: 'wait' takes at most 2592000 seconds (30 days), not '1e300'"
                --script ${WORK}/scripts/huge-wait.script)
 expect_refusal("a NUL byte in a script" "line 2 holds a NUL byte" --script ${WORK}/scripts/nul.script)
+expect_refusal("an endless script" "'/dev/zero' line 1 holds a NUL byte" --script /dev/zero)
+string(REPEAT "x" 5000 long_line)
+file(WRITE ${WORK}/scripts/long-line.script "wait 1\nmark ${long_line}\n")
+expect_refusal("a script line past its limit" "long-line.script' line 2 is longer than 4096 bytes"
+               --script ${WORK}/scripts/long-line.script)
 expect_refusal("a deeply nested remote configuration" "--remote-config: " --remote-config ${WORK}/deep.json)
 
 execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/dangling --run-for 0.1
@@ -43,3 +48,13 @@ execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/data --script $
 if(NOT status EQUAL 0)
   message(SEND_ERROR "a script with a byte-order mark: status ${status}\n${errors}")
 endif()
+
+# A trace that cannot be written ends the run with status 1 and says so; the run is not passed silently.
+file(WRITE ${WORK}/scripts/short.script "wait 2\nquit\n")
+foreach(run "--script;${WORK}/scripts/short.script" "--run-for;2")
+  execute_process(COMMAND ${QUELMAR} --headless --data-dir ${WORK}/data --trace /dev/full ${run}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot write the trace '/dev/full': No space left on device")
+    message(SEND_ERROR "a trace onto a full disk (${run}): status ${status}\n${errors}")
+  endif()
+endforeach()

@@ -190,13 +190,32 @@ TEST_F(VideoPlayerTest, StopClearsThePictureAndAStoppedPlayerStaysQuiet) {
   EXPECT_EQ(endedCount, 0);
 }
 
+// How many of this process's open files are `file` (the decoder keeps its clip open while it runs).
+int OpenHandlesOn(const fs::path& file) {
+  const fs::path wanted = fs::canonical(file);
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+    std::error_code linkError;
+    const fs::path target = fs::read_symlink(entry.path(), linkError);
+    if (!linkError && target == wanted) ++count;
+  }
+  return count;
+}
+
 TEST_F(VideoPlayerTest, DestroyingThePlayingObjectEndsItsDecoder) {
   player->clip = ClipAt(GeneratedClip());
   player->Play();
   RunFor(0.3);
+  ASSERT_TRUE(player->IsPlaying());
+  ASSERT_GT(OpenHandlesOn(GeneratedClip()), 0) << "the decoder reads the clip while it plays";
   player->Object().Destroy();
   RunFrames(2);
-  SUCCEED();  // the decode thread was joined; the sanitizer build checks nothing is left touching the player
+  // The decode thread was joined and its decoder closed with it; the sanitizer build also checks that
+  // nothing is left touching the player.
+  EXPECT_EQ(OpenHandlesOn(GeneratedClip()), 0);
+  EXPECT_EQ(endedCount, 0) << "a destroyed player reports no end";
+  EXPECT_EQ(failedCount, 0) << lastError;
 }
 
 struct BadClip {

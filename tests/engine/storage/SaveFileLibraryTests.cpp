@@ -216,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"NotJson", "name=Ann\n", false},
                     BadRecordCase{"ZeroFilled", std::string(64, '\0'), false},
                     BadRecordCase{"TrailingGarbage", "{\"name\": \"Ann\", \"level\": 1} x", false},
+                    BadRecordCase{"NumberBeyondADouble", "{\"name\": \"Ann\", \"level\": 1e400}", true},
                     BadRecordCase{"WrongShapeArray", "[1, 2, 3]", true},
                     BadRecordCase{"WrongShapeMissingField", "{\"name\": \"Ann\"}", true},
                     BadRecordCase{"WrongShapeFieldType", "{\"name\": \"Ann\", \"level\": \"high\"}", true},

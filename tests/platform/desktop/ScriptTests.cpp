@@ -97,6 +97,30 @@ TEST_F(ScriptFileTest, ANulByteIsRefusedWithItsLine) {
   EXPECT_EQ(error, "'" + path + "' line 2 holds a NUL byte; a script is plain text, one command a line");
 }
 
+TEST_F(ScriptFileTest, ALineOrAFilePastItsLimitIsRefusedWithoutReadingOn) {
+  const std::string path = (temp.Path() / "long.script").string();
+  engine::TempDirectory::WriteFile(path, "wait 1\nmark " + std::string(desktop::MAX_SCRIPT_LINE_BYTES, 'x') + "\n");
+  std::string error;
+  EXPECT_FALSE(desktop::ReadFile(path, error));
+  EXPECT_EQ(error, "'" + path + "' line 2 is longer than 4096 bytes; a script is plain text, one command a line");
+
+  std::string manyLines;
+  while (manyLines.size() <= desktop::MAX_SCRIPT_BYTES) manyLines += "wait 1\n";
+  engine::TempDirectory::WriteFile(path, manyLines);
+  EXPECT_FALSE(desktop::ReadFile(path, error));
+  EXPECT_EQ(error, "'" + path + "' is longer than 16 MiB; a script is plain text, one command a line");
+
+  manyLines.resize(desktop::MAX_SCRIPT_BYTES - 1);
+  engine::TempDirectory::WriteFile(path, manyLines);
+  EXPECT_TRUE(desktop::ReadFile(path, error)) << "up to the limit is fine: " << error;
+}
+
+TEST_F(ScriptFileTest, AnEndlessDeviceIsRefusedAtItsFirstByte) {
+  std::string error;
+  EXPECT_FALSE(desktop::ReadFile("/dev/zero", error));
+  EXPECT_EQ(error, "'/dev/zero' line 1 holds a NUL byte; a script is plain text, one command a line");
+}
+
 TEST_F(ScriptFileTest, AMissingFileCannotBeOpened) {
   std::string error;
   EXPECT_FALSE(desktop::ReadFile((temp.Path() / "none.script").string(), error));

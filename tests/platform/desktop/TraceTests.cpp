@@ -43,6 +43,24 @@ class TraceTest : public testsupport::EngineTest {
   std::shared_ptr<quelmar::SimulatedNativeLibrary> native;
 };
 
+TEST_F(TraceTest, AFullDiskIsAnErrorNamingTheTraceAndNothingMoreIsWritten) {
+  desktop::Trace trace("/dev/full", Eng(), *native);
+  ASSERT_EQ(trace.Error(), "") << "the device opens; writing to it fails";
+  for (int i = 0; i < 1000 && trace.Error().empty(); ++i) native->Vibrate(50);
+  EXPECT_FALSE(trace.Flush());
+  EXPECT_EQ(trace.Error(), "cannot write the trace '/dev/full': No space left on device");
+  native->Vibrate(50);
+  EXPECT_EQ(trace.Error(), "cannot write the trace '/dev/full': No space left on device");
+}
+
+TEST_F(TraceTest, AWrittenTraceFlushesCleanly) {
+  desktop::Trace trace(path.string(), Eng(), *native);
+  native->Vibrate(50);
+  EXPECT_TRUE(trace.Flush());
+  EXPECT_EQ(trace.Error(), "");
+  EXPECT_EQ(Lines("call").size(), 1u) << "flushed lines are in the file while the run goes on";
+}
+
 TEST_F(TraceTest, SoundsHapticsAndTheBridgesVibrationGoIntoTheTrace) {
   {
     desktop::Trace trace(path.string(), Eng(), *native);

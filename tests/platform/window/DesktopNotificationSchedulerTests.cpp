@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,9 @@ engine::Notification Reminder(const char* title, const char* fireTime) {
 class DesktopNotificationSchedulerTest : public testsupport::EngineTest {
  protected:
   DesktopNotificationSchedulerTest() {
-    engine::AppStorage::Configure(dir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dir.Path());
     LocalClock::StartAt(At("2026-03-02T10:00:00"));
   }
-  ~DesktopNotificationSchedulerTest() override { LocalClock::UseSystemTime(); }
 
   std::unique_ptr<DesktopNotificationScheduler> Make() {
     return std::make_unique<DesktopNotificationScheduler>(
@@ -131,6 +132,57 @@ TEST_F(DesktopNotificationSchedulerTest, ADamagedFileStartsWithNoBookingsAndIsLo
   EXPECT_EQ(scheduler->Status(1), NotificationStatus::Unknown);
   EXPECT_TRUE(log.ContainsSubstring("could not be read"));
   EXPECT_EQ(scheduler->Send(Reminder("a", "2026-03-04T21:00:00"), "c"), 1);
+}
+
+TEST_F(DesktopNotificationSchedulerTest, ABadBookingIsDroppedAloneWithAWarningAndTheFileIsWrittenWithoutIt) {
+  int kept = 0;
+  {
+    auto scheduler = Make();
+    scheduler->Send(Reminder("first", "2026-03-03T21:00:00"), "daily_channel");
+    kept = scheduler->Send(Reminder("second", "2026-03-04T21:00:00"), "daily_channel");
+  }
+  const auto file = dir.Path() / DesktopNotificationScheduler::FILE_NAME;
+  nlohmann::json record = nlohmann::json::parse(engine::TempDirectory::ReadFile(file));
+  record["bookings"][0].erase("title");
+  record["bookings"].push_back("not a booking");
+  engine::TempDirectory::WriteFile(file, record.dump());
+
+  auto scheduler = Make();
+  EXPECT_EQ(scheduler->Status(kept - 1), NotificationStatus::Unknown);
+  EXPECT_EQ(scheduler->Status(kept), NotificationStatus::Scheduled);
+  EXPECT_TRUE(log.ContainsSubstring("dropped booking 1 (no \"title\")")) << testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.ContainsSubstring("dropped booking 3 (not an object)")) << testing::PrintToString(log.Lines());
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+  const nlohmann::json rewritten = nlohmann::json::parse(engine::TempDirectory::ReadFile(file));
+  ASSERT_EQ(rewritten["bookings"].size(), 1u) << "the file now holds only what was kept";
+  EXPECT_EQ(rewritten["bookings"][0]["title"], "second");
+  EXPECT_GT(scheduler->Send(Reminder("new", "2026-03-05T21:00:00"), "daily_channel"), kept);
+}
+
+TEST_F(DesktopNotificationSchedulerTest, AFileThatDoesNotParseIsSetAsideAndWrittenAnewFromWhatIsHeld) {
+  const auto file = dir.Path() / DesktopNotificationScheduler::FILE_NAME;
+  engine::TempDirectory::WriteFile(file, R"({"nextId": 3, "channels": [], "bookings": [{"id": 1, )");
+  {
+    auto scheduler = Make();
+    EXPECT_EQ(engine::TempDirectory::ReadFile(file.string() + ".corrupt"),
+              R"({"nextId": 3, "channels": [], "bookings": [{"id": 1, )");
+    const nlohmann::json rebuilt = nlohmann::json::parse(engine::TempDirectory::ReadFile(file));
+    EXPECT_TRUE(rebuilt["bookings"].empty());
+    scheduler->Send(Reminder("later", "2026-03-03T21:00:00"), "daily_channel");
+  }
+  log.Clear();
+  auto scheduler = Make();
+  EXPECT_EQ(scheduler->Status(1), NotificationStatus::Scheduled) << "the next launch reads the new file";
+  EXPECT_FALSE(log.ContainsSubstring("could not be read"));
+}
+
+TEST_F(DesktopNotificationSchedulerTest, AReminderKeptForTheBackgroundStaysSoAfterARestart) {
+  { Make()->Send(Reminder("evening", "2026-03-02T10:00:30"), "daily_channel"); }
+  auto scheduler = Make();
+  RunFor(31.0);
+  foreground = true;
+  scheduler->Poll();
+  EXPECT_TRUE(shown.empty()) << "not shown over the window";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,12 @@ TEST_F(GameViewTest, EveryShowCountsOnePlayAndTheFirstSetsTheFirstGameplayFlag) 
   OpenAndSettle(1);
   EXPECT_EQ(Analytics().CountPlayGame(), before + 2);
   EXPECT_TRUE(Analytics().IsPassFirstGameplay());
+}
+
+TEST_F(GameViewTest, APlayCountAtItsLimitStaysThere) {
+  Analytics().SetCountPlayGame(std::numeric_limits<std::int32_t>::max());
+  OpenAndSettle(0);
+  EXPECT_EQ(Analytics().CountPlayGame(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(GameViewTest, ShowingPutsUpTheBannerAndTheInGameNativeAd) {

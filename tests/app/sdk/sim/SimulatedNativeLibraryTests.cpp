@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadOverrideCase{"NotJson", "inter_welcome = false", "is not JSON"},
         BadOverrideCase{"Truncated", R"({"inter_welcome": false,)", "is not JSON"},
+        BadOverrideCase{"NumberBeyondADouble", R"({"inter_welcome": false, "inter_taser": 1e400})", "is not JSON"},
+        BadOverrideCase{"NegativeNumberBeyondADouble", R"({"inter_welcome": false, "native_home": -1e400})",
+                        "is not JSON"},
         BadOverrideCase{"Array", R"([{"inter_welcome": false}])", "flat JSON object"},
         BadOverrideCase{"Text", R"({"inter_welcome": false, "native_home": "2"})", "only true/false"},
         BadOverrideCase{"Fraction", R"({"inter_welcome": false, "native_home": 1.5})", "only true/false"},

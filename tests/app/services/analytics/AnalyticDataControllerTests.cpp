@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -7,6 +9,7 @@
 
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
+#include "engine/device/LocalClock.h"
 #include "tests/app/services/analytics/AnalyticTestSupport.h"
 
 namespace {
@@ -85,7 +88,7 @@ TEST_F(AnalyticDataControllerTest, CountersAreSavedWholeAndReadBackByTheNextLaun
 
   EXPECT_EQ(StoredRecord(RecordPath()).get<AnalyticData>(), afterRun) << "each change is saved at once";
 
-  engine::AppStorage::Configure(dataDir.Path());
+  engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
   Compose();
   LoadRecord();
 
@@ -127,6 +130,55 @@ TEST_F(AnalyticDataControllerTest, CountersAtTheLimitOfTheirTypeStayThere) {
   EXPECT_EQ(controller->OpenCount(), 2147483647);
   EXPECT_EQ(controller->AnalyticsSessionCount(), 2147483647);
   EXPECT_EQ(controller->TotalInterAdsShown(), 2147483647);
+}
+
+TEST_F(AnalyticDataControllerTest, APlayCountedAtTheLimitStaysThereAndTheNextLaunchKeepsTheRecord) {
+  WriteRecord(R"({"openCount": 8, "analyticsSessionCount": 8, "firstLanguageSetupCompleted": true,
+                 "countPlayGame": 2147483647})");
+  LoadRecord();
+  controller->CountPlayedGame();
+  RunFrames(2);
+  EXPECT_EQ(controller->CountPlayGame(), 2147483647);
+  EXPECT_EQ(StoredRecord(RecordPath()).at("countPlayGame"), 2147483647);
+
+  controller = std::make_shared<AnalyticDataController>(calendar.Clock());
+  quelmar::ServiceLocator::Instance().Register<AnalyticDataController>(controller);
+  LoadRecord();
+  EXPECT_EQ(controller->OpenCount(), 10) << "the record was read back, not set aside";
+  EXPECT_EQ(controller->CountPlayGame(), 2147483647);
+  EXPECT_FALSE(std::filesystem::exists(dataDir.Path() / "analytic.data.corrupt"));
+}
+
+// Install times from a damaged record at the ends of the tick range still fall on their day, exactly.
+TEST(AnalyticClockTest, DayNumbersAtTheEndsOfTheTickRangeAreExact) {
+  __extension__ typedef __int128 Wide;
+  constexpr std::int64_t DAY = quelmar::AnalyticClock::TICKS_PER_DAY;
+  constexpr std::int64_t SECOND = quelmar::AnalyticClock::TICKS_PER_SECOND;
+  auto floorDay = [DAY](Wide ticks) {
+    Wide day = ticks / DAY;
+    if (ticks % DAY < 0) --day;
+    return static_cast<std::int64_t>(day);
+  };
+  for (std::int64_t ticks : {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+    for (std::int64_t offset : {std::int64_t{0}, std::int64_t{50'400}, std::int64_t{-43'200}}) {
+      const auto clock = quelmar::AnalyticClock::Fixed(0, offset);
+      EXPECT_EQ(clock.LocalDayNumber(ticks), floorDay(Wide{ticks} + Wide{offset} * SECOND)) << ticks << " " << offset;
+    }
+  }
+  // The system clock's zone lookup gets the same ends (years no calendar of the C library reaches).
+  const auto system = quelmar::AnalyticClock::System();
+  EXPECT_LE(system.LocalDayNumber(std::numeric_limits<std::int64_t>::min()), 0);
+  EXPECT_GT(system.LocalDayNumber(std::numeric_limits<std::int64_t>::max()), 0);
+}
+
+TEST(AnalyticClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
+  for (int day : {2, 16}) {
+    const std::int64_t local = engine::LocalClock::FromFields(2026, 3, day, 23, 30, 0);
+    engine::LocalClock::StartAt(local);
+    const auto clock = quelmar::AnalyticClock::System();
+    EXPECT_EQ(clock.LocalDayNumber(clock.utcNowTicks()), local / engine::LocalClock::TICKS_PER_DAY) << day;
+  }
+  engine::LocalClock::UseSystemTime();
 }
 
 // Session numbering over launches: the stored record before the launch, and what the launch makes of it.

@@ -141,11 +141,18 @@ TEST_F(LocalizationFontMaterialTest, AMaterialThatCannotLoadLeavesTheLabelAsItIs
 }
 
 TEST_F(LocalizationFontMaterialTest, ALabelDestroyedWhileItsMaterialLoadsIsLeftAlone) {
-  Switch("en-US");
+  catalogue->SetLoadLatencyFrames(4);
+  Switch("vi");
   MakeLabel();
-  label->Object().Destroy();
-  RunFrames(3);
-  SUCCEED() << "no access to the destroyed label";
+  engine::Label* destroyed = label;
+  MakeLabel();
+  destroyed->Object().Destroy();
+  RunFrames(6);
+  // The shared load finished and reached the label still there; the destroyed one was skipped (the
+  // sanitizer build checks it was not touched) without a failure or an error.
+  EXPECT_EQ(label->fontMaterial, VIETNAMESE);
+  for (const engine::LogRecord& record : log.Records()) EXPECT_NE(record.level, engine::LogLevel::Error) << record.text;
+  EXPECT_EQ(engine::UnobservedFailures::Count(), 0u);
 }
 
 }  // namespace
