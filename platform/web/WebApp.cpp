@@ -39,7 +39,9 @@ WebApp::WebApp(WebAppOptions options)
   }
   desktop::AppHostOptions host;
   host.content = _options.content;
-  host.headless = false;
+  // The manual clock: every frame is 1/60 s of game time whatever the display's refresh, and the page
+  // paces the frames to the wall clock. A script's waits are then whole frames, as headless.
+  host.headless = true;
   host.dataDir = _options.dataDir;
   host.remoteConfigPath = _options.remoteConfigPath;
   host.localTimeTicks = _options.localTimeTicks;

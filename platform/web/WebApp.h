@@ -1,6 +1,6 @@
 #pragma once
-// The app in a page: the desktop's host (engine, input, simulated native library, content) on the real
-// clock, stepped at 60 frames a second by the page's animation frames, painted by the window's frame
+// The app in a page: the desktop's host (engine, input, simulated native library, content) on the manual
+// clock, stepped at 60 frames a second of the wall clock by the page's animation frames, painted by the window's frame
 // buffer (only damaged rectangles are handed to the canvas), with sound from our own mixer, a trace that
 // the page can read at any time, and a script played at real speed through the same player as the
 // window's. The page (platform/web/shell) calls it through WebExports.cpp.

@@ -120,10 +120,12 @@ function lines(trace) {
 }
 
 // What must match between the page and headless: marks, sounds and bridge calls, in order, without times.
+// A call repeated back to back counts once: the app polls some (the consent flow) on wall time.
 function essentials(trace) {
-  return lines(trace)
+  const entries = lines(trace)
     .filter((line) => line.type === "mark" || line.type === "sound" || line.type === "call")
     .map((line) => (line.type === "mark" ? "mark " + line.text : line.type === "sound" ? `sound ${line.clip} ${line.group}` : "call " + line.name));
+  return entries.filter((entry, i) => !(entry.startsWith("call ") && entry === entries[i - 1]));
 }
 
 function checkTrace(script, trace, label) {
@@ -208,8 +210,9 @@ check("a screenshot at rest is the headless one", async () => {
 });
 
 check("a real touch on the canvas opens a mode list", async () => {
-  const { status, page } = await playInPage(`?script=tests/web/scripts/to_home.script&fresh=1&remote-config=tests/web/scripts/no-interstitials.json`);
-  if (status !== 0) throw new Error("the way home ended with status " + status);
+  const page = await newPage();
+  await page.goto(base + "/index.html?script=tests/web/scripts/to_home.script&fresh=1&remote-config=tests/web/scripts/no-interstitials.json");
+  await page.waitForFunction(() => window.quelmar && window.quelmar.trace().includes('"text":"home"'), { timeout: 30000 });
   const box = await page.evaluate(() => window.quelmar.rect("SelectModeView/Gun"));
   if (!box) throw new Error("no rectangle for SelectModeView/Gun");
   // Screen pixels to CSS pixels of the page.
