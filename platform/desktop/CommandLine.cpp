@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/desktop/DecimalText.h"
+#include "engine/core/DecimalText.h"
 
 namespace desktop {
 namespace {}  // namespace
 
 DurationParse ParseDuration(const std::string& text, double& seconds) {
   double value = 0;
-  const std::errc ec = ParseDecimal(text, value);
+  const std::errc ec = engine::ParseDecimal(text, value);
   if (ec != std::errc() && ec != std::errc::result_out_of_range) return DurationParse::NotANumber;
   if (ec == std::errc::result_out_of_range) {
     // Beyond double, or too small for it: which one, strtod tells (it saturates where from_chars stops).

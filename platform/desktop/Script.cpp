@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/DecimalText.h"
 #include "platform/desktop/CommandLine.h"
-#include "platform/desktop/DecimalText.h"
 
 namespace desktop {
 namespace {
@@ -69,7 +69,7 @@ std::string RestAfterWords(const std::string& line, std::size_t count) {
 
 std::optional<double> Number(const std::string& text) {
   double value = 0;
-  if (ParseDecimal(text, value) != std::errc() || !std::isfinite(value)) return std::nullopt;
+  if (engine::ParseDecimal(text, value) != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
 #include "engine/media/VideoAudioOutput.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/UICanvas.h"
 #include "platform/desktop/OverlayPainter.h"
 #include "platform/desktop/Script.h"
@@ -63,6 +64,8 @@ WebApp::WebApp(WebAppOptions options)
   engine::SoundManager::Instance().SetBackend(_mixer);
   engine::HapticsPlayer::Instance().SetBackend(_haptics);
   engine::VideoAudioOutput::Install(_mixer);
+  // No threads in the page: the video player reads each picture as it falls due.
+  engine::VideoPlayer::SetDecodeOnFrameThread(true);
   if (!commands.empty()) {
     _script = std::make_unique<desktop::ScriptPlayer>(*_host, std::move(commands), -1, _trace.get());
   }

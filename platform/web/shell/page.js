@@ -481,6 +481,74 @@ async function fetchInput(name, path, what) {
   Module.FS.writeFile(path, new Uint8Array(await response.arrayBuffer()));
 }
 
+// --- Clips: the browser's video element decodes them (platform/web/WebVideoCodec.cpp asks for pictures)
+
+const clips = []; // { path, video, canvas, context, ready }
+
+function installVideo(index) {
+  for (const group of index.groups) {
+    for (const [file] of group.files) {
+      if (!file.endsWith(".mp4")) continue;
+      const video = document.createElement("video");
+      video.preload = "auto";
+      video.playsInline = true;
+      video.muted = false;
+      if (!video.canPlayType('video/mp4; codecs="avc1.64001f, mp4a.40.2"')) {
+        log("warning", "[Web] this browser cannot play " + file + " (H.264 and AAC); the explosion shows no clip");
+      }
+      const ready = new Promise((resolve) => {
+        video.addEventListener("loadeddata", resolve, { once: true });
+        video.addEventListener("error", resolve, { once: true });
+        setTimeout(resolve, 10000);
+      });
+      // Served as a file of its own beside the packed groups.
+      video.src = file.slice(1);
+      document.body.appendChild(video);
+      const canvas = document.createElement("canvas");
+      clips.push({ path: file, video, canvas, context: canvas.getContext("2d", { willReadFrequently: true }), ready });
+    }
+  }
+  Module.quelmarVideo = {
+    open(file) {
+      const index = clips.findIndex((clip) => clip.path === file);
+      if (index < 0) return 0;
+      const { video } = clips[index];
+      if (video.error) return video.error.code === 2 ? -1 : -2;
+      if (video.readyState < 2) return -3;
+      return index + 1;
+    },
+    play(id) {
+      const clip = clips[id - 1];
+      if (clip) clip.video.play().catch((error) => log("warning", "[Web] the clip's sound did not start: " + error.message));
+    },
+    close(id) {
+      const clip = clips[id - 1];
+      if (!clip) return;
+      clip.video.pause();
+      clip.video.currentTime = 0;
+    },
+    frame(id, pixels, width, height) {
+      const clip = clips[id - 1];
+      if (!clip || clip.video.readyState < 2) return 0;
+      try {
+        if (clip.canvas.width !== width || clip.canvas.height !== height) {
+          clip.canvas.width = width;
+          clip.canvas.height = height;
+        }
+        clip.context.drawImage(clip.video, 0, 0, width, height);
+        Module.HEAPU8.set(clip.context.getImageData(0, 0, width, height).data, pixels);
+        return 1;
+      } catch (error) {
+        return 0;
+      }
+    },
+    error(id) {
+      const clip = clips[id - 1];
+      return clip && clip.video.error ? clip.video.error.code : 0;
+    },
+  };
+}
+
 // --- The run ---------------------------------------------------------------------------------------------
 
 let assetIndex = null;
@@ -551,8 +619,12 @@ async function main() {
     resolveDone(2);
     return;
   }
-  // A script sees every asset from its first line, so it runs the same on any network.
-  if (options.scriptPath) await loadLaterGroups(assetIndex);
+  installVideo(assetIndex);
+  // A script sees every asset (and its clip loaded) from its first line, so it runs the same on any network.
+  if (options.scriptPath) {
+    await loadLaterGroups(assetIndex);
+    await Promise.all(clips.map((clip) => clip.ready));
+  }
   await audioReady.catch(() => {});
   installInput();
   const size = screenSize();

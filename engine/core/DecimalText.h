@@ -7,13 +7,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-namespace desktop {
+namespace engine {
 
 // std::errc() with `value` set when all of `text` is a number; result_out_of_range when it is one that a
 // double cannot hold; invalid_argument otherwise.
-inline std::errc ParseDecimal(const std::string& text, double& value) {
+inline std::errc ParseDecimal(std::string_view view, double& value) {
+  const std::string text(view);  // strtod reads up to a NUL
   if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
       text.find_first_of("xX") != std::string::npos) {
     return std::errc::invalid_argument;
@@ -27,4 +29,4 @@ inline std::errc ParseDecimal(const std::string& text, double& value) {
   return std::errc();
 }
 
-}  // namespace desktop
+}  // namespace engine

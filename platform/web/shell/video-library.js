@@ -1,2 +1,0 @@
-// The browser's video element for the app's clips.
-mergeInto(LibraryManager.library, {});
