@@ -10,6 +10,7 @@
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/device/LocalClock.h"
+#include "engine/loop/Engine.h"
 #include "tests/app/services/analytics/AnalyticTestSupport.h"
 
 namespace {
@@ -172,13 +173,13 @@ TEST(AnalyticClockTest, DayNumbersAtTheEndsOfTheTickRangeAreExact) {
 }
 
 TEST(AnalyticClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
+  engine::Engine engine;  // the device's local clock is set on an engine
   for (int day : {2, 16}) {
     const std::int64_t local = engine::LocalClock::FromFields(2026, 3, day, 23, 30, 0);
     engine::LocalClock::StartAt(local);
     const auto clock = quelmar::AnalyticClock::System();
     EXPECT_EQ(clock.LocalDayNumber(clock.utcNowTicks()), local / engine::LocalClock::TICKS_PER_DAY) << day;
   }
-  engine::LocalClock::UseSystemTime();
 }
 
 // Session numbering over launches: the stored record before the launch, and what the launch makes of it.
