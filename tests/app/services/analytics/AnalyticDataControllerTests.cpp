@@ -10,7 +10,6 @@
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/device/LocalClock.h"
-#include "engine/loop/Engine.h"
 #include "tests/app/services/analytics/AnalyticTestSupport.h"
 
 namespace {
@@ -172,8 +171,10 @@ TEST(AnalyticClockTest, DayNumbersAtTheEndsOfTheTickRangeAreExact) {
   EXPECT_GT(system.LocalDayNumber(std::numeric_limits<std::int64_t>::max()), 0);
 }
 
-TEST(AnalyticClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
-  engine::Engine engine;  // the device's local clock is set on an engine
+// The local clock belongs to the running engine; the fixture's engine is the one it moves.
+class AnalyticLocalClockTest : public AnalyticsTest {};
+
+TEST_F(AnalyticLocalClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
   for (int day : {2, 16}) {
     const std::int64_t local = engine::LocalClock::FromFields(2026, 3, day, 23, 30, 0);
     engine::LocalClock::StartAt(local);
