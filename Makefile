@@ -1,8 +1,13 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean
+.PHONY: deps web-deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps
+
+# The web build's font and picture libraries, built for WebAssembly from Debian's sources once per machine
+# (about a minute; the prefix's path is the script's last line of output).
+web-deps:
+	@bash scripts/web-deps
 
 build: deps
 	cmake --preset debug >/dev/null

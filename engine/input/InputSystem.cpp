@@ -108,6 +108,8 @@ PointerEventData InputSystem::DataOf(const TrackedFinger& tracked) {
 void InputSystem::HandleDown(int fingerId, Vec2 windowPosition) {
   // A finger that goes down twice without an up (a lost event) starts over.
   if (_fingers.count(fingerId) != 0) HandleUp(fingerId, windowPosition);
+  // The cover takes the finger: the app sees neither it nor its moves and release.
+  if (IsCovered(windowPosition)) return;
   TrackedFinger& tracked = _fingers[fingerId];
   tracked.finger.fingerId = fingerId;
   Track(tracked, windowPosition);

@@ -62,6 +62,12 @@ AppHost::AppHost(const AppHostOptions& options) : _launchScene(options.content.l
     }
   }
   platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
+  // The library's ads lie over the app at the bottom edge and take the fingers that land on them, in the
+  // window and headless alike.
+  _input->coveredAt = [native = std::weak_ptr(_native), &engine = *_engine](engine::Vec2 window) {
+    auto library = native.lock();
+    return library && window.y >= static_cast<float>(engine.ScreenHeight()) - library->BottomAdsHeightPx();
+  };
 
   options.content.registerAll(*_engine);
 }

@@ -224,7 +224,9 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     return true;
   };
   fitFrame();
-  auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
+  // SDL reports the mouse in the logical size's coordinates (the canvas, y down); the input system takes the
+  // screen's pixels, which differ from canvas units on any screen not 1080 wide.
+  auto logicalToScreen = [&](float x, float y) { return engine::UICanvas::CanvasToScreen({x, canvas.height - y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
   bool wasVibrating = false;
@@ -249,7 +251,20 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     const int top = (surface->h - pixels.height) / 2 + (whole ? dy : 0);
     const render::PixelRect surfaceBounds{-left, -top, surface->w, surface->h};
     shown.clear();
-    if (whole && SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
+    if (whole) {
+      // Black only where the frame does not land (the letterbox, and the strip a shake uncovers): the
+      // frame's own pixels are written next anyway.
+      const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+      const int right = left + pixels.width;
+      const int bottom = top + pixels.height;
+      const SDL_Rect margins[4] = {{0, 0, surface->w, std::max(0, top)},
+                                   {0, bottom, surface->w, std::max(0, surface->h - bottom)},
+                                   {0, top, std::max(0, left), pixels.height},
+                                   {right, top, std::max(0, surface->w - right), pixels.height}};
+      for (const SDL_Rect& margin : margins) {
+        if (margin.w > 0 && margin.h > 0 && SDL_FillRect(surface, &margin, black) != 0) return false;
+      }
+    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     auto copy = [&](const render::PixelRect& changedArea) {
       const render::PixelRect area = changedArea.Intersect(surfaceBounds);
@@ -309,32 +324,33 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
           if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
           if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
             // A full-screen ad takes every tap; only its close control does anything.
-            auto point = windowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const engine::Vec2 point{static_cast<float>(event.button.x),
+                                     canvas.height - static_cast<float>(event.button.y)};
             if (Inside(OverlayPainter::CloseControl(canvas), point)) host.Native().CloseAd();
             break;
           }
           mouseDown = true;
-          host.Input().PostPointerDown(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          host.Input().PostPointerDown(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_MOUSEMOTION:
           if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-            host.Input().PostPointerMove(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            host.Input().PostPointerMove(0, logicalToScreen(event.motion.x, event.motion.y));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
           mouseDown = false;
-          host.Input().PostPointerUp(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          host.Input().PostPointerUp(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          // Touch comes normalised to the window; map it onto the canvas's pixel frame.
-          engine::Vec2 point{event.tfinger.x * canvas.width, event.tfinger.y * canvas.height};
+          // Touch comes normalised to the window; map it onto the canvas, then the screen's pixels.
+          const engine::Vec2 point = logicalToScreen(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height);
           int finger = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
           if (event.type == SDL_FINGERDOWN) {
             if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
-              if (Inside(OverlayPainter::CloseControl(canvas), windowToCanvas(point.x, point.y)))
+              if (Inside(OverlayPainter::CloseControl(canvas), engine::UICanvas::ScreenToCanvas(point)))
                 host.Native().CloseAd();
               break;
             }

@@ -357,6 +357,8 @@ std::string ImageCodec::WritePng(const std::filesystem::path& path, const Bitmap
   image.width = static_cast<png_uint_32>(bitmap.width);
   image.height = static_cast<png_uint_32>(bitmap.height);
   image.format = PNG_FORMAT_RGBA;
+  // Speed over size: screenshots are read by tests and people, not shipped; the pixels are the same.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   const std::vector<std::uint8_t> straight = bitmap.ToStraight();
   if (png_image_write_to_file(&image, path.c_str(), 0, straight.data(), 0, nullptr) == 0) {
     std::string reason = "cannot write '" + path.string() + "': " + image.message;

@@ -305,6 +305,7 @@ void GunGameViewController::OnShotHit() {
 }
 
 void GunGameViewController::OnReloadStarted() {
+  OverlayUIController::Instance().ShowReloadingUI();
   if (_reloadClip) engine::SoundManager::Instance().PlayOneShot(_reloadClip);
 }
 

@@ -191,6 +191,7 @@ void TaserGameView::Recharge(bool showAd) {
   _powerValue = FULL_POWER_SECONDS;
   _tickDelay = 0.0f;
   if (auto panel = rechargePanel.lock()) panel->SetActive(false);
+  if (auto trigger = triggerButton.lock()) trigger->Object().SetActive(true);
   SetHoldUiMinimal(false);
   if (engine::SceneObject* instance = TaserInstance()) instance->SetActive(true);
   if (_adsHelper) _adsHelper->HideStaticAds();
@@ -293,6 +294,8 @@ void TaserGameView::Deplete() {
   engine::HapticsPlayer::Instance().Stop();
   SetHoldUiMinimal(false);
   if (auto panel = rechargePanel.lock()) panel->SetActive(true);
+  // The panel's dim would let the trigger's words show through: an empty taser has no trigger to offer.
+  if (auto trigger = triggerButton.lock()) trigger->Object().SetActive(false);
   if (engine::SceneObject* instance = TaserInstance()) instance->SetActive(false);
   IPelkoBridge* bridge = Bridge();
   if (bridge != nullptr && bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_NATIVE_RECHARGE)) &&
