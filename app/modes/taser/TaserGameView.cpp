@@ -341,7 +341,7 @@ void TaserGameView::StepFlashFade() {
 
 void TaserGameView::EnsureFlashRendererReady() {
   // The overlay covers the whole scene: it must never take the finger off the trigger.
-  if (auto overlay = flashEffectRenderer.lock()) overlay->raycastTarget = false;
+  if (auto overlay = flashEffectRenderer.lock()) overlay->hitTestTarget = false;
 }
 
 void TaserGameView::SetFlashAlpha(float alpha) {
