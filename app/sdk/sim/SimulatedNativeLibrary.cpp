@@ -44,7 +44,7 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  if (!engine::JsonDepthWithin(text.view())) {
+  if (!engine::JsonDepthWithin(text.str())) {
     error = "the remote-config file '" + path + "' is " + engine::JsonTooDeepText();
     return std::nullopt;
   }
