@@ -316,8 +316,8 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   controller.loopModeToggle = loop.WeakSelf<engine::Toggle>();
   controller.timePickerDropdown = picker.WeakSelf<quelmar::CustomDropdownDO>();
   controller.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
-  // Measured on the generated clips: the overlap at which each clip's run-down and its next spin-up keep
-  // the looped buzz within about 1.5 dB of its steady level.
+  // Each clip's "overlap" in the asset data: its fade-out and the next play's fade-in are made to add up to
+  // the steady buzz when the next play starts this long before the end.
   controller.loopOverlapSeconds = {0.3, 0.3, 0.45, 0.45, 0.45, 0.45, 0.45, 0.8, 0.35, 0.35};
   buzzObject.AddComponent<ClipperBuzz>().controller = controller.WeakSelf<quelmar::HairClipperGameController>();
 }
