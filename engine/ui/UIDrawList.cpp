@@ -37,6 +37,8 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
 }
 
+float AreaOf(const Rect& rect) { return rect.width * rect.height; }
+
 // Sharing more than an edge: rectangles that only touch stay apart in the damage (a frame's four sides).
 bool SharesArea(const Rect& a, const Rect& b) {
   return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
@@ -414,9 +416,11 @@ void UIDrawList::AddDamage(Rect rect) {
   if (_fullDamage) return;
   rect = rect.Intersect(_canvas);
   if (Empty(rect)) return;
-  // Merge with whatever it touches until it touches nothing, so the list stays disjoint.
+  // Merge with what it shares area with, until nothing more, where the merged rectangle is no bigger than
+  // the two apart: a moved tile's old and new places become one; a band along the edge and a picture in
+  // the middle stay two (overlapping), rather than one rectangle over most of the screen.
   for (std::size_t i = 0; i < _damage.size();) {
-    if (SharesArea(_damage[i], rect)) {
+    if (SharesArea(_damage[i], rect) && AreaOf(Union(_damage[i], rect)) <= AreaOf(_damage[i]) + AreaOf(rect)) {
       rect = Union(_damage[i], rect);
       _damage[i] = _damage.back();
       _damage.pop_back();
