@@ -47,13 +47,20 @@ Mix_Chunk* MixerSoundBackend::Decoded(const std::string& file) {
   // not a sound it knows.
   Mix_Chunk* chunk = nullptr;
   if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
-    chunk = Mix_LoadWAV_RW(source, 0);
-    if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + Mix_GetError());
-    SDL_RWclose(source);
+    std::string error;
+    chunk = Decode(source, error);
+    if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + error);
   } else {
     engine::EngineLog::Warning("Cannot load the sound " + file + ": " + SDL_GetError());
   }
   _chunks.emplace(file, Chunk{chunk, 0});
+  return chunk;
+}
+
+Mix_Chunk* MixerSoundBackend::Decode(SDL_RWops* source, std::string& error) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+  if (chunk == nullptr) error = Mix_GetError();
+  SDL_RWclose(source);
   return chunk;
 }
 

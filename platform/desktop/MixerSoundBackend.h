@@ -29,6 +29,10 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   MixerSoundBackend(const MixerSoundBackend&) = delete;
   MixerSoundBackend& operator=(const MixerSoundBackend&) = delete;
 
+  // Decodes a sound file's bytes for the mixer, which must be open, and closes `source`; null (with the
+  // reason in `error`) when they are no sound it knows.
+  static Mix_Chunk* Decode(SDL_RWops* source, std::string& error);
+
   // Opens the audio device; false (with the reason in `error`) when there is none.
   bool Open(std::string& error);
   bool IsOpen() const { return _open; }
