@@ -49,7 +49,7 @@ class GunScreen {
     engine::Log::SetAllSwitches(false);
     const auto data = std::filesystem::temp_directory_path() / "quelmar-gun-bench";
     std::filesystem::remove_all(data);
-    engine::AppStorage::Configure(data);
+    engine::AppStorage::OpenIn(engine, data);
     sim = quelmar::SimulatedNativeLibrary::Create(engine);
     sim->LoadRemoteConfigDefaults(content::RemoteConfigDefaultsPath());
     quelmar::GameSingleton::SetBridgeFactory([library = sim] { return library; });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/core/ServiceLocator.h"
 #include "app/services/analytics/AnalyticClock.h"
@@ -33,8 +34,9 @@ void PlayLaunch(std::string_view bytes) {
   fuzzsupport::Empty(directory);
   fuzzsupport::WriteBytes(directory / "analytic.data", bytes);
 
-  engine::Engine engine;
-  engine::AppStorage::Configure(directory);
+  engine::EngineOptions options;
+  options.dataDirectory = directory;
+  engine::Engine engine(std::move(options));
   auto& services = quelmar::ServiceLocator::Instance();
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   services.Register<quelmar::AnalyticHelper>(std::make_shared<quelmar::AnalyticHelper>(bridge));

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/GameSingleton.h"
 #include "app/core/ServiceLocator.h"
@@ -65,12 +67,16 @@ constexpr const char* CALLBACK_NAMES[] = {
 
 }  // namespace
 
+// Counting a native impression writes nothing before the analytics record is loaded, but keep any stray
+// write out of the user's data directory; the services' own records (the reminder series) are written
+// there at each launch, in memory where the system allows.
+static const std::filesystem::path& DataDirectory() {
+  static const std::filesystem::path directory = fuzzsupport::ScratchDirectory("fuzz_sdk_callbacks");
+  return directory;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsoleOutput(false);
-  // Counting a native impression writes nothing before the analytics record is loaded, but keep any
-  // stray write out of the user's data directory; the services' own records (the reminder series) are
-  // written there at each launch, in memory where the system allows.
-  engine::AppStorage::Configure(fuzzsupport::ScratchDirectory("fuzz_sdk_callbacks"));
   return 0;
 }
 
@@ -81,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   bridge->remoteInts[std::string(quelmar::PelkoSdkHelper::RK_TIME_RELOAD_COLLAPSE_NATIVE)] = (state >> 1) & 0x1;
 
+  std::vector<engine::UnobservedFailure> failures;
   {
-    engine::Engine engine;
+    engine::EngineOptions options;
+    options.dataDirectory = DataDirectory();
+    engine::Engine engine(std::move(options));
     quelmar::GameSingleton::SetBridgeFactory([bridge] { return bridge; });
     engine.Scenes().RegisterScene("Launch", [] {
       engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
@@ -100,10 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Long enough for a collapsed native ad's reload routine (its delay is the remote value, 0 or 1 s) to
     // fire, and no longer: each frame costs the run time.
     engine.RunFor(static_cast<double>((state >> 1) & 0x1) + 0.1);
+    engine.Scenes().DestroyAll();
+    failures = engine::UnobservedFailures::Take();
   }
 
   // A payload must never make async work fail behind the app's back.
-  auto failures = engine::UnobservedFailures::Take();
   if (!failures.empty()) {
     std::fprintf(stderr, "fuzz_sdk_callbacks: unobserved failure: %s\n", failures.front().message.c_str());
     std::abort();

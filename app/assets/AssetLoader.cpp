@@ -24,6 +24,14 @@ engine::Task<engine::SceneObject*> AssetLoader::InstantiateAssetAsyncU(engine::A
   return PlaceWhenMade(std::move(handle), position);
 }
 
+engine::Task<engine::SceneObject*> AssetLoader::KeepFor(engine::OwnerToken owner,
+                                                        engine::Task<engine::SceneObject*> instantiation) {
+  engine::SceneObject* instance = co_await std::move(instantiation);
+  if (owner.IsAlive() || instance == nullptr) co_return instance;
+  instance->Destroy();
+  co_return nullptr;
+}
+
 void AssetLoader::CleanAssetWithTag(AssetTag tag) {
   auto& handles = GetCacheListGO(tag);
   auto& catalogue = engine::AssetCatalogue::Current();

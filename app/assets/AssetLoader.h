@@ -9,6 +9,7 @@
 #include "app/assets/AssetTag.h"
 #include "engine/assets/AssetKey.h"
 #include "engine/assets/InstantiationHandle.h"
+#include "engine/core/OwnerScope.h"
 #include "engine/scene/Math.h"
 #include "engine/tasks/Task.h"
 
@@ -28,6 +29,10 @@ class AssetLoader {
   // new object.
   engine::Task<engine::SceneObject*> InstantiateAssetAsyncU(engine::AssetKey location, AssetTag tag,
                                                             engine::Vec3 position, engine::SceneObject* parent);
+  // The object `instantiation` makes, or null when `owner` ended meanwhile: nothing would ever release it
+  // then, so it is destroyed at once. For an owner's coroutine, whose own wait ends with its scope.
+  static engine::Task<engine::SceneObject*> KeepFor(engine::OwnerToken owner,
+                                                    engine::Task<engine::SceneObject*> instantiation);
   // Releases every creation recorded under `tag`, in order (their objects are destroyed at the end of the
   // frame), and forgets them.
   void CleanAssetWithTag(AssetTag tag);

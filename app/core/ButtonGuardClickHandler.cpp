@@ -42,7 +42,7 @@ void ButtonGuardClickHandler::OnCreated() {
     Object().Destroy();
     return;
   }
-  slot.instance = WeakSelf<ButtonGuardClickHandler>();
+  slot.instance = engine::WeakRef(*this);
   GetEngine().Routines().Run(SweepExpired(), Scope().Token());
 }
 

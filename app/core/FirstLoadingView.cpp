@@ -82,7 +82,7 @@ void FirstLoadingView::OnDisabled() { _compositeDisposable.Clear(); }
 
 void FirstLoadingView::OnStart() {
   if (auto* view = GetComponent<engine::View>()) {
-    _viewRef = view->WeakSelf<engine::View>();
+    _viewRef = engine::WeakRef(*view);
     // The view is on this component's object, so neither listener outlives this component.
     _viewHideBegin = view->onHideBegin.Subscribe([this] { OnLoadingViewHideBegin(); });
     _viewHidden = view->onHidden.Subscribe([this] { OnLoadingViewHidden(); });
@@ -292,10 +292,12 @@ engine::Task<void> FirstLoadingView::FinishLoading() {
 void FirstLoadingView::OnLoadingViewHideBegin() {
   Bridge()->DisableAdsInter();
   ShowEntryFlowAfterLoading();
-  std::weak_ptr<engine::SceneObject> loadingObject = Object().Weak();
-  TimingHelper::WaitThenInvoke(DESTROY_AFTER_HIDE_SECONDS, [loadingObject] {
-    if (auto object = loadingObject.lock(); object && !object->IsDestroyed()) object->Destroy();
-  });
+  TimingHelper::WaitThenInvoke(
+      DESTROY_AFTER_HIDE_SECONDS,
+      [this] {
+        if (!Object().IsDestroyed()) Object().Destroy();
+      },
+      Scope().Token());
 }
 
 void FirstLoadingView::OnLoadingViewHidden() {
@@ -309,7 +311,7 @@ void FirstLoadingView::ShowEntryFlowAfterLoading() {
   std::weak_ptr<engine::View> welcome;
   if (engine::View* view =
           services.Resolve<SimpleViewController>().GetView(std::string(GameConstants::WELCOME_VIEW_NAME))) {
-    welcome = view->WeakSelf<engine::View>();
+    welcome = engine::WeakRef(*view);
   }
   auto showWelcome = [welcome] {
     auto view = welcome.lock();

@@ -54,9 +54,7 @@ void GameSingleton::OnSingletonCreated() {
 }
 
 void GameSingleton::InitServices() {
-  engine::Log::enableLogInfo = GameConstants::SHOW_LOG;
-  engine::Log::enableLogWarning = GameConstants::SHOW_LOG;
-  engine::Log::enableLogError = GameConstants::SHOW_LOG;
+  engine::Log::SetSwitches({GameConstants::SHOW_LOG, GameConstants::SHOW_LOG, GameConstants::SHOW_LOG});
   engine::EngineLog::Info("Begin InitServices 11111111");
 
   _nativeBridge = CreateBridge();

@@ -59,7 +59,7 @@ class PersistentSingleton : public engine::Component {
   };
 
   static void Adopt(T& instance) {
-    instance.GetEngine().template Subsystem<InstanceSlot>().instance = instance.template WeakSelf<T>();
+    instance.GetEngine().template Subsystem<InstanceSlot>().instance = engine::WeakRef(instance);
     instance.Object().MarkSurviveSceneLoads();
   }
 };

@@ -59,32 +59,23 @@ engine::Task<void> GameplaySelectItemScroller::SetData(ModeType modeType, std::i
       static_cast<std::int32_t>(std::ceil(static_cast<float>(_data->size()) / static_cast<float>(_numberCellPerView)));
   // Over ten, not nine: the last item scrolls to 0.9, short of the end.
   const float scrollFactor = static_cast<float>(currentPosition) / 10.0f;
-  return RunSetData(WeakSelf<GameplaySelectItemScroller>(), scrollFactor);
+  return RunSetData(scrollFactor);
 }
 
-engine::Task<void> GameplaySelectItemScroller::RunSetData(std::weak_ptr<GameplaySelectItemScroller> self,
-                                                          float scrollFactor) {
+engine::Task<void> GameplaySelectItemScroller::RunSetData(float scrollFactor) {
   ModeType mode{};
-  {
-    auto strip = self.lock();
-    if (!strip) co_return;
-    mode = strip->_mode;
-  }
-  co_await LoadFontMaterial(self, mode);
-  auto strip = self.lock();
-  if (!strip || strip->IsDestroyed()) co_return;
-  if (auto list = strip->scroller.lock()) list->ReloadData(scrollFactor);
+  { mode = _mode; }
+  co_await LoadFontMaterial(mode);
+  if (IsDestroyed()) co_return;
+  if (auto list = scroller.lock()) list->ReloadData(scrollFactor);
 }
 
-engine::Task<void> GameplaySelectItemScroller::CacheFontMaterial() {
-  return LoadFontMaterial(WeakSelf<GameplaySelectItemScroller>(), _mode);
-}
+engine::Task<void> GameplaySelectItemScroller::CacheFontMaterial() { return LoadFontMaterial(_mode); }
 
-engine::Task<void> GameplaySelectItemScroller::LoadFontMaterial(std::weak_ptr<GameplaySelectItemScroller> self,
-                                                                ModeType mode) {
+engine::Task<void> GameplaySelectItemScroller::LoadFontMaterial(ModeType mode) {
   auto material = co_await AddressableLoader::LoadAssetAsync<engine::FontMaterial>(
       engine::AssetKey(std::string(FontMaterialAddress(mode))), AssetGroup::Font);
-  if (auto strip = self.lock()) strip->_fontMat = std::move(material);
+  _fontMat = std::move(material);
 }
 
 void GameplaySelectItemScroller::UpdateSelection(std::int32_t itemIndex) {

@@ -65,8 +65,8 @@ class GameplaySelectItemScroller : public engine::Component, public engine::IRec
   void OnDestroyed() override;
 
  private:
-  static engine::Task<void> RunSetData(std::weak_ptr<GameplaySelectItemScroller> self, float scrollFactor);
-  static engine::Task<void> LoadFontMaterial(std::weak_ptr<GameplaySelectItemScroller> self, ModeType mode);
+  engine::Task<void> RunSetData(float scrollFactor);
+  engine::Task<void> LoadFontMaterial(ModeType mode);
 
   std::int32_t _numberCellPerView = 1;
   std::optional<std::vector<SelectItemCellData>> _data;

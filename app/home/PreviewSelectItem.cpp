@@ -105,25 +105,20 @@ engine::Task<void> PreviewSelectItem::SetItemText(SelectItemCellData data) {
   label->text = binding->Translation() + NumberSuffix(data);
 }
 
-engine::Task<void> PreviewSelectItem::SetButtonSprites(SelectItemCellData data) {
-  return LoadSprites(WeakSelf<PreviewSelectItem>(), data, _fill);
-}
+engine::Task<void> PreviewSelectItem::SetButtonSprites(SelectItemCellData data) { return LoadSprites(data, _fill); }
 
-engine::Task<void> PreviewSelectItem::LoadSprites(std::weak_ptr<PreviewSelectItem> self, SelectItemCellData data,
-                                                  std::uint64_t fill) {
+engine::Task<void> PreviewSelectItem::LoadSprites(SelectItemCellData data, std::uint64_t fill) {
   auto preview = co_await AtlasSpriteHelper::GetItemPreviewSprite(data.Type, data.ItemIndex + 1, AssetGroup::UI_Common);
   {
-    auto tile = self.lock();
-    if (!tile || tile->IsDestroyed() || !tile->IsCurrentFill(fill)) co_return;
+    if (IsDestroyed() || !IsCurrentFill(fill)) co_return;
     if (preview) {
-      if (auto image = tile->previewImage.lock()) image->SetSprite(preview, true);
+      if (auto image = previewImage.lock()) image->SetSprite(preview, true);
     }
-    tile->ApplyPreviewImageTransform(data.Type);
+    ApplyPreviewImageTransform(data.Type);
   }
   auto background = co_await AtlasSpriteHelper::GetItemPreviewBgSprite(data.Type, AssetGroup::UI_Common);
-  auto tile = self.lock();
-  if (!tile || tile->IsDestroyed() || !tile->IsCurrentFill(fill) || !background) co_return;
-  if (auto image = tile->previewBgImage.lock()) image->SetSprite(background, image->preserveAspect);
+  if (IsDestroyed() || !IsCurrentFill(fill) || !background) co_return;
+  if (auto image = previewBgImage.lock()) image->SetSprite(background, image->preserveAspect);
 }
 
 void PreviewSelectItem::ApplyTaserGameplaySlotScale(const SelectItemCellData& /*data*/,

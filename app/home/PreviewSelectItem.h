@@ -77,8 +77,7 @@ class PreviewSelectItem : public engine::Component {
   void OnCreated() override;
 
  private:
-  static engine::Task<void> LoadSprites(std::weak_ptr<PreviewSelectItem> self, SelectItemCellData data,
-                                        std::uint64_t fill);
+  engine::Task<void> LoadSprites(SelectItemCellData data, std::uint64_t fill);
   // The caption is the binding's translation, a space and the number; re-applied after every
   // re-translation, so a change of language keeps the number.
   void ApplyCaption();

@@ -68,7 +68,7 @@ std::string PreviewSelectItemViewController::RowName(std::int32_t firstIndex, st
 void PreviewSelectItemViewController::OnCreated() {
   if (auto list = scroller.lock()) list->SetDataSource(*this);
   if (auto* view = GetComponent<engine::View>()) {
-    _refView = view->WeakSelf<engine::View>();
+    _refView = engine::WeakRef(*view);
     _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
     _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
   }

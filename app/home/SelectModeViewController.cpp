@@ -28,7 +28,7 @@ IPelkoBridge* RootBridge() {
 void SelectModeViewController::OnCreated() {
   auto* view = GetComponent<engine::View>();
   if (view == nullptr) return;
-  _refView = view->WeakSelf<engine::View>();
+  _refView = engine::WeakRef(*view);
   _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnViewShowBegin(); }));
   _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnViewHideBegin(); }));
 }

@@ -15,7 +15,7 @@ namespace quelmar {
 
 void WelcomeViewController::OnCreated() {
   if (auto* view = GetComponent<engine::View>()) {
-    _viewRef = view->WeakSelf<engine::View>();
+    _viewRef = engine::WeakRef(*view);
     _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { ShowAds(); }));
     _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { HideAds(); }));
   }

@@ -9,7 +9,7 @@ void CustomDropdownDO::OnCreated() {
   if (auto panel = dropdownPanel.lock()) {
     auto* group = panel->GetComponent<engine::CanvasGroup>();
     if (group == nullptr) group = &panel->AddComponent<engine::CanvasGroup>();
-    panelCanvasGroup = group->WeakSelf<engine::CanvasGroup>();
+    panelCanvasGroup = engine::WeakRef(*group);
     panel->SetActive(false);
     panel->GetTransform().localScale = closedScale;
     group->alpha = 0.0f;

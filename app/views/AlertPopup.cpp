@@ -8,7 +8,7 @@ namespace quelmar {
 void AlertPopup::OnStart() {
   for (engine::SceneObject* node = &Object(); node != nullptr; node = node->Parent()) {
     if (auto* popup = node->GetComponent<engine::Popup>()) {
-      _popupRef = popup->WeakSelf<engine::Popup>();
+      _popupRef = engine::WeakRef(*popup);
       break;
     }
   }

@@ -7,7 +7,7 @@ namespace quelmar {
 namespace {
 
 std::weak_ptr<engine::Localize> WeakOf(engine::Localize* binding) {
-  return binding != nullptr ? binding->WeakSelf<engine::Localize>() : std::weak_ptr<engine::Localize>{};
+  return binding != nullptr ? engine::WeakRef(*binding) : std::weak_ptr<engine::Localize>{};
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ void CommonMessagePopup::SetText(std::weak_ptr<engine::Label>& label, const std:
   if (!target) {
     if (auto source = binding.lock()) {
       if (auto* found = source->Object().GetComponent<engine::Label>()) {
-        label = found->WeakSelf<engine::Label>();
+        label = engine::WeakRef(*found);
         target = label.lock();
       }
     }

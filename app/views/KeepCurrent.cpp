@@ -5,7 +5,7 @@
 namespace quelmar {
 
 void KeepCurrent::Process(std::vector<std::weak_ptr<CustomUIPopup>>& popups, CustomUIPopup& newPopup) const {
-  popups.push_back(newPopup.WeakSelf<CustomUIPopup>());
+  popups.push_back(engine::WeakRef(newPopup));
   newPopup.Show();
 }
 

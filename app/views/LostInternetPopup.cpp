@@ -35,7 +35,7 @@ void LostInternetPopup::OnStart() {
     engine::Log::Error("[LostInternetPopup] No popup on " + Object().Name());
     return;
   }
-  _ref = popup->WeakSelf<engine::Popup>();
+  _ref = engine::WeakRef(*popup);
   engine::Button* button = FirstButton(popup->Object(), popup->Overlay());
   if (button == nullptr) {
     engine::Log::Error("[LostInternetPopup] The popup has no button to open the connection settings");

@@ -35,7 +35,7 @@ SimpleViewController::SimpleViewController()
 }
 
 void SimpleViewController::ViewRegister(const std::string& name, engine::View& view) {
-  _nameToView[name] = view.WeakSelf<engine::View>();
+  _nameToView[name] = engine::WeakRef(view);
 }
 
 engine::View* SimpleViewController::GetView(const std::string& name) const {
@@ -58,7 +58,7 @@ void SimpleViewController::ShowSystemPopup(std::weak_ptr<CustomUIPopup>& slot, c
       slot.reset();
       return;
     }
-    slot = popup->WeakSelf<CustomUIPopup>();
+    slot = engine::WeakRef(*popup);
   } else if (!popup->IsHidden()) {
     return;  // already up (visible, showing or hiding)
   }

@@ -10,13 +10,18 @@
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
 #include "engine/ui/PopupDatabase.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingList.h"
 
 namespace content {
 namespace {
 
 constexpr float PANEL_WIDTH = 960.0f;
-constexpr float PANEL_HEIGHT = 1900.0f;
+// The panel takes the screen's height between a margin at the top and the in-game ads at the bottom (the
+// banner and the small native ad: 330 units on the 1080 x 2340 screen, no more on any other), so its
+// title stays on the screen and its list ends above the ads on every shape: 1900 units tall on that screen.
+constexpr float PANEL_TOP_MARGIN = 100.0f;
+constexpr float PANEL_BOTTOM_MARGIN = 340.0f;
 constexpr float TITLE_HEIGHT = 220.0f;
 constexpr float ROW_HEIGHT = 620.0f;
 constexpr float THUMB_WIDTH = 270.0f;
@@ -57,16 +62,23 @@ engine::RecyclingListCell& BuildBackgroundRow(engine::SceneObject& parent) {
 void BuildBackgroundPopup(engine::SceneObject& root) {
   kit::DismissablePopup(root);
 
-  auto& panel = kit::Placed(root, "panel", {0.5f, 0.5f}, {PANEL_WIDTH, PANEL_HEIGHT});
+  auto& panel = kit::Placed(root, "panel", {0.5f, 0.0f}, {PANEL_WIDTH, 0.0f});
+  auto& panelRect = *engine::RectTransform::Of(panel);
+  panelRect.anchorMax = {0.5f, 1.0f};
+  panelRect.SetOffsetMin({-PANEL_WIDTH / 2, PANEL_BOTTOM_MARGIN});
+  panelRect.SetOffsetMax({PANEL_WIDTH / 2, -PANEL_TOP_MARGIN});
   kit::AddImage(panel, sprites::PANEL, kit::PANEL);
   auto& title = kit::Placed(panel, "title", {0.5f, 1.0f}, {640.0f, 140.0f}, {0.0f, -110.0f});
   kit::AddLocalizedText(title, TermKeys::BACKGROUND, 70.0f, kit::WHITE);
   engine::Button& close =
       kit::IconButton(panel, "closeButton", sprites::ICON_CLOSE, {1.0f, 1.0f}, 120.0f, {-90.0f, -90.0f}, kit::CORAL);
 
-  auto& listObject =
-      kit::Placed(panel, "scroller", {0.5f, 1.0f}, {PANEL_WIDTH - 40.0f, PANEL_HEIGHT - TITLE_HEIGHT - 30.0f},
-                  {0.0f, -TITLE_HEIGHT}, {0.5f, 1.0f});
+  // The list fills the panel below the title.
+  auto& listObject = kit::Stretched(panel, "scroller");
+  auto& listRect = *engine::RectTransform::Of(listObject);
+  listRect.pivot = {0.5f, 1.0f};
+  listRect.SetOffsetMin({20.0f, 30.0f});
+  listRect.SetOffsetMax({-20.0f, -TITLE_HEIGHT});
   auto& list = listObject.AddComponent<engine::RecyclingList>();
   list.scrollDirection = engine::ScrollDirection::Vertical;
   list.paddingStart = 10.0f;

@@ -10,14 +10,16 @@
 #include "content/views/ScreenFit.h"
 #include "content/views/TemplateKit.h"
 #include "content/views/UiSprites.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/PopupDatabase.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content {
 namespace {
 
 constexpr float PANEL_WIDTH = 920.0f;
 constexpr float PANEL_HEIGHT = 1040.0f;
-constexpr float ROW_WIDTH = 740.0f;
+constexpr float ROW_WIDTH = 820.0f;
 constexpr float ROW_HEIGHT = 170.0f;
 constexpr float ROW_GAP = 60.0f;
 constexpr float FIRST_ROW_TOP = 320.0f;
@@ -26,6 +28,11 @@ constexpr float FIRST_ROW_TOP = 320.0f;
 constexpr std::string_view ICON_LANGUAGE = "Assets/Sprites/UI/Icons/Icon_Language.png";
 constexpr std::string_view ICON_PRIVACY = "Assets/Sprites/UI/Icons/Icon_Privacy.png";
 constexpr std::string_view ICON_SHARE = "Assets/Sprites/UI/Icons/Icon_Share.png";
+
+// The caption keeps clear of the icon on its left and the chevron on its right; two lines fit its height.
+constexpr float CAPTION_LEFT = 140.0f;
+constexpr float CAPTION_RIGHT = 115.0f;
+constexpr float CAPTION_SIZE = 58.0f;
 
 // A row: a pill with its icon and caption, and a chevron that says it leads somewhere.
 engine::Button& ActionRow(engine::SceneObject& panel, std::string name, std::string_view term,
@@ -37,6 +44,14 @@ engine::Button& ActionRow(engine::SceneObject& panel, std::string name, std::str
   kit::AddImage(icon, iconSprite, kit::WHITE, true).raycastTarget = false;
   auto& chevron = kit::Placed(button.Object(), "chevron", {1.0f, 0.5f}, {70.0f, 70.0f}, {-70.0f, 0.0f});
   kit::AddImage(chevron, sprites::ICON_NEXT, kit::INK, true).raycastTarget = false;
+  if (engine::SceneObject* caption = button.Object().FindDescendant("text")) {
+    auto* rect = engine::RectTransform::Of(*caption);
+    rect->SetOffsetMin({CAPTION_LEFT, rect->OffsetMin().y});
+    rect->SetOffsetMax({-CAPTION_RIGHT, rect->OffsetMax().y});
+    auto* label = caption->GetComponent<engine::Label>();
+    label->fontSize = CAPTION_SIZE;
+    label->minFontSize = CAPTION_SIZE * kit::MIN_TEXT_SCALE;
+  }
   return button;
 }
 

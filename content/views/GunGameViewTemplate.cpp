@@ -55,7 +55,7 @@ engine::Button& TextButton(engine::SceneObject& parent, std::string name, std::s
   kit::AddImage(object, kit::PillSprite(color));
   engine::Button& button = kit::AddButton(object);
   auto& caption = kit::Stretched(object, "text", 14.0f);
-  kit::AddLocalizedText(caption, term, size.y * 0.32f, kit::WHITE);
+  kit::AddLocalizedText(caption, term, size.y * 0.40f, kit::WHITE);
   return button;
 }
 
@@ -106,6 +106,10 @@ void BuildReloadOverlay() {
   kit::AddLocalizedText(reloadText, TermKeys::EMPTY_SWIPE_TO_RELOAD, 54.0f, kit::WHITE);
   auto& overlay = layer.AddComponent<quelmar::OverlayUIController>();
   overlay.reloadOverlay = reload.Weak();
+  if (auto* binding = reloadText.GetComponent<engine::Localize>())
+    overlay.reloadText = binding->WeakSelf<engine::Localize>();
+  overlay.promptTerm = std::string(TermKeys::EMPTY_SWIPE_TO_RELOAD);
+  overlay.reloadingTerm = std::string(TermKeys::RELOADING);
   layer.SetActive(true);
 }
 

@@ -36,9 +36,18 @@ constexpr float STRIP_CENTRE_Y = 350.0f + 150.0f;
 constexpr float PLAY_BUTTON_Y = 770.0f;
 constexpr float CONTROLS_Y = 975.0f;
 constexpr float ITEM_SIZE = 1040.0f;
+// The clipper pictures are upright, about half as wide as tall: the place is as narrow, so it stays on the
+// screen beside the countdown.
+constexpr float ITEM_WIDTH = 540.0f;
 constexpr float ITEM_CENTRE_Y = 1620.0f;
 constexpr float COUNTDOWN_Y = 1560.0f;
 constexpr float CANCEL_Y = 1340.0f;
+// The clipper stands left of the middle and the countdown with its cancel button on its right, so the
+// countdown never hides the clipper.
+constexpr float CLIPPER_X = -160.0f;
+constexpr float COUNTDOWN_X = 300.0f;
+constexpr engine::Vec2 COUNTDOWN_SIZE{400.0f, 190.0f};
+constexpr float COUNTDOWN_TEXT_SIZE = 108.0f;
 // The screen shapes: on the narrow folded shape the ads (sized in screen pixels) take more of the canvas,
 // so the bottom controls rise; on the squarest shape they shrink and sink to leave the clipper room, and
 // the countdown and its cancel button stay between them and the header.
@@ -220,9 +229,10 @@ engine::Toggle& BuildLoopToggle(engine::SceneObject& parent) {
 }
 
 // Places a bottom-anchored element by the screen's shape, shrunk on the squarest one.
-void FollowShape(engine::SceneObject& object, float y169, float yFolded, float yUnfolded, float scaleUnfolded) {
-  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, y169, 0.0f}, {0.0f, yFolded, 0.0f},
-                                                                   {0.0f, yUnfolded, 0.0f});
+void FollowShape(engine::SceneObject& object, float y169, float yFolded, float yUnfolded, float scaleUnfolded,
+                 float x = 0.0f) {
+  object.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({x, y169, 0.0f}, {x, yFolded, 0.0f},
+                                                                   {x, yUnfolded, 0.0f});
   object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f},
                                                                                {scaleUnfolded, scaleUnfolded, 1.0f});
 }
@@ -247,12 +257,12 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
 
   // The clipper's place follows the screen's shape (between the controls and the header); the buzz shakes
   // the picture inside it.
-  auto& place = kit::Placed(root, "clipperPlace", {0.5f, 0.0f}, {ITEM_SIZE, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
-  place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values({0.0f, 1415.0f, 0.0f}, {0.0f, 1990.0f, 0.0f},
-                                                                  {0.0f, 981.0f, 0.0f});
-  place.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({0.55f, 0.55f, 1.0f}, {1.2f, 1.2f, 1.0f},
-                                                                              {0.28f, 0.28f, 1.0f});
-  auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_SIZE, ITEM_SIZE});
+  auto& place = kit::Placed(root, "clipperPlace", {0.5f, 0.0f}, {ITEM_WIDTH, ITEM_SIZE}, {0.0f, ITEM_CENTRE_Y});
+  place.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
+      {CLIPPER_X, 1415.0f, 0.0f}, {CLIPPER_X, 1990.0f, 0.0f}, {CLIPPER_X, 981.0f, 0.0f});
+  place.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values(
+      {0.55f, 0.55f, 1.0f}, {0.95f, 0.95f, 1.0f}, {0.34f, 0.34f, 1.0f});
+  auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_WIDTH, ITEM_SIZE});
   auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
   item.raycastTarget = false;
@@ -260,12 +270,12 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
                                           quelmar::HairClipperGameController::REST_SCALE,
                                           quelmar::HairClipperGameController::REST_SCALE};
 
-  // The countdown sits over the clipper, where the eye already is.
-  auto& countdown = kit::Placed(root, "countdownGroup", {0.5f, 0.0f}, {640.0f, 260.0f}, {0.0f, COUNTDOWN_Y});
-  FollowShape(countdown, COUNTDOWN_Y, COUNTDOWN_Y_FOLDED, COUNTDOWN_Y_UNFOLDED, 1.0f);
+  // The countdown stands beside the clipper, where the eye already is.
+  auto& countdown = kit::Placed(root, "countdownGroup", {0.5f, 0.0f}, COUNTDOWN_SIZE, {COUNTDOWN_X, COUNTDOWN_Y});
+  FollowShape(countdown, COUNTDOWN_Y, COUNTDOWN_Y_FOLDED, COUNTDOWN_Y_UNFOLDED, 1.0f, COUNTDOWN_X);
   kit::AddImage(countdown, sprites::PANEL_SMALL, kit::WHITE);
   auto& countdownTextObject = kit::Stretched(countdown, "countdownText", 20.0f);
-  engine::Label& countdownText = kit::AddText(countdownTextObject, "00:00", 150.0f, kit::INK);
+  engine::Label& countdownText = kit::AddText(countdownTextObject, "00:00", COUNTDOWN_TEXT_SIZE, kit::INK);
   countdown.SetActive(false);
 
   // The controls under the clipper stand together on the bottom edge, above the in-game ads.
@@ -285,9 +295,9 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   AddClickSound(stop);
   stop.Object().SetActive(false);
   engine::Button& cancel = kit::CaptionButton(root, "cancelButton", TermKeys::CANCEL, {0.5f, 0.0f}, {380.0f, 110.0f},
-                                              {0.0f, CANCEL_Y}, kit::GOLD);
+                                              {COUNTDOWN_X, CANCEL_Y}, kit::GOLD);
   AddClickSound(cancel);
-  FollowShape(cancel.Object(), CANCEL_Y, CANCEL_Y_FOLDED, CANCEL_Y_UNFOLDED, CANCEL_SCALE_UNFOLDED);
+  FollowShape(cancel.Object(), CANCEL_Y, CANCEL_Y_FOLDED, CANCEL_Y_UNFOLDED, CANCEL_SCALE_UNFOLDED, COUNTDOWN_X);
   cancel.Object().SetActive(false);
 
   quelmar::GameplaySelectItemScroller& strip =

@@ -61,6 +61,8 @@ engine::Label& AddText(engine::SceneObject& object, std::string text, float font
 engine::Label& AddLocalizedText(engine::SceneObject& object, std::string_view term, float fontSize,
                                 engine::Color color) {
   auto& label = AddText(object, std::string(term), fontSize, color);
+  // Words differ in length from language to language: a long one shrinks a little rather than spill.
+  label.minFontSize = fontSize * MIN_TEXT_SCALE;
   engine::Localize& binding = engine::AddLocalize(label, std::string(term));
   object.AddComponent<quelmar::LocalizationFontMaterial>(label.WeakSelf<engine::Label>(),
                                                          binding.WeakSelf<engine::Localize>());

@@ -57,8 +57,11 @@ engine::Image& AddImage(engine::SceneObject& object, std::string_view sprite, en
 // A plain label with fixed text (brand names, captions that are already in their own language).
 engine::Label& AddText(engine::SceneObject& object, std::string text, float fontSize, engine::Color color,
                        std::string_view fontMaterial = DEFAULT_FONT_MATERIAL);
-// A label whose text is the translation of `term` and whose font material follows the language. An empty
-// term leaves the text to others (a progress label) while the font still follows.
+// How far a translated label may shrink to fit its box, as a share of its size.
+constexpr float MIN_TEXT_SCALE = 0.75f;
+// A label whose text is the translation of `term` and whose font material follows the language; text too
+// long for its box shrinks down to MIN_TEXT_SCALE of the size. An empty term leaves the text to others (a
+// progress label) while the font still follows.
 engine::Label& AddLocalizedText(engine::SceneObject& object, std::string_view term, float fontSize,
                                 engine::Color color);
 engine::Button& AddButton(engine::SceneObject& object);

@@ -37,4 +37,10 @@ class OperationCanceledError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown at the wait of a coroutine whose owner's scope ended while it waited: the frame unwinds from there
+// and nothing after the wait runs. Deliberately not a std::exception, so a body's
+// `catch (const std::exception&)`, which may use the owner that is gone, never sees it. Like a
+// cancellation it is no failure and is never reported as one.
+struct OwnerScopeEnded {};
+
 }  // namespace engine

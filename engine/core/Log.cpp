@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/loop/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -36,14 +38,22 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
+LogSwitches Log::Switches() {
+  Engine* engine = Engine::TryCurrent();
+  const LogSwitches* switches = engine != nullptr ? engine->TrySubsystem<LogSwitches>() : nullptr;
+  return switches != nullptr ? *switches : LogSwitches{};
+}
+
+void Log::SetSwitches(LogSwitches switches) { Engine::Current().Subsystem<LogSwitches>() = switches; }
+
 void Log::Info(std::string_view text) {
-  if (enableLogInfo) Write(LogLevel::Info, text, false);
+  if (Switches().enableLogInfo) Write(LogLevel::Info, text, false);
 }
 void Log::Warning(std::string_view text) {
-  if (enableLogWarning) Write(LogLevel::Warning, text, false);
+  if (Switches().enableLogWarning) Write(LogLevel::Warning, text, false);
 }
 void Log::Error(std::string_view text) {
-  if (enableLogError) Write(LogLevel::Error, text, false);
+  if (Switches().enableLogError) Write(LogLevel::Error, text, false);
 }
 
 std::string Log::ColorHex(LogColor color) {
@@ -59,11 +69,7 @@ std::string Log::Colored(std::string_view text, LogColor color) {
   return line;
 }
 
-void Log::SetAllSwitches(bool enabled) {
-  enableLogInfo = enabled;
-  enableLogWarning = enabled;
-  enableLogError = enabled;
-}
+void Log::SetAllSwitches(bool enabled) { SetSwitches({enabled, enabled, enabled}); }
 
 int Log::AddSink(Sink sink) {
   auto& state = State();

@@ -1,5 +1,6 @@
 #pragma once
-// The log facade: three switchable levels for the app's own lines, and the engine log that always writes.
+// The log facade: three switchable levels for the app's own lines (switched per engine), and the engine log
+// that always writes.
 
 #include <cstdint>
 #include <functional>
@@ -22,12 +23,18 @@ struct LogColor {
   std::uint8_t r = 0, g = 0, b = 0;
 };
 
+// The facade's switches; the engine log ignores them.
+struct LogSwitches {
+  bool enableLogInfo = true;
+  bool enableLogWarning = true;
+  bool enableLogError = true;
+};
+
 class Log {
  public:
-  // Switches of the facade; the engine log ignores them.
-  static inline bool enableLogInfo = true;
-  static inline bool enableLogWarning = true;
-  static inline bool enableLogError = true;
+  // The current engine's switches (a new engine starts with all three on; with no engine all are on).
+  static LogSwitches Switches();
+  static void SetSwitches(LogSwitches switches);
 
   // What an absent object is written as.
   static constexpr std::string_view NullText = "Null";
@@ -43,7 +50,8 @@ class Log {
 
   static void SetAllSwitches(bool enabled);
 
-  // Sinks receive every written line. The default sink prints to standard error; tests and traces add
+  // Sinks are the process's, like its standard error: lines are written from any thread and before any
+  // engine exists. Sinks receive every written line. The default sink prints to standard error; tests and traces add
   // their own. Returns an id for RemoveSink.
   using Sink = std::function<void(const LogRecord&)>;
   static int AddSink(Sink sink);

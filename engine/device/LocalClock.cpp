@@ -16,20 +16,11 @@ using namespace std::chrono;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t UNIX_EPOCH_DAYS = 719'162;
 
-struct ClockState {
+// The current engine's set start, if StartAt gave one.
+struct LocalClockStart {
   std::optional<std::int64_t> startTicks;
   double startRealtime = 0.0;
 };
-
-ClockState& State() {
-  static ClockState state;
-  return state;
-}
-
-double EngineRealtime() {
-  Engine* engine = Engine::TryCurrent();
-  return engine != nullptr ? engine->GetTime().RealtimeSinceStartup() : 0.0;
-}
 
 std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
   std::int64_t quotient = value / divisor;
@@ -49,12 +40,13 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& v
 }  // namespace
 
 std::int64_t LocalClock::NowTicks() {
-  ClockState& state = State();
-  if (state.startTicks) {
-    double elapsed = EngineRealtime() - state.startRealtime;
-    if (elapsed < 0) elapsed = 0;  // a newer engine started its real time afresh
+  Engine* engine = Engine::TryCurrent();
+  const LocalClockStart* start = engine != nullptr ? engine->TrySubsystem<LocalClockStart>() : nullptr;
+  if (start != nullptr && start->startTicks) {
+    double elapsed = engine->GetTime().RealtimeSinceStartup() - start->startRealtime;
+    if (elapsed < 0) elapsed = 0;
     // Whole milliseconds: frame times summed in floating point fall a hair short of a round second.
-    return *state.startTicks + std::llround(elapsed * 1000.0) * (TICKS_PER_SECOND / 1000);
+    return *start->startTicks + std::llround(elapsed * 1000.0) * (TICKS_PER_SECOND / 1000);
   }
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -63,11 +55,15 @@ std::int64_t LocalClock::NowTicks() {
 }
 
 void LocalClock::StartAt(std::int64_t localTicks) {
-  State().startTicks = localTicks;
-  State().startRealtime = EngineRealtime();
+  Engine& engine = Engine::Current();
+  auto& start = engine.Subsystem<LocalClockStart>();
+  start.startTicks = localTicks;
+  start.startRealtime = engine.GetTime().RealtimeSinceStartup();
 }
 
-void LocalClock::UseSystemTime() { State() = ClockState{}; }
+void LocalClock::UseSystemTime() {
+  if (Engine* engine = Engine::TryCurrent()) engine->Subsystem<LocalClockStart>() = LocalClockStart{};
+}
 
 std::int64_t LocalClock::FromFields(int year, int month, int day, int hour, int minute, int second) {
   sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},

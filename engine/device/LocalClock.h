@@ -1,7 +1,8 @@
 #pragma once
 // The device's local calendar: the local date and time now, in ticks (100 ns since 0001-01-01, wall-clock
-// fields with no zone attached). By default it reads the system's local time; StartAt makes it start from a
-// given local time and advance with the current engine's real time, so a run can play any day.
+// fields with no zone attached). By default it reads the system's local time; StartAt makes the current
+// engine's clock start from a given local time and advance with that engine's real time, so a run can play
+// any day. A new engine reads the system's time again.
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,9 @@ class LocalClock {
   LocalClock() = delete;
 
   static std::int64_t NowTicks();
-  // From here on the clock reads `localTicks` plus the real time the current engine has run since.
+  // From here on the current engine's clock reads `localTicks` plus the real time the engine has run since.
   static void StartAt(std::int64_t localTicks);
+  // The current engine's clock reads the system's time again.
   static void UseSystemTime();
 
   // Ticks of a calendar date and time; no check of the fields (see Parse for that).

@@ -17,15 +17,10 @@
 namespace engine {
 namespace {
 
-struct Attachment {
-  Engine* engine;
-  InputSystem* input;
+// The input systems attached to an engine, oldest first; the newest is the engine's.
+struct InputAttachments {
+  std::vector<InputSystem*> inputs;
 };
-
-std::vector<Attachment>& Attachments() {
-  static std::vector<Attachment> attachments;
-  return attachments;
-}
 
 // Window pixels (y down) to screen pixels with y growing upwards.
 Vec2 WindowToScreen(Vec2 window) {
@@ -43,21 +38,19 @@ void Guarded(const char* what, Fn&& fn) {
 
 InputSystem::InputSystem(Engine& engine) : _engine(engine) {
   _phaseHandler = _engine.AddPhaseHandler(FramePhase::Input, [this] { Dispatch(); });
-  Attachments().push_back({&engine, this});
+  _engine.Subsystem<InputAttachments>().inputs.push_back(this);
 }
 
 InputSystem::~InputSystem() {
   _engine.RemovePhaseHandler(_phaseHandler);
-  std::erase_if(Attachments(), [this](const Attachment& attachment) { return attachment.input == this; });
+  if (auto* attachments = _engine.TrySubsystem<InputAttachments>()) std::erase(attachments->inputs, this);
 }
 
 InputSystem* InputSystem::Current() {
   Engine* current = Engine::TryCurrent();
-  auto& attachments = Attachments();
-  for (auto it = attachments.rbegin(); it != attachments.rend(); ++it) {
-    if (it->engine == current) return it->input;
-  }
-  return nullptr;
+  auto* attachments = current != nullptr ? current->TrySubsystem<InputAttachments>() : nullptr;
+  if (attachments == nullptr || attachments->inputs.empty()) return nullptr;
+  return attachments->inputs.back();
 }
 
 void InputSystem::Post(const PointerEvent& event) {
@@ -115,6 +108,8 @@ PointerEventData InputSystem::DataOf(const TrackedFinger& tracked) {
 void InputSystem::HandleDown(int fingerId, Vec2 windowPosition) {
   // A finger that goes down twice without an up (a lost event) starts over.
   if (_fingers.count(fingerId) != 0) HandleUp(fingerId, windowPosition);
+  // The cover takes the finger: the app sees neither it nor its moves and release.
+  if (IsCovered(windowPosition)) return;
   TrackedFinger& tracked = _fingers[fingerId];
   tracked.finger.fingerId = fingerId;
   Track(tracked, windowPosition);

@@ -14,6 +14,7 @@
 // must happen while its engine still exists.
 // Posting is thread-safe; dispatching happens on the frame's thread.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,13 @@ class InputSystem {
 
   // In canvas units.
   float dragThreshold = 20.0f;
+
+  // Something drawn over the app that takes the fingers landing on it (a native ad): given a finger's
+  // window position, true when it lands there. Such a finger reaches nothing of the app's, whether it
+  // comes from a screen or a script.
+  std::function<bool(Vec2 windowPosition)> coveredAt;
+  // True when a finger at this window position would land on what covers the app.
+  bool IsCovered(Vec2 windowPosition) const { return coveredAt && coveredAt(windowPosition); }
 
   OwnedSignal<InputSystem, const Finger&> onFingerDown;
   OwnedSignal<InputSystem, const Finger&> onFingerMove;

@@ -17,6 +17,9 @@
 namespace engine {
 namespace {
 
+// The engines alive now, oldest first; the newest is current. A list rather than a link to the previous
+// engine, so engines may be destroyed in any order and the current one is never one already gone.
+std::vector<Engine*> g_liveEngines;
 Engine* g_current = nullptr;
 std::uint64_t g_nextEngineId = 1;
 
@@ -27,8 +30,7 @@ constexpr double MAX_REAL_FRAME_SECONDS = 1.0 / 3.0;
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : _previous(g_current),
-      _id(g_nextEngineId++),
+    : _id(g_nextEngineId++),
       _clock(std::move(options.clock)),
       _frameSeconds(options.frameSeconds),
       _scenes(std::make_unique<SceneManager>()),
@@ -43,19 +45,31 @@ Engine::Engine(EngineOptions options)
   }
   _lastClockSeconds = _clock->NowSeconds();
   _launchAddress = std::move(options.launchAddress);
+  _dataDirectory = std::move(options.dataDirectory);
+  g_liveEngines.push_back(this);
   g_current = this;
 }
 
 Engine::~Engine() {
+  // This engine is current while it is taken down, even when a newer one is alive: its components and
+  // services reach their own world from their destructors. Afterwards the current engine is the one that
+  // was current before, or the newest left when that was this one.
+  Engine* const previouslyCurrent = g_current;
+  g_current = this;
   // Components hear OnDisabled / OnDestroyed while every facility is still there; then the suspended
   // routines and forgotten tasks are freed.
   _scenes->DestroyAll();
   _routines->Shutdown();
   _tasks->Shutdown();
   _scenes.reset();
-  // Then the services, newest first, while this engine is still the current one.
+  // Then the services, newest first.
   _subsystems.DestroyAll();
-  g_current = _previous;
+  std::erase(g_liveEngines, this);
+  if (previouslyCurrent != this) {
+    g_current = previouslyCurrent;
+  } else {
+    g_current = g_liveEngines.empty() ? nullptr : g_liveEngines.back();
+  }
 }
 
 Engine& Engine::Current() {

@@ -7,6 +7,7 @@
 // engine is a fresh world: nothing of an earlier one's services is seen through it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ struct EngineOptions {
   int screenHeight = 2340;
   // The address the app was opened through (a deep link), empty for an ordinary launch.
   std::string launchAddress;
+  // Where saves and preferences live (AppStorage); empty: a per-process temporary directory.
+  std::filesystem::path dataDirectory;
 };
 
 class Engine {
@@ -43,7 +46,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The current engine; fails hard if there is none (a programming error).
+  // The current engine: the newest one alive. Fails hard if there is none (a programming error).
   static Engine& Current();
   static Engine* TryCurrent();
   // Unique for the life of the process, even when a later engine reuses an earlier one's address.
@@ -92,6 +95,8 @@ class Engine {
   // The address the app was opened through, empty for an ordinary launch.
   const std::string& LaunchAddress() const { return _launchAddress; }
   void SetLaunchAddress(std::string address) { _launchAddress = std::move(address); }
+  // Where this engine's saves and preferences live (EngineOptions::dataDirectory).
+  const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
 
   int ScreenWidth() const { return _screenWidth; }
   int ScreenHeight() const { return _screenHeight; }
@@ -121,11 +126,11 @@ class Engine {
   void RunPhaseHandlers(FramePhase phase);
   void CompactEnabled();
 
-  Engine* _previous = nullptr;
   std::uint64_t _id;
   std::shared_ptr<Clock> _clock;
   ManualClock* _manualClock = nullptr;
   std::string _launchAddress;
+  std::filesystem::path _dataDirectory;
   double _frameSeconds;
   double _lastClockSeconds = 0.0;
   Time _time;

@@ -1,45 +1,42 @@
 #include "engine/media/VideoAudioOutput.h"
 
-#include <mutex>
+#include "engine/loop/Engine.h"
 
 namespace engine {
 namespace {
 
-struct Globals {
-  std::mutex lock;
+// The current engine's output and recorder.
+struct VideoAudioRoute {
   std::shared_ptr<IVideoAudioOutput> output;
   VideoAudioOutput::Recorder recorder;
 };
 
-Globals& State() {
-  static Globals globals;
-  return globals;
+VideoAudioRoute* CurrentRoute() {
+  Engine* engine = Engine::TryCurrent();
+  return engine != nullptr ? &engine->Subsystem<VideoAudioRoute>() : nullptr;
 }
 
 }  // namespace
 
 void VideoAudioOutput::Install(std::shared_ptr<IVideoAudioOutput> output) {
-  std::lock_guard guard(State().lock);
-  State().output = std::move(output);
+  if (VideoAudioRoute* route = CurrentRoute()) route->output = std::move(output);
 }
 
 std::shared_ptr<IVideoAudioOutput> VideoAudioOutput::Current() {
-  std::lock_guard guard(State().lock);
-  return State().output;
+  VideoAudioRoute* route = CurrentRoute();
+  return route != nullptr ? route->output : nullptr;
 }
 
 void VideoAudioOutput::SetRecorder(Recorder recorder) {
-  std::lock_guard guard(State().lock);
-  State().recorder = std::move(recorder);
+  if (VideoAudioRoute* route = CurrentRoute()) route->recorder = std::move(recorder);
 }
 
 void VideoAudioOutput::Record(const VideoAudioRecord& record) {
-  Recorder recorder;
-  {
-    std::lock_guard guard(State().lock);
-    recorder = State().recorder;
-  }
-  if (recorder) recorder(record);
+  VideoAudioRoute* route = CurrentRoute();
+  if (route == nullptr || !route->recorder) return;
+  // A copy: the recorder may replace itself.
+  Recorder recorder = route->recorder;
+  recorder(record);
 }
 
 }  // namespace engine

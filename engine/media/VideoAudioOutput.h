@@ -29,7 +29,8 @@ struct VideoAudioRecord {
   double lengthSeconds = 0.0;
 };
 
-// The process's output and recorder (the window installs one; tests and the headless runner none).
+// The current engine's output and recorder (the window installs one; tests and the headless runner none).
+// Used on the frame's thread only.
 class VideoAudioOutput {
  public:
   VideoAudioOutput() = delete;

@@ -8,6 +8,7 @@
 // OnDestroyed (at the end of the frame in which it or its object was destroyed; only if it was created).
 // OnAppPause(true/false) reaches every active component when the app goes to / returns from the background.
 
+#include <concepts>
 #include <memory>
 
 #include "engine/core/OwnerScope.h"
@@ -49,7 +50,8 @@ class Component : public std::enable_shared_from_this<Component> {
   // Runs `routine` for as long as this component stays active and enabled: a deactivation stops it.
   RoutineHandle StartRoutine(Routine routine);
 
-  // A weak handle to this component, for anything that may outlive it.
+  // A weak handle to this component, for engine bookkeeping that may outlive it. Work the component starts
+  // needs none (it is bound to Scope()); a field referring to another component takes WeakRef.
   template <typename T = Component>
   std::weak_ptr<T> WeakSelf() {
     return std::static_pointer_cast<T>(shared_from_this());
@@ -97,6 +99,13 @@ namespace engine {
 template <typename T>
 T* Component::GetComponent() const {
   return _owner->GetComponent<T>();
+}
+
+// A weak handle to another component (a field naming a sibling, a child's label, a registered view), for a
+// holder that may outlive it.
+template <typename T>
+requires std::derived_from<T, Component> std::weak_ptr<T> WeakRef(T& component) {
+  return std::static_pointer_cast<T>(component.shared_from_this());
 }
 
 }  // namespace engine

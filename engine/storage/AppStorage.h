@@ -1,6 +1,7 @@
 #pragma once
-// Where the running app keeps its preferences and save files: one data directory, chosen at start
-// (--data-dir, or the user's data directory). Tests point it at a fresh temporary directory.
+// Where an engine's app keeps its preferences and save files: one data directory, the engine's
+// (EngineOptions::dataDirectory, set by the program from --data-dir or the user's data directory). Tests
+// open a fresh temporary directory on their engine's storage.
 
 #include <chrono>
 #include <filesystem>
@@ -15,20 +16,36 @@
 
 namespace engine {
 
+class Engine;
+
 class AppStorage {
  public:
-  // Temp files of other processes' interrupted saves older than this are removed by Configure.
+  // Temp files of other processes' interrupted saves older than this are removed when a directory is opened.
   static constexpr std::chrono::seconds STALE_TEMP_FILE_AGE{60};
 
-  // Opens (creating when missing) the data directory: preferences in "preferences.json", save files
-  // beside it, after removing stale temp files there. Replaces any earlier configuration.
-  static void Configure(const std::filesystem::path& dataDirectory);
-  static bool IsConfigured();
-  static const std::filesystem::path& DataDirectory();
+  // Made by the engine on first use: opens the engine's data directory, or, when it has none, a
+  // per-process temporary directory, saying so.
+  explicit AppStorage(Engine& engine);
+  explicit AppStorage(const std::filesystem::path& dataDirectory) { Open(dataDirectory); }
+  AppStorage(const AppStorage&) = delete;
+  AppStorage& operator=(const AppStorage&) = delete;
 
-  // Both need Configure first; without it they use a per-process temporary directory and say so once.
-  static PreferencesStore& Preferences();
-  static SaveFileLibrary& SaveFiles();
+  // Opens (creating when missing) the data directory: preferences in "preferences.json", save files
+  // beside it, after removing stale temp files there. Replaces the directory opened before.
+  void Open(const std::filesystem::path& dataDirectory);
+  const std::filesystem::path& Directory() const { return _directory; }
+  PreferencesStore& GetPreferences() { return *_preferences; }
+  SaveFileLibrary& GetSaveFiles() { return *_saveFiles; }
+
+  // Opens `dataDirectory` as `engine`'s storage, making the storage now when it was not made yet (so no
+  // temporary directory is opened first).
+  static AppStorage& OpenIn(Engine& engine, const std::filesystem::path& dataDirectory);
+
+  // The current engine's storage, and its parts.
+  static AppStorage& Current();
+  static const std::filesystem::path& DataDirectory() { return Current().Directory(); }
+  static PreferencesStore& Preferences() { return Current().GetPreferences(); }
+  static SaveFileLibrary& SaveFiles() { return Current().GetSaveFiles(); }
 
   // The save-file library's asynchronous face: a load completes on the next frame with the record or
   // nothing (absent, or set aside as unreadable); a save writes the whole record at once and is meant
@@ -45,7 +62,9 @@ class AppStorage {
   }
 
  private:
-  static void EnsureConfigured();
+  std::filesystem::path _directory;
+  std::unique_ptr<PreferencesStore> _preferences;
+  std::unique_ptr<SaveFileLibrary> _saveFiles;
 };
 
 }  // namespace engine

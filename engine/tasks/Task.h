@@ -8,10 +8,16 @@
 //   unobserved.
 // - Reading the result of a task that has not finished, or awaiting or reading one that holds no work
 //   (moved from, default-made), throws TaskStateError.
+// - A member coroutine of an owner (anything with an OwnerScope& Scope(): a component, a scene object) is
+//   bound to that scope: once the scope has ended, the coroutine does not go on past its wait; the wait
+//   throws OwnerScopeEnded and the frame unwinds from there. A frame is never destroyed while it runs, and
+//   the coroutine needs no weak handle to itself.
 
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Errors.h"
@@ -26,11 +32,58 @@ class Task;
 
 namespace detail {
 
+template <typename T>
+concept ScopeOwner = requires(T& owner) {
+  { owner.Scope() } -> std::same_as<OwnerScope&>;
+};
+
+template <typename A>
+concept MemberCoAwait = requires(A&& awaitable) {
+  std::forward<A>(awaitable).operator co_await();
+};
+
+// An awaiter wrapped to check the coroutine's owner when the wait ends.
+template <typename Inner>
+struct OwnedAwaiter {
+  Inner inner;
+  const OwnerToken* owner;
+
+  bool await_ready() { return inner.await_ready(); }
+  template <typename Promise>
+  decltype(auto) await_suspend(std::coroutine_handle<Promise> handle) {
+    return inner.await_suspend(handle);
+  }
+  decltype(auto) await_resume() {
+    if (!owner->IsAlive()) throw OwnerScopeEnded{};
+    return inner.await_resume();
+  }
+};
+
 struct PromiseBase {
   std::coroutine_handle<> continuation;
   std::exception_ptr error;
   bool detached = false;
   bool errorObserved = false;
+  // The scope of the owner whose member coroutine this is; unowned (always alive) otherwise.
+  OwnerToken owner;
+
+  PromiseBase() = default;
+  // A coroutine's parameters come first to the promise; for a member coroutine the first is its object.
+  template <typename Owner, typename... Rest>
+  requires ScopeOwner<Owner>
+  explicit PromiseBase(Owner& object, Rest&...) : owner(object.Scope().Token()) {}
+
+  template <typename A>
+  auto await_transform(A&& awaitable) {
+    if constexpr (MemberCoAwait<A>) {
+      using Inner = decltype(std::forward<A>(awaitable).operator co_await());
+      return OwnedAwaiter<Inner>{std::forward<A>(awaitable).operator co_await(), &owner};
+    } else if constexpr (std::is_lvalue_reference_v<A>) {
+      return OwnedAwaiter<A>{awaitable, &owner};
+    } else {
+      return OwnedAwaiter<std::remove_cvref_t<A>>{std::move(awaitable), &owner};
+    }
+  }
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
@@ -57,6 +110,7 @@ struct PromiseBase {
 
 template <typename T>
 struct Promise : PromiseBase {
+  using PromiseBase::PromiseBase;
   std::optional<T> value;
   Task<T> get_return_object() noexcept;
   template <typename U>
@@ -67,6 +121,7 @@ struct Promise : PromiseBase {
 
 template <>
 struct Promise<void> : PromiseBase {
+  using PromiseBase::PromiseBase;
   Task<void> get_return_object() noexcept;
   void return_void() const noexcept {}
 };
@@ -101,6 +156,8 @@ class [[nodiscard]] Task {
     try {
       std::rethrow_exception(_handle.promise().error);
     } catch (const OperationCanceledError&) {
+      return true;
+    } catch (const OwnerScopeEnded&) {
       return true;
     } catch (...) {
       return false;

@@ -2,18 +2,20 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 
 namespace engine {
 namespace {
 
-struct State {
+// The current engine's report.
+struct UnobservedFailureReport {
   std::vector<UnobservedFailure> failures;
   std::function<void(const UnobservedFailure&)> handler;
 };
 
-State& GetState() {
-  static State state;
-  return state;
+UnobservedFailureReport* CurrentReport() {
+  Engine* engine = Engine::TryCurrent();
+  return engine != nullptr ? &engine->Subsystem<UnobservedFailureReport>() : nullptr;
 }
 
 std::string Describe(std::exception_ptr error) {
@@ -34,25 +36,33 @@ void UnobservedFailures::Report(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const OperationCanceledError&) {
     return;
+  } catch (const OwnerScopeEnded&) {
+    return;
   } catch (...) {
   }
   UnobservedFailure failure{error, Describe(error)};
   EngineLog::Error("Unobserved task failure: " + failure.message);
-  auto& state = GetState();
-  state.failures.push_back(failure);
-  if (state.handler) state.handler(failure);
+  UnobservedFailureReport* report = CurrentReport();
+  if (report == nullptr) return;  // no engine to keep it: the log line is all there is
+  report->failures.push_back(failure);
+  if (report->handler) report->handler(failure);
 }
 
 std::vector<UnobservedFailure> UnobservedFailures::Take() {
-  auto taken = std::move(GetState().failures);
-  GetState().failures.clear();
+  UnobservedFailureReport* report = CurrentReport();
+  if (report == nullptr) return {};
+  auto taken = std::move(report->failures);
+  report->failures.clear();
   return taken;
 }
 
-std::size_t UnobservedFailures::Count() { return GetState().failures.size(); }
+std::size_t UnobservedFailures::Count() {
+  UnobservedFailureReport* report = CurrentReport();
+  return report != nullptr ? report->failures.size() : 0;
+}
 
 void UnobservedFailures::SetHandler(std::function<void(const UnobservedFailure&)> handler) {
-  GetState().handler = std::move(handler);
+  if (UnobservedFailureReport* report = CurrentReport()) report->handler = std::move(handler);
 }
 
 }  // namespace engine

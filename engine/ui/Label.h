@@ -17,6 +17,9 @@ class Label : public Graphic {
   std::string text;
   std::string fontMaterial;
   float fontSize = 36.0f;
+  // Above 0: text that does not fit its rectangle at fontSize (a word wider than it, or more lines than
+  // its height holds) is drawn smaller, down to this size; below that it wraps at this size.
+  float minFontSize = 0.0f;
   TextAlignment alignment = TextAlignment::Center;
 };
 

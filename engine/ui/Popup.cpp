@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
@@ -10,33 +11,38 @@
 namespace engine {
 namespace {
 
+// The current engine's listeners to popups shown and hidden.
 struct ShowHideListeners {
   std::map<int, Popup::ShowHideListener> listeners;
   int next = 1;
 };
 
-ShowHideListeners& Listeners() {
-  static ShowHideListeners listeners;
-  return listeners;
-}
-
 }  // namespace
 
 int Popup::AddShowHideListener(ShowHideListener listener) {
-  int id = Listeners().next++;
-  Listeners().listeners.emplace(id, std::move(listener));
+  auto& listeners = Engine::Current().Subsystem<ShowHideListeners>();
+  int id = listeners.next++;
+  listeners.listeners.emplace(id, std::move(listener));
   return id;
 }
 
-void Popup::RemoveShowHideListener(int id) { Listeners().listeners.erase(id); }
+void Popup::RemoveShowHideListener(int id) {
+  Engine* engine = Engine::TryCurrent();
+  if (auto* listeners = engine != nullptr ? engine->TrySubsystem<ShowHideListeners>() : nullptr) {
+    listeners->listeners.erase(id);
+  }
+}
 
 const std::string& Popup::DisplayName() const { return _popupName.empty() ? Object().Name() : _popupName; }
 
 void Popup::AnnounceShown(bool shown) {
   if (_announcedShown == shown) return;
   _announcedShown = shown;
+  Engine* engine = Engine::TryCurrent();
+  auto* current = engine != nullptr ? engine->TrySubsystem<ShowHideListeners>() : nullptr;
+  if (current == nullptr || current->listeners.empty()) return;
   // Copy: a listener may add or remove listeners.
-  auto listeners = Listeners().listeners;
+  auto listeners = current->listeners;
   for (auto& [id, listener] : listeners) listener(*this, shown);
 }
 

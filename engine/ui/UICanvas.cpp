@@ -1,5 +1,7 @@
 #include "engine/ui/UICanvas.h"
 
+#include <algorithm>
+
 #include "engine/loop/Engine.h"
 
 namespace engine {
@@ -21,6 +23,11 @@ ScreenSize CurrentScreen() {
 }  // namespace
 
 float UICanvas::UnitsPerPixel() { return REFERENCE_WIDTH / CurrentScreen().width; }
+
+float UICanvas::ReferenceScale() {
+  const ScreenSize screen = CurrentScreen();
+  return std::min(screen.width / REFERENCE_WIDTH, screen.height / REFERENCE_HEIGHT);
+}
 
 Rect UICanvas::CanvasRect() {
   const ScreenSize screen = CurrentScreen();

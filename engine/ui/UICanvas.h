@@ -17,6 +17,10 @@ class UICanvas {
   static Rect CanvasRect();
   // Canvas units per screen pixel.
   static float UnitsPerPixel();
+  // Screen pixels per pixel of the 1080 x 2340 reference screen: the scale at which the reference screen
+  // fits this one. Things sized in reference pixels outside the canvas (the native library's ads) take
+  // this scale, so they cover the same share of any screen at most.
+  static float ReferenceScale();
   static Vec2 ScreenToCanvas(Vec2 screenPixels);
   static Vec2 CanvasToScreen(Vec2 canvasPoint);
 };

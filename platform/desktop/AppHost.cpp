@@ -34,21 +34,18 @@ AppHost::AppHost(const AppHostOptions& options) : _launchScene(options.content.l
     _error = "cannot create the data directory '" + options.dataDir + "': " + error.message();
     return;
   }
-  engine::AppStorage::Configure(options.dataDir);
-
   engine::EngineOptions engineOptions;
+  engineOptions.dataDirectory = options.dataDir;
   if (!options.headless) engineOptions.clock = std::make_shared<engine::RealClock>();
   if (options.screenWidth && options.screenHeight) {
     engineOptions.screenWidth = *options.screenWidth;
     engineOptions.screenHeight = *options.screenHeight;
   }
   _engine = std::make_unique<engine::Engine>(std::move(engineOptions));
+  // Opened now, so stale temp files of interrupted saves go before anything reads the directory.
+  _engine->Subsystem<engine::AppStorage>();
   // After the engine: a set clock advances with this engine's real time.
-  if (options.localTimeTicks) {
-    engine::LocalClock::StartAt(*options.localTimeTicks);
-  } else {
-    engine::LocalClock::UseSystemTime();
-  }
+  if (options.localTimeTicks) engine::LocalClock::StartAt(*options.localTimeTicks);
   _input = std::make_unique<engine::InputSystem>(*_engine);
 
   quelmar::SimulatedNativeOptions nativeOptions;
@@ -65,6 +62,12 @@ AppHost::AppHost(const AppHostOptions& options) : _launchScene(options.content.l
     }
   }
   platform::InstallNativeLibrary(platform::BuildNativeLibrary(), _native);
+  // The library's ads lie over the app at the bottom edge and take the fingers that land on them, in the
+  // window and headless alike.
+  _input->coveredAt = [native = std::weak_ptr(_native), &engine = *_engine](engine::Vec2 window) {
+    auto library = native.lock();
+    return library && window.y >= static_cast<float>(engine.ScreenHeight()) - library->BottomAdsHeightPx();
+  };
 
   options.content.registerAll(*_engine);
 }

@@ -224,7 +224,9 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     return true;
   };
   fitFrame();
-  auto windowToCanvas = [&](float x, float y) { return engine::UICanvas::ScreenToCanvas({x, y}); };
+  // SDL reports the mouse in the logical size's coordinates (the canvas, y down); the input system takes the
+  // screen's pixels, which differ from canvas units on any screen not 1080 wide.
+  auto logicalToScreen = [&](float x, float y) { return engine::UICanvas::CanvasToScreen({x, canvas.height - y}); };
   bool mouseDown = false;
   bool needsRedraw = true;
   bool wasVibrating = false;
@@ -309,32 +311,33 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
           if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
           if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
             // A full-screen ad takes every tap; only its close control does anything.
-            auto point = windowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const engine::Vec2 point{static_cast<float>(event.button.x),
+                                     canvas.height - static_cast<float>(event.button.y)};
             if (Inside(OverlayPainter::CloseControl(canvas), point)) host.Native().CloseAd();
             break;
           }
           mouseDown = true;
-          host.Input().PostPointerDown(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          host.Input().PostPointerDown(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_MOUSEMOTION:
           if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-            host.Input().PostPointerMove(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            host.Input().PostPointerMove(0, logicalToScreen(event.motion.x, event.motion.y));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
           mouseDown = false;
-          host.Input().PostPointerUp(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          host.Input().PostPointerUp(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          // Touch comes normalised to the window; map it onto the canvas's pixel frame.
-          engine::Vec2 point{event.tfinger.x * canvas.width, event.tfinger.y * canvas.height};
+          // Touch comes normalised to the window; map it onto the canvas, then the screen's pixels.
+          const engine::Vec2 point = logicalToScreen(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height);
           int finger = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
           if (event.type == SDL_FINGERDOWN) {
             if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
-              if (Inside(OverlayPainter::CloseControl(canvas), windowToCanvas(point.x, point.y)))
+              if (Inside(OverlayPainter::CloseControl(canvas), engine::UICanvas::ScreenToCanvas(point)))
                 host.Native().CloseAd();
               break;
             }

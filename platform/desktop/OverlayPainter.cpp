@@ -47,25 +47,14 @@ engine::Rect OverlayPainter::CloseControl(const engine::Rect& canvas) {
 void OverlayPainter::Paint(UiRenderer& renderer, const quelmar::SimulatedNativeLibrary& native,
                            const engine::Rect& canvas) {
   const auto& screen = native.Screen();
-  float bottom = canvas.y;
-  // Ad layouts are sized in screen pixels, as the app measures them; on a screen wider than the canvas a
-  // pixel is less than a canvas unit.
+  // Ad layouts are sized in screen pixels (at the screen's scale); a pixel is UnitsPerPixel canvas units.
   const float unitsPerPixel = engine::UICanvas::UnitsPerPixel();
-  auto nativeBand = [&](float heightPx, std::string_view caption) {
+  float bottom = canvas.y;
+  native.ForEachBottomAd([&](float heightPx, const char* caption) {
     const float height = heightPx * unitsPerPixel;
     Placeholder(renderer, {canvas.x, bottom, canvas.width, height}, caption);
     bottom += height;
-  };
-  if (screen.banner) nativeBand(BANNER_HEIGHT, "Ad · banner");
-  if (screen.rect) nativeBand(quelmar::SimulatedNativeLibrary::MEDIUM_LAYOUT_HEIGHT_PX * 0.7f, "Ad · rectangle");
-  if (screen.nativeVerySmall) nativeBand(quelmar::SimulatedNativeLibrary::SMALL_LAYOUT_HEIGHT_PX, "Ad · native");
-  if (screen.nativeCollapsible) {
-    nativeBand(quelmar::SimulatedNativeLibrary::COLLAPSIBLE_LAYOUT_HEIGHT_PX, "Ad · native (collapsible)");
-  }
-  if (screen.nativeMedium) {
-    nativeBand(quelmar::SimulatedNativeLibrary::MEDIUM_LAYOUT_HEIGHT_PX,
-               screen.freeMedium ? "Ad · native (free medium)" : "Ad · native (medium)");
-  }
+  });
 
   if (screen.fullScreen != quelmar::SimulatedFullScreenAd::None) {
     const char* caption = screen.fullScreen == quelmar::SimulatedFullScreenAd::Interstitial ? "Interstitial ad"

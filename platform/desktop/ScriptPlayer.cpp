@@ -7,6 +7,7 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/core/JsonDepth.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
@@ -89,12 +90,22 @@ ScriptPlayer::Step ScriptPlayer::Next() {
       case ScriptCommandKind::Tap:
       case ScriptCommandKind::Press:
       case ScriptCommandKind::Release: {
-        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument);
-        if (object == nullptr) return Fail(command, "no active object at '" + command.argument + "'");
+        // A finger held on a control that has since gone (an emptied taser's trigger) still lifts there.
+        const bool release = command.kind == ScriptCommandKind::Release;
+        engine::SceneObject* object = SceneObjectPath::Resolve(command.argument, release);
+        if (object == nullptr) {
+          return Fail(command,
+                      std::string(release ? "no object at '" : "no active object at '") + command.argument + "'");
+        }
         if (engine::RectTransform::Of(*object) == nullptr) {
           return Fail(command, "'" + command.argument + "' has no UI rectangle to touch");
         }
         engine::Vec2 point = WindowPoint(*object);
+        if (command.kind != ScriptCommandKind::Release && _host.Input().IsCovered(point)) {
+          // As a finger there would: the ad takes it. Said, as the run would otherwise go on without a word.
+          engine::Log::Warning("[Script] line " + std::to_string(command.line) + ": the centre of '" +
+                               command.argument + "' lies under an ad, which takes the touch");
+        }
         if (command.kind != ScriptCommandKind::Release) _host.Input().PostPointerDown(0, point);
         if (command.kind != ScriptCommandKind::Press) _host.Input().PostPointerUp(0, point);
         return {Kind::Frame};

@@ -1,6 +1,9 @@
 #include "platform/desktop/SdlDevice.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -11,9 +14,30 @@
 namespace desktop {
 namespace {
 
+#if defined(__linux__)
+// SDL hands the address to xdg-open in a child process and reports success whatever becomes of it: without
+// the program nothing would open and nothing would say so.
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+#endif
+
 class SdlBrowser final : public engine::IBrowser {
  public:
   void OpenUrl(const std::string& url) override {
+#if defined(__linux__)
+    if (!OnPath("xdg-open")) throw engine::DeviceError("cannot open a browser: xdg-open is not installed");
+#endif
     if (SDL_OpenURL(url.c_str()) != 0)
       throw engine::DeviceError(std::string("cannot open a browser: ") + SDL_GetError());
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's browser and clipboard, through SDL: the system's default handler opens addresses, and
+// The desktop's browser and clipboard, through SDL: the system's default handler (xdg-open) opens addresses, and
 // the clipboard is the desktop's own. There is no share sheet on the desktop (the app falls back to the
 // clipboard).
 

@@ -241,7 +241,7 @@ void UiRenderer::DrawElement(const engine::UIElement& element) {
   if (const engine::Label* label = element.label; label != nullptr && !label->text.empty()) {
     auto stroke = quelmar::TextStrokeConfig::MaterialOverrideFor(*label);
     DrawText(label->text, element.canvasRect, label->fontMaterial, label->fontSize, label->color, element.alpha,
-             static_cast<int>(label->alignment), stroke.get());
+             static_cast<int>(label->alignment), stroke.get(), label->minFontSize);
   }
 }
 
@@ -401,7 +401,7 @@ void UiRenderer::DrawImage(const engine::UIElement& element, const engine::Image
 
 void UiRenderer::DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial,
                           float fontSize, engine::Color color, float alpha, int alignment,
-                          const engine::FontMaterial* stroke) {
+                          const engine::FontMaterial* stroke, float minFontSize) {
   const FontSource* resolved = FontOf(fontMaterial);
   float outlineWidth = resolved != nullptr ? resolved->outlineWidth : 0.0f;
   engine::Color outlineColor = resolved != nullptr ? resolved->outlineColor : engine::Color{0, 0, 0, 1};
@@ -448,9 +448,23 @@ void UiRenderer::DrawText(std::string_view text, const engine::Rect& rect, std::
     style.color = ToRgba(opaque);
     style.outlinePixels = outlinePixels;
     style.outlineColor = ToRgba(outlineColor);
-    render::Bitmap bitmap = _textRasterizer.Render(std::string(text), style, wrap);
+    int drawnWrap = wrap;
+    const int minPixels = static_cast<int>(std::lround(minFontSize * _scale));
+    if (minFontSize > 0.0f && minPixels < pixelSize) {
+      // Measured once, when the text is first drawn: the cache keeps it under its asked-for size.
+      const std::string whole(text);
+      const int boxWidth = static_cast<int>(rect.width * _scale);
+      const int boxHeight = static_cast<int>(rect.height * _scale);
+      const int fitted = _textRasterizer.FitPixelSize(whole, style, boxWidth, boxHeight, std::max(6, minPixels));
+      if (fitted < pixelSize) {
+        style.outlinePixels = outlinePixels * fitted / pixelSize;
+        style.pixelSize = fitted;
+        drawnWrap = std::max(1, boxWidth - 2 * style.outlinePixels);
+      }
+    }
+    render::Bitmap bitmap = _textRasterizer.Render(std::string(text), style, drawnWrap);
     if (bitmap.Empty()) return;
-    const int widest = bitmap.width - 2 * outlinePixels;
+    const int widest = bitmap.width - 2 * style.outlinePixels;
     it = _texts
              .emplace(TextKey{std::string(text), std::string(fontMaterial), key.size, key.color, key.alignment,
                               key.outline, key.outlineColor},

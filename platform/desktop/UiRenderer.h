@@ -76,9 +76,11 @@ class UiRenderer {
   render::PixelRect ToPixels(const engine::Rect& rect) const;
   // A filled rectangle in canvas units (origin bottom-left), for overlays.
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
-  // `stroke`, when given, replaces the material's outline (a label's own material copy).
+  // `stroke`, when given, replaces the material's outline (a label's own material copy). A minFontSize
+  // below fontSize lets text that does not fit `rect` shrink down to it.
   void DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial, float fontSize,
-                engine::Color color, float alpha, int alignment = 1, const engine::FontMaterial* stroke = nullptr);
+                engine::Color color, float alpha, int alignment = 1, const engine::FontMaterial* stroke = nullptr,
+                float minFontSize = 0.0f);
   // Pictures and rendered texts held.
   std::size_t CachedTextureCount() const { return _images->Count() + _texts.size(); }
   render::ImageCache& Images() { return *_images; }

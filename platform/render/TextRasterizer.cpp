@@ -161,6 +161,45 @@ bool TextRasterizer::CanOpen(const std::string& fontFile, int pixelSize) {
   return OpenFace(fontFile, pixelSize) != nullptr;
 }
 
+TextExtent TextRasterizer::Measure(const std::string& text, const TextStyle& style, int wrapWidth) {
+  Face* face = OpenFace(style.fontFile, style.pixelSize);
+  if (face == nullptr) return {};
+  const FT_Size_Metrics& metrics = face->face->size->metrics;
+  const int ascent = static_cast<int>(std::ceil(metrics.ascender / 64.0));
+  const int descent = static_cast<int>(std::floor(metrics.descender / 64.0));
+  const int lineSkip = std::max(1, static_cast<int>(std::ceil(metrics.height / 64.0)));
+  const int outline = std::max(0, style.outlinePixels);
+  float widest = 0;
+  int count = 0;
+  for (const std::string& line : Wrap(face->font, text, style.script, std::max(1, wrapWidth))) {
+    widest = std::max(widest, Shape(face->font, line, style.script).width);
+    ++count;
+  }
+  const int blockWidth = std::max(1, static_cast<int>(std::ceil(widest)));
+  const int blockHeight = std::max(1, (count - 1) * lineSkip + ascent - descent);
+  return {blockWidth + 2 * outline, blockHeight + 2 * outline, count};
+}
+
+bool TextRasterizer::Fits(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight) {
+  const int outline = std::max(0, style.outlinePixels);
+  const int wrap = std::max(1, boxWidth - 2 * outline);
+  const TextExtent extent = Measure(text, style, wrap);
+  if (extent.lines == 0) return false;
+  return extent.width - 2 * outline <= wrap && (extent.lines == 1 || extent.height <= boxHeight);
+}
+
+int TextRasterizer::FitPixelSize(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight,
+                                 int minPixelSize) {
+  TextStyle trial = style;
+  for (int size = style.pixelSize; size > minPixelSize; --size) {
+    trial.pixelSize = size;
+    // The outline is a share of the size; it shrinks with it.
+    trial.outlinePixels = style.pixelSize > 0 ? style.outlinePixels * size / style.pixelSize : 0;
+    if (Fits(text, trial, boxWidth, boxHeight)) return size;
+  }
+  return std::min(style.pixelSize, std::max(1, minPixelSize));
+}
+
 Bitmap TextRasterizer::Render(const std::string& text, const TextStyle& style, int wrapWidth) {
   Face* face = OpenFace(style.fontFile, style.pixelSize);
   if (face == nullptr) return {};

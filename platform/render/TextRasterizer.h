@@ -23,6 +23,13 @@ struct TextStyle {
   Rgba outlineColor{0, 0, 0, 1};
 };
 
+// The size text takes when rendered, in pixels, outline included.
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+  int lines = 0;
+};
+
 class TextRasterizer {
  public:
   TextRasterizer();
@@ -35,6 +42,14 @@ class TextRasterizer {
   // The text, wrapped to `wrapWidth` pixels (the outline adds its width on each side), in its colours.
   // Empty when the font does not open.
   Bitmap Render(const std::string& text, const TextStyle& style, int wrapWidth);
+  // What Render would make of the text, without drawing it; all zero when the font does not open.
+  TextExtent Measure(const std::string& text, const TextStyle& style, int wrapWidth);
+  // The largest pixel size from style.pixelSize down to minPixelSize at which the text fits a box of
+  // boxWidth x boxHeight pixels: no line wider than the box (the outline aside), and one line or all its
+  // lines within the height. minPixelSize when none fits; style.pixelSize when minPixelSize is not smaller.
+  int FitPixelSize(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight, int minPixelSize);
+  // Whether the text fits such a box at style.pixelSize.
+  bool Fits(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight);
 
  private:
   struct Face;

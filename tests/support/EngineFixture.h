@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/UnobservedFailures.h"
 
 namespace testsupport {
 
@@ -53,7 +52,6 @@ class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
     engine::Log::SetConsoleOutput(false);
-    engine::UnobservedFailures::Take();
     _engine = std::make_unique<engine::Engine>();
     _engine->Scenes().RegisterScene("Test", [] {});
     _engine->Scenes().LoadScene("Test");
@@ -63,7 +61,6 @@ class EngineTest : public ::testing::Test {
   void TearDown() override { _engine.reset(); }
   ~EngineTest() override {
     _engine.reset();
-    engine::UnobservedFailures::Take();
     engine::Log::SetConsoleOutput(true);
   }
 

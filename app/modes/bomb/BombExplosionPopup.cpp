@@ -21,7 +21,7 @@ namespace quelmar {
 
 void BombExplosionPopup::OnCreated() {
   if (auto* popup = GetComponent<CustomUIPopup>()) {
-    _popupRef = popup->WeakSelf<CustomUIPopup>();
+    _popupRef = engine::WeakRef(*popup);
     _showListener = popup->onShowBegin.Subscribe(Scope().Bind([this] { OnPopupShow(); }));
     _hideListener = popup->onHideBegin.Subscribe(Scope().Bind([this] { OnHideCallback(); }));
   }
@@ -44,7 +44,6 @@ void BombExplosionPopup::OnPopupShow() {
 }
 
 engine::Task<void> BombExplosionPopup::PlayVideoAsync() {
-  std::weak_ptr<BombExplosionPopup> self = WeakSelf<BombExplosionPopup>();
   std::shared_ptr<engine::VideoClip> clip;
   try {
     clip = co_await AddressableLoader::LoadAssetAsync<engine::VideoClip>(engine::AssetKey(std::string(VIDEO_ADDRESS)),
@@ -52,18 +51,17 @@ engine::Task<void> BombExplosionPopup::PlayVideoAsync() {
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("BombExplosionPopup: the explosion clip is not loaded: ") + error.what());
   }
-  auto owner = self.lock();
-  if (!owner || owner->IsDestroyed()) co_return;
-  auto player = owner->videoPlayer.lock();
+  if (IsDestroyed()) co_return;
+  auto player = videoPlayer.lock();
   if (!clip || !player) {
-    owner->OfferCloseAfterFailure();
+    OfferCloseAfterFailure();
     co_return;
   }
   player->clip = clip;
   // Each opening subscribes afresh; the previous subscriptions end here and at the hide.
-  owner->_prepared =
+  _prepared =
       player->prepareCompleted.Subscribe(Scope().Bind([this](engine::VideoPlayer& vp) { OnVideoPrepared(vp); }));
-  owner->_failed = player->errorReceived.Subscribe(
+  _failed = player->errorReceived.Subscribe(
       Scope().Bind([this](engine::VideoPlayer&, const std::string&) { OfferCloseAfterFailure(); }));
   player->Prepare();
 }

@@ -93,23 +93,22 @@ void BombGameViewController::Init(const quelmar::SoundConfig& soundConfig) {
 
 engine::Task<void> BombGameViewController::SpawnToy(quelmar::SoundConfig soundConfig) {
   // No catch here: a failing spawn goes to the report of unobserved failures and the mini loading stays.
-  std::weak_ptr<BombGameViewController> self = WeakSelf<BombGameViewController>();
   const std::string address = PathLoadVisual();
-  engine::SceneObject* instance = co_await ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
-      engine::AssetKey(address), AssetTag::GameplayScene, engine::Vec3{0, SPAWN_HEIGHT, 0}, nullptr);
-  auto controller = self.lock();
-  if (!controller) co_return;
+  engine::SceneObject* instance = co_await AssetLoader::KeepFor(
+      Scope().Token(),
+      ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
+          engine::AssetKey(address), AssetTag::GameplayScene, engine::Vec3{0, SPAWN_HEIGHT, 0}, nullptr));
   if (instance == nullptr) throw engine::InvalidOperationError("'" + address + "' gave no object");
   auto* toy = instance->GetComponent<quelmar::ToyController>();
   if (toy == nullptr) throw engine::InvalidOperationError("'" + address + "' has no ToyController");
-  controller->ToyController = toy->WeakSelf<quelmar::ToyController>();
+  ToyController = engine::WeakRef(*toy);
   toy->Init(soundConfig);
   ServiceLocator::Instance().Resolve<SimpleViewController>().HideMiniLoading();
   auto* bomb = dynamic_cast<BombController*>(toy);
-  controller->_bombController = bomb != nullptr ? bomb->WeakSelf<BombController>() : std::weak_ptr<BombController>();
-  controller->_baseScale = instance->GetTransform().localScale.x;
+  _bombController = bomb != nullptr ? engine::WeakRef(*bomb) : std::weak_ptr<BombController>();
+  _baseScale = instance->GetTransform().localScale.x;
   // Script paths start at the view; the bomb lives at the scene's root, so the view links it.
-  if (auto view = controller->ViewRef.lock()) view->Object().AddLinkedObject(instance->Weak().lock());
+  if (auto view = ViewRef.lock()) view->Object().AddLinkedObject(instance->shared_from_this());
 }
 
 void BombGameViewController::RefreshTimeText(int numTime) {

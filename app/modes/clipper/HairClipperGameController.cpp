@@ -77,7 +77,7 @@ void HairClipperGameController::OnCreated() {
     return Scope().Bind([this, step] { (this->*step)(); });
   };
   if (auto* view = GetComponent<engine::View>()) {
-    _viewRef = view->WeakSelf<engine::View>();
+    _viewRef = engine::WeakRef(*view);
     _showListener = view->onShowBegin.Subscribe(handler(&HairClipperGameController::OnShowView));
     _hideListener = view->onHideBegin.Subscribe(handler(&HairClipperGameController::OnHideView));
   }
@@ -113,55 +113,43 @@ void HairClipperGameController::InitData(std::int32_t index) {
   Setup(index);
 }
 
-void HairClipperGameController::Setup(std::int32_t itemIndex) {
-  RunSetup(WeakSelf<HairClipperGameController>(), itemIndex, ++_load).Forget();
-}
+void HairClipperGameController::Setup(std::int32_t itemIndex) { RunSetup(itemIndex, ++_load).Forget(); }
 
-void HairClipperGameController::LoadItem(std::int32_t itemIndex) {
-  RunLoadItem(WeakSelf<HairClipperGameController>(), itemIndex, ++_load).Forget();
-}
+void HairClipperGameController::LoadItem(std::int32_t itemIndex) { RunLoadItem(itemIndex, ++_load).Forget(); }
 
-engine::Task<void> HairClipperGameController::RunSetup(std::weak_ptr<HairClipperGameController> self,
-                                                       std::int32_t itemIndex, std::uint64_t load) {
-  co_await RunLoadItem(self, itemIndex, load);
-  auto controller = self.lock();
-  if (!controller || controller->IsDestroyed()) co_return;
-  if (auto strip = controller->gameplaySelectItemScroller.lock()) {
+engine::Task<void> HairClipperGameController::RunSetup(std::int32_t itemIndex, std::uint64_t load) {
+  co_await RunLoadItem(itemIndex, load);
+  if (IsDestroyed()) co_return;
+  if (auto strip = gameplaySelectItemScroller.lock()) {
     strip->SetData(ModeType::HairClipper, itemIndex).Forget();
   }
 }
 
-engine::Task<void> HairClipperGameController::RunLoadItem(std::weak_ptr<HairClipperGameController> self,
-                                                          std::int32_t itemIndex, std::uint64_t load) {
+engine::Task<void> HairClipperGameController::RunLoadItem(std::int32_t itemIndex, std::uint64_t load) {
   {
-    auto controller = self.lock();
-    if (!controller) co_return;
-    controller->_activeAudioClip = nullptr;
+    _activeAudioClip = nullptr;
     // An index outside the table still plays for the common fallback length.
-    controller->_activeDuration = itemIndex >= 0 && itemIndex < ITEM_COUNT
-                                      ? ItemDurations[static_cast<std::size_t>(itemIndex)]
-                                      : FALLBACK_PLAY_SECONDS;
+    _activeDuration = itemIndex >= 0 && itemIndex < ITEM_COUNT ? ItemDurations[static_cast<std::size_t>(itemIndex)]
+                                                               : FALLBACK_PLAY_SECONDS;
   }
   auto clip =
       co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(SoundAddress(itemIndex), AssetGroup::HairClipper);
   {
-    auto controller = self.lock();
-    if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
-    controller->_activeAudioClip = std::move(clip);
+    if (IsDestroyed() || _load != load) co_return;
+    _activeAudioClip = std::move(clip);
   }
   auto picture =
       co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::HairClipper, itemIndex + 1, AssetGroup::UI_Common);
-  auto controller = self.lock();
-  if (!controller || controller->IsDestroyed() || controller->_load != load) co_return;
-  if (auto image = controller->itemImage.lock()) {
+  if (IsDestroyed() || _load != load) co_return;
+  if (auto image = itemImage.lock()) {
     // A missing picture clears the image rather than leaving the previous item's.
     image->SetSprite(picture, true);
   }
   // A sequence started while the item was loading keeps its stop and cancel buttons.
-  if (controller->_sequenceInProgress) co_return;
-  controller->SetButtonVisible(controller->stopButton, false);
-  controller->SetButtonVisible(controller->startButton, true);
-  controller->SetCancelVisible(false);
+  if (_sequenceInProgress) co_return;
+  SetButtonVisible(stopButton, false);
+  SetButtonVisible(startButton, true);
+  SetCancelVisible(false);
 }
 
 void HairClipperGameController::OnStartClicked() {

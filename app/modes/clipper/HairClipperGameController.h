@@ -119,10 +119,8 @@ class HairClipperGameController : public engine::Component {
 
  private:
   engine::Task<void> PlaySequence();
-  static engine::Task<void> RunSetup(std::weak_ptr<HairClipperGameController> self, std::int32_t itemIndex,
-                                     std::uint64_t load);
-  static engine::Task<void> RunLoadItem(std::weak_ptr<HairClipperGameController> self, std::int32_t itemIndex,
-                                        std::uint64_t load);
+  engine::Task<void> RunSetup(std::int32_t itemIndex, std::uint64_t load);
+  engine::Task<void> RunLoadItem(std::int32_t itemIndex, std::uint64_t load);
   // The countdown, then the first play; throws OperationCanceledError when the countdown is cancelled.
   engine::Task<void> CountdownAndPlay(engine::CancellationToken token, std::int32_t serial);
   void PlayClip(std::int32_t serial, bool loop);

@@ -5,7 +5,7 @@
 namespace quelmar {
 
 void BrokenScreenPopup::OnStart() {
-  if (auto* popup = Object().GetComponent<engine::Popup>()) popupRef = popup->WeakSelf<engine::Popup>();
+  if (auto* popup = Object().GetComponent<engine::Popup>()) popupRef = engine::WeakRef(*popup);
   auto button = closeButton.lock();
   if (!button) return;
   button->AddTrigger(engine::TriggerKind::PointerUp, [weak = popupRef] {

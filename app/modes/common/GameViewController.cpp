@@ -91,7 +91,7 @@ void GameViewController::RegisterOpeningSteps() {
 
 void GameViewController::OnCreated() {
   if (auto* view = GetComponent<engine::View>()) {
-    ViewRef = view->WeakSelf<engine::View>();
+    ViewRef = engine::WeakRef(*view);
     _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
     _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
     if (auto button = backButton.lock()) {
@@ -204,12 +204,12 @@ void GameViewController::Init(const quelmar::SoundConfig& soundConfig) {
 }
 
 engine::Task<void> GameViewController::SpawnToy(quelmar::SoundConfig soundConfig) {
-  std::weak_ptr<GameViewController> self = WeakSelf<GameViewController>();
   const std::string address = PathLoadVisual();
   try {
-    engine::SceneObject* instance = co_await ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
-        engine::AssetKey(address), AssetTag::GameplayScene, engine::Vec3{0, 0, 0}, nullptr);
-    if (self.expired() || IsGoing(*this)) {
+    engine::SceneObject* instance = co_await AssetLoader::KeepFor(
+        Scope().Token(), ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
+                             engine::AssetKey(address), AssetTag::GameplayScene, engine::Vec3{0, 0, 0}, nullptr));
+    if (IsGoing(*this)) {
       // The view went while the visual loaded: nothing would ever release the visual.
       if (instance != nullptr) instance->Destroy();
       co_return;
@@ -219,7 +219,7 @@ engine::Task<void> GameViewController::SpawnToy(quelmar::SoundConfig soundConfig
     Object().AddLinkedObject(instance->shared_from_this());
     auto* toy = instance->GetComponent<quelmar::ToyController>();
     if (toy == nullptr) throw engine::InvalidOperationError("'" + address + "' has no ToyController");
-    ToyController = toy->WeakSelf<quelmar::ToyController>();
+    ToyController = engine::WeakRef(*toy);
     toy->Init(soundConfig);
     ServiceLocator::Instance().Resolve<SimpleViewController>().HideMiniLoading();
   } catch (const std::exception& error) {

@@ -26,7 +26,7 @@ constexpr float MIN_SCROLL_SIZE = 0.01f;
 void BackGroundPopup::OnCreated() {
   if (auto list = scroller.lock()) list->SetDataSource(*this);
   if (auto* popup = GetComponent<engine::Popup>()) {
-    _popupRef = popup->WeakSelf<engine::Popup>();
+    _popupRef = engine::WeakRef(*popup);
     _showListener = popup->onShowBegin.Subscribe(Scope().Bind([this] { OnShow(); }));
     _hideListener = popup->onHideBegin.Subscribe(Scope().Bind([this] { OnHideBegin(); }));
     _hiddenListener = popup->onHidden.Subscribe(Scope().Bind([this] { ShowAdInGameplay(); }));
@@ -53,7 +53,7 @@ void BackGroundPopup::Init(std::int32_t currentBgIndex) {
   for (std::int32_t i = 0; i < BACKGROUND_COUNT; ++i) _data->push_back(BgItemData{i});
   auto& routines = engine::RoutineScheduler::Current();
   if (_scrollToSelectionRoutine.IsValid()) routines.Kill(_scrollToSelectionRoutine);
-  _scrollToSelectionRoutine = routines.Run(ScrollToSelection(WeakSelf<BackGroundPopup>()), Object().Scope().Token());
+  _scrollToSelectionRoutine = routines.Run(ScrollToSelection(), Object().Scope().Token());
 }
 
 bool BackGroundPopup::IsScrollingToSelection() const {
@@ -61,26 +61,19 @@ bool BackGroundPopup::IsScrollingToSelection() const {
          engine::RoutineScheduler::Current().IsRunning(_scrollToSelectionRoutine);
 }
 
-engine::Routine BackGroundPopup::ScrollToSelection(std::weak_ptr<BackGroundPopup> self) {
-  {
-    auto popup = self.lock();
-    if (!popup) co_return;
-    if (auto list = popup->scroller.lock()) list->ReloadData(0.0f);
-  }
+engine::Routine BackGroundPopup::ScrollToSelection() {
+  if (auto list = scroller.lock()) list->ReloadData(0.0f);
   int attempts = 0;
   co_await engine::WaitForOneFrame();
   while (true) {
-    auto popup = self.lock();
-    if (!popup) co_return;
-    auto list = popup->scroller.lock();
+    auto list = scroller.lock();
     // Layout here is immediate; the wait only covers a list that has not been given its size yet.
     if (list && list->ScrollSize() <= MIN_SCROLL_SIZE && ++attempts < MAX_LAYOUT_WAIT_FRAMES) {
-      popup.reset();
       co_await engine::WaitForOneFrame();
       continue;
     }
-    popup->JumpToCurrentRow();
-    popup->_scrollToSelectionRoutine = {};
+    JumpToCurrentRow();
+    _scrollToSelectionRoutine = {};
     co_return;
   }
 }

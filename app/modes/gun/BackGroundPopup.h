@@ -50,7 +50,7 @@ class BackGroundPopup : public engine::Component, public engine::IRecyclingListD
   void OnDestroyed() override;
 
  private:
-  static engine::Routine ScrollToSelection(std::weak_ptr<BackGroundPopup> self);
+  engine::Routine ScrollToSelection();
   void JumpToCurrentRow();
   void OnShow();
   void OnHideBegin();

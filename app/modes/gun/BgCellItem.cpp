@@ -34,14 +34,13 @@ void BgCellItem::SetData(std::int32_t index, std::int32_t selectedIndex) {
   SetSprite().Forget();
 }
 
-engine::Task<void> BgCellItem::SetSprite() { return LoadSprite(WeakSelf<BgCellItem>(), _index); }
+engine::Task<void> BgCellItem::SetSprite() { return LoadSprite(_index); }
 
-engine::Task<void> BgCellItem::LoadSprite(std::weak_ptr<BgCellItem> self, std::int32_t index) {
+engine::Task<void> BgCellItem::LoadSprite(std::int32_t index) {
   auto sprite = co_await AtlasSpriteHelper::GetBackGroundPopup(index);
-  auto item = self.lock();
   // A recycled slot may show another background by now; the older answer is dropped.
-  if (!item || item->_index != index) co_return;
-  if (auto image = item->imageVisual.lock()) image->SetSprite(sprite, image->preserveAspect);
+  if (_index != index) co_return;
+  if (auto image = imageVisual.lock()) image->SetSprite(sprite, image->preserveAspect);
 }
 
 }  // namespace quelmar

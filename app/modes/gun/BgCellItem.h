@@ -31,7 +31,7 @@ class BgCellItem : public engine::Component {
   void OnCreated() override;
 
  private:
-  static engine::Task<void> LoadSprite(std::weak_ptr<BgCellItem> self, std::int32_t index);
+  engine::Task<void> LoadSprite(std::int32_t index);
 
   std::int32_t _index = 0;
 };

@@ -34,9 +34,8 @@ float GunController::AutoFireIntervalOf(GunType type, std::int32_t rate) {
 
 void GunController::OnCreated() {
   _fxInstances.clear();
-  std::weak_ptr<GunController> self = WeakSelf<GunController>();
   _visualHitAction = Scope().Bind([this] { OnVisualHit(); });
-  _timeCounterHandle = engine::RoutineScheduler::Current().Run(EffectSweep(self), Object().Scope().Token());
+  _timeCounterHandle = engine::RoutineScheduler::Current().Run(EffectSweep(), Scope().Token());
 }
 
 void GunController::OnDestroyed() {
@@ -67,24 +66,20 @@ void GunController::Init(const SoundConfig& soundConfig) {
   }
   _isReloading = false;
   _currentAmmo = maxAmmo;
-  PrepareEffects(WeakSelf<GunController>(), soundConfig.id).Forget();
+  PrepareEffects(soundConfig.id).Forget();
 }
 
-engine::Task<void> GunController::PrepareEffects(std::weak_ptr<GunController> self, int id) {
+engine::Task<void> GunController::PrepareEffects(int id) {
   auto flare = co_await AddressableLoader::LoadAssetAsync<engine::SceneTemplate>(std::string(FLARE_TEMPLATE_ADDRESS),
                                                                                  AssetGroup::GunView);
   {
-    auto gun = self.lock();
-    if (!gun) co_return;
-    gun->_flareTemplate = flare;
-    if (flare) gun->_fxPool.emplace(engine::ObjectPool::FromTemplate(flare));
+    _flareTemplate = flare;
+    if (flare) _fxPool.emplace(engine::ObjectPool::FromTemplate(flare));
   }
   const std::string clipAddress = "Assets/SFX/GunSounds/Gun_" + std::to_string(id + 1) + ".wav";
   auto clip = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(clipAddress, AssetGroup::GunView);
-  auto gun = self.lock();
-  if (!gun) co_return;
-  gun->_gunFireAudioClip = clip;
-  if (auto recoil = gun->gunRecoilController.lock()) recoil->SetFireSound(clip);
+  _gunFireAudioClip = clip;
+  if (auto recoil = gunRecoilController.lock()) recoil->SetFireSound(clip);
 }
 
 engine::Task<void> GunController::Play() {
@@ -93,8 +88,7 @@ engine::Task<void> GunController::Play() {
     co_return;
   }
   if (_currentFireMode == FireMode::Burst) {
-    if (!_isFiring)
-      _burstHandle = engine::RoutineScheduler::Current().Run(BurstRoutine(WeakSelf<GunController>()), Object().Weak());
+    if (!_isFiring) _burstHandle = engine::RoutineScheduler::Current().Run(BurstRoutine(), Scope().Token());
     co_return;
   }
   FireOnce(0.0f);
@@ -111,40 +105,31 @@ void GunController::FireOnce(float muzzleFlashDelay01) {
   }
 }
 
-engine::Routine GunController::BurstRoutine(std::weak_ptr<GunController> self) {
-  {
-    auto gun = self.lock();
-    if (!gun) co_return;
-    gun->_isFiring = true;
-  }
+engine::Routine GunController::BurstRoutine() {
+  { _isFiring = true; }
   for (int i = 0;; ++i) {
-    auto gun = self.lock();
-    if (!gun) co_return;
-    if (i >= gun->_burstCount) break;
-    if (gun->_currentAmmo <= 0) {
-      gun->OnOutOfAmmo.Publish();
+    if (i >= _burstCount) break;
+    if (_currentAmmo <= 0) {
+      OnOutOfAmmo.Publish();
       break;
     }
-    gun->_currentAmmo -= 1;
-    gun->OnAmmoChanged.Publish(gun->_currentAmmo, gun->maxAmmo);
-    const float delay = IsBurstStaggeredMuzzleRealityGun(gun->_soundConfig.id) ? 0.5f : 0.0f;
-    if (auto recoil = gun->gunRecoilController.lock()) {
-      recoil->PlayRecoilOnce(gun->_visualHitAction, delay);
+    _currentAmmo -= 1;
+    OnAmmoChanged.Publish(_currentAmmo, maxAmmo);
+    const float delay = IsBurstStaggeredMuzzleRealityGun(_soundConfig.id) ? 0.5f : 0.0f;
+    if (auto recoil = gunRecoilController.lock()) {
+      recoil->PlayRecoilOnce(_visualHitAction, delay);
     } else {
-      gun->OnVisualHit();
+      OnVisualHit();
     }
-    if (gun->_currentAmmo <= 0) {
-      gun->OnOutOfAmmo.Publish();
+    if (_currentAmmo <= 0) {
+      OnOutOfAmmo.Publish();
       break;
     }
-    const float wait = gun->burstDelay;
-    gun.reset();
+    const float wait = burstDelay;
     co_await engine::WaitForSeconds(wait);
   }
-  auto gun = self.lock();
-  if (!gun) co_return;
-  if (auto recoil = gun->gunRecoilController.lock()) recoil->ReturnToIdle();
-  gun->_isFiring = false;
+  if (auto recoil = gunRecoilController.lock()) recoil->ReturnToIdle();
+  _isFiring = false;
 }
 
 void GunController::OnVisualHit() {
@@ -194,24 +179,17 @@ engine::Task<void> GunController::Reload() {
   if (_isReloading || _currentAmmo == maxAmmo) co_return;
   _isReloading = true;
   OnReloadStarted.Publish();
-  _reloadHandle =
-      engine::RoutineScheduler::Current().Run(ReloadRoutine(WeakSelf<GunController>()), Object().Scope().Token());
+  _reloadHandle = engine::RoutineScheduler::Current().Run(ReloadRoutine(), Scope().Token());
 }
 
-engine::Routine GunController::ReloadRoutine(std::weak_ptr<GunController> self) {
+engine::Routine GunController::ReloadRoutine() {
   float wait = 0.0f;
-  {
-    auto gun = self.lock();
-    if (!gun) co_return;
-    wait = gun->_reloadDuration;
-  }
+  { wait = _reloadDuration; }
   co_await engine::WaitForSeconds(wait);
-  auto gun = self.lock();
-  if (!gun) co_return;
-  gun->_isReloading = false;
-  gun->_currentAmmo = gun->maxAmmo;
-  gun->OnReloadComplete.Publish();
-  gun->OnAmmoChanged.Publish(gun->_currentAmmo, gun->maxAmmo);
+  _isReloading = false;
+  _currentAmmo = maxAmmo;
+  OnReloadComplete.Publish();
+  OnAmmoChanged.Publish(_currentAmmo, maxAmmo);
 }
 
 void GunController::ResetPosition() { engine::Tween::Move(Object(), beginTransform, 0.05); }
@@ -223,20 +201,18 @@ engine::SceneObject* GunController::SpawnPooledFx(engine::SceneObject* parent, f
   return &instance;
 }
 
-engine::Routine GunController::EffectSweep(std::weak_ptr<GunController> self) {
+engine::Routine GunController::EffectSweep() {
   co_await engine::WaitForOneFrame();
   while (true) {
     float period = 0.05f;
-    if (auto gun = self.lock()) period = gun->_timeBetween2TimeUpdate;
+    period = _timeBetween2TimeUpdate;
     co_await engine::WaitForSeconds(period);
-    auto gun = self.lock();
-    if (!gun) co_return;
-    if (!gun->IsActiveAndEnabled()) continue;
-    auto& instances = gun->_fxInstances;
+    if (!IsActiveAndEnabled()) continue;
+    auto& instances = _fxInstances;
     for (std::size_t i = instances.size(); i-- > 0;) {
       instances[i].LifeTime -= period;
       if (instances[i].LifeTime > 0.0f) continue;
-      if (auto instance = instances[i].Instance.lock(); instance && gun->_fxPool) gun->_fxPool->Release(*instance);
+      if (auto instance = instances[i].Instance.lock(); instance && _fxPool) _fxPool->Release(*instance);
       instances[i] = instances.back();
       instances.pop_back();
     }

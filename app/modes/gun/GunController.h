@@ -91,10 +91,10 @@ class GunController : public ToyController {
   void OnDestroyed() override;
 
  private:
-  static engine::Routine BurstRoutine(std::weak_ptr<GunController> self);
-  static engine::Routine ReloadRoutine(std::weak_ptr<GunController> self);
-  static engine::Routine EffectSweep(std::weak_ptr<GunController> self);
-  static engine::Task<void> PrepareEffects(std::weak_ptr<GunController> self, int id);
+  engine::Routine BurstRoutine();
+  engine::Routine ReloadRoutine();
+  engine::Routine EffectSweep();
+  engine::Task<void> PrepareEffects(int id);
   void FireOnce(float muzzleFlashDelay01);
   void OnVisualHit();
 

@@ -123,36 +123,31 @@ void GunGameViewController::Init(const quelmar::SoundConfig& soundConfig) {
 }
 
 engine::Task<void> GunGameViewController::SpawnToy(quelmar::SoundConfig soundConfig) {
-  return SpawnGun(WeakSelf<GunGameViewController>(), std::move(soundConfig));
+  return SpawnGun(std::move(soundConfig));
 }
 
-engine::Task<void> GunGameViewController::SpawnGun(std::weak_ptr<GunGameViewController> self,
-                                                   quelmar::SoundConfig soundConfig) {
+engine::Task<void> GunGameViewController::SpawnGun(quelmar::SoundConfig soundConfig) {
   std::string address;
   engine::AssetReference reload;
   {
-    auto view = self.lock();
-    if (!view) co_return;
-    address = view->PathLoadVisual();
-    reload = view->reloadSound;
+    address = PathLoadVisual();
+    reload = reloadSound;
   }
   try {
     auto gunTemplate = co_await AddressableLoader::LoadAssetAsync<engine::SceneTemplate>(address, AssetGroup::GunView);
-    auto view = self.lock();
-    if (!view) co_return;
     if (!gunTemplate) throw engine::InvalidOperationError("no gun template at '" + address + "'");
     engine::SceneObject& instance = gunTemplate->Instantiate(nullptr);
-    view->_gunInstance = instance.Weak();
+    _gunInstance = instance.Weak();
     // The gun lives outside the view's subtree; linking it lets scripts reach it through the view.
-    view->Object().AddLinkedObject(instance.shared_from_this());
+    Object().AddLinkedObject(instance.shared_from_this());
     auto* gun = instance.GetComponent<GunController>();
     if (gun == nullptr) throw engine::InvalidOperationError("the visual '" + address + "' has no GunController");
-    view->ToyController = gun->WeakSelf<quelmar::ToyController>();
+    ToyController = engine::WeakRef(*gun);
     gun->Init(soundConfig);
-    view->_gunController = gun->WeakSelf<GunController>();
-    gun->SetFireMode(view->fireMode);
-    view->SubscribeGunEvents(*gun);
-    view->ShowAmmo(gun->CurrentAmmo(), gun->MaxAmmo());
+    _gunController = engine::WeakRef(*gun);
+    gun->SetFireMode(fireMode);
+    SubscribeGunEvents(*gun);
+    ShowAmmo(gun->CurrentAmmo(), gun->MaxAmmo());
     ServiceLocator::Instance().Resolve<SimpleViewController>().HideMiniLoading();
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("[GunGameViewController] ") + error.what());
@@ -162,7 +157,7 @@ engine::Task<void> GunGameViewController::SpawnGun(std::weak_ptr<GunGameViewCont
   if (!reload.IsSet()) co_return;
   try {
     auto clip = co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(reload, AssetGroup::GunView);
-    if (auto view = self.lock()) view->_reloadClip = clip;
+    _reloadClip = clip;
   } catch (const std::exception& error) {
     engine::Log::Warning(std::string("[GunGameViewController] The reload sound is missing: ") + error.what());
   }
@@ -257,22 +252,14 @@ void GunGameViewController::HandleSelectBackground(const SelectBackground& messa
   preferences.Save();
 }
 
-engine::Task<void> GunGameViewController::RefreshBackground() {
-  return LoadBackground(WeakSelf<GunGameViewController>(), _currentBackgroundIndex);
-}
+engine::Task<void> GunGameViewController::RefreshBackground() { return LoadBackground(_currentBackgroundIndex); }
 
-engine::Task<void> GunGameViewController::LoadBackground(std::weak_ptr<GunGameViewController> self,
-                                                         std::int32_t index) {
+engine::Task<void> GunGameViewController::LoadBackground(std::int32_t index) {
   std::uint64_t request = 0;
-  {
-    auto view = self.lock();
-    if (!view) co_return;
-    request = ++view->_backgroundRequest;
-  }
+  { request = ++_backgroundRequest; }
   auto sprite = co_await AtlasSpriteHelper::GetBackGroundGun(index);
-  auto view = self.lock();
-  if (!view || view->_backgroundRequest != request || !sprite) co_return;
-  if (auto image = view->backgroundImage.lock()) image->SetSprite(sprite, image->preserveAspect);
+  if (_backgroundRequest != request || !sprite) co_return;
+  if (auto image = backgroundImage.lock()) image->SetSprite(sprite, image->preserveAspect);
   engine::Log::Info("[GunGameViewController] Background " + std::to_string(index + 1) + ": " + sprite->Address());
 }
 
@@ -328,6 +315,7 @@ void GunGameViewController::CrackGlass() {
 }
 
 void GunGameViewController::OnReloadStarted() {
+  OverlayUIController::Instance().ShowReloadingUI();
   if (_reloadClip) engine::SoundManager::Instance().PlayOneShot(_reloadClip);
 }
 

@@ -100,8 +100,8 @@ class GunGameViewController : public GameViewController {
  private:
   // Shows the cracked glass afresh.
   void CrackGlass();
-  static engine::Task<void> SpawnGun(std::weak_ptr<GunGameViewController> self, quelmar::SoundConfig soundConfig);
-  static engine::Task<void> LoadBackground(std::weak_ptr<GunGameViewController> self, std::int32_t index);
+  engine::Task<void> SpawnGun(quelmar::SoundConfig soundConfig);
+  engine::Task<void> LoadBackground(std::int32_t index);
   void SubscribeGunEvents(GunController& gun);
   void UnsubscribeGunEvents();
   void ShowAmmo(int current, int max);

@@ -70,7 +70,7 @@ void TaserGameView::RegisterGameViewStep() {
 void TaserGameView::OnCreated() {
   RegisterGameViewStep();
   if (auto* view = GetComponent<engine::View>()) {
-    _viewRef = view->WeakSelf<engine::View>();
+    _viewRef = engine::WeakRef(*view);
     _showListener = view->onShowBegin.Subscribe(Scope().Bind([this] { OnShowView(); }));
     _hideListener = view->onHideBegin.Subscribe(Scope().Bind([this] { OnHideView(); }));
   }
@@ -114,83 +114,71 @@ void TaserGameView::Init(std::int32_t itemIndex) {
   Recharge(false);
 }
 
-engine::Task<void> TaserGameView::Setup(std::int32_t itemIndex) {
-  return RunSetup(WeakSelf<TaserGameView>(), itemIndex);
-}
+engine::Task<void> TaserGameView::Setup(std::int32_t itemIndex) { return RunSetup(itemIndex); }
 
-engine::Task<void> TaserGameView::RunSetup(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex) {
+engine::Task<void> TaserGameView::RunSetup(std::int32_t itemIndex) {
   engine::Task<void> load;
-  {
-    auto taser = self.lock();
-    if (!taser) co_return;
-    load = taser->LoadItem(itemIndex);
-  }
+  { load = LoadItem(itemIndex); }
   co_await load;
-  auto taser = self.lock();
-  if (!taser || taser->IsDestroyed()) co_return;
-  if (auto strip = taser->gameplaySelectItemScroller.lock()) strip->SetData(ModeType::StunGun, itemIndex).Forget();
+  if (IsDestroyed()) co_return;
+  if (auto strip = gameplaySelectItemScroller.lock()) strip->SetData(ModeType::StunGun, itemIndex).Forget();
 }
 
 engine::Task<void> TaserGameView::LoadItem(std::int32_t itemIndex) {
   _activeAudioClip.reset();
-  return RunLoadItem(WeakSelf<TaserGameView>(), itemIndex, ++_loadGeneration);
+  return RunLoadItem(itemIndex, ++_loadGeneration);
 }
 
-engine::Task<void> TaserGameView::RunLoadItem(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex,
-                                              std::uint64_t load) {
+engine::Task<void> TaserGameView::RunLoadItem(std::int32_t itemIndex, std::uint64_t load) {
   auto clip =
       co_await AddressableLoader::LoadAssetAsync<engine::SoundClip>(ZapSoundAddress(itemIndex), AssetGroup::TaserView);
   {
-    auto taser = self.lock();
-    if (!taser || taser->IsDestroyed() || !taser->IsCurrentLoad(load)) co_return;
-    taser->_activeAudioClip = std::move(clip);
+    if (IsDestroyed() || !IsCurrentLoad(load)) co_return;
+    _activeAudioClip = std::move(clip);
   }
   auto sprite =
       co_await AtlasSpriteHelper::GetItemPreviewSprite(ModeType::StunGun, itemIndex + 1, AssetGroup::UI_Common);
   {
-    auto taser = self.lock();
-    if (!taser || taser->IsDestroyed() || !taser->IsCurrentLoad(load)) co_return;
-    for (const auto& weak : taser->itemImages) {
+    if (IsDestroyed() || !IsCurrentLoad(load)) co_return;
+    for (const auto& weak : itemImages) {
       if (auto image = weak.lock()) image->SetSprite(sprite, true);
     }
   }
-  co_await RunSpawnTaser(self, itemIndex, load);
+  co_await RunSpawnTaser(itemIndex, load);
 }
 
 engine::Task<void> TaserGameView::SpawnTaser(std::int32_t itemIndex) {
-  return RunSpawnTaser(WeakSelf<TaserGameView>(), itemIndex, _loadGeneration);
+  return RunSpawnTaser(itemIndex, _loadGeneration);
 }
 
-engine::Task<void> TaserGameView::RunSpawnTaser(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex,
-                                                std::uint64_t load) {
+engine::Task<void> TaserGameView::RunSpawnTaser(std::int32_t itemIndex, std::uint64_t load) {
   try {
     {
-      auto taser = self.lock();
-      if (!taser || taser->IsDestroyed()) co_return;
-      if (engine::SceneObject* old = taser->TaserInstance()) old->Destroy();
-      taser->_taserInstance.reset();
-      taser->_taserController.reset();
+      if (IsDestroyed()) co_return;
+      if (engine::SceneObject* old = TaserInstance()) old->Destroy();
+      _taserInstance.reset();
+      _taserController.reset();
     }
-    engine::SceneObject* instance = co_await ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
-        TemplateAddress(itemIndex), AssetTag::GameplayScene, SPAWN_POSITION, nullptr);
-    auto taser = self.lock();
+    engine::SceneObject* instance = co_await AssetLoader::KeepFor(
+        Scope().Token(), ServiceLocator::Instance().Resolve<AssetLoader>().InstantiateAssetAsyncU(
+                             TemplateAddress(itemIndex), AssetTag::GameplayScene, SPAWN_POSITION, nullptr));
     if (instance == nullptr) co_return;
     // A taser for a view that has gone, hidden or moved on to another item would stay on screen.
-    if (!taser || taser->IsDestroyed() || !taser->IsCurrentLoad(load)) {
+    if (IsDestroyed() || !IsCurrentLoad(load)) {
       instance->Destroy();
       co_return;
     }
-    if (engine::SceneObject* other = taser->TaserInstance(); other != nullptr && other != instance) other->Destroy();
-    taser->_taserInstance = instance->Weak();
+    if (engine::SceneObject* other = TaserInstance(); other != nullptr && other != instance) other->Destroy();
+    _taserInstance = instance->Weak();
     // Scripts reach the spawned taser through the view ("TaserGameView/Taser 3/...").
-    taser->Object().AddLinkedObject(instance->shared_from_this());
+    Object().AddLinkedObject(instance->shared_from_this());
     auto* controller = instance->GetComponent<TaserController>();
     if (controller != nullptr) {
-      taser->_taserController = controller->WeakSelf<TaserController>();
+      _taserController = engine::WeakRef(*controller);
       controller->SetActiveFx(false);
     }
     // Emptied while it was on its way: it stays put away until the recharge.
-    if (taser->_powerValue <= 0.0f) instance->SetActive(false);
+    if (_powerValue <= 0.0f) instance->SetActive(false);
     if (controller == nullptr) {
       engine::Log::Error(std::string(LOG_PREFIX) + "'" + TemplateAddress(itemIndex) + "' has no TaserController");
     }
@@ -203,6 +191,7 @@ void TaserGameView::Recharge(bool showAd) {
   _powerValue = FULL_POWER_SECONDS;
   _tickDelay = 0.0f;
   if (auto panel = rechargePanel.lock()) panel->SetActive(false);
+  if (auto trigger = triggerButton.lock()) trigger->Object().SetActive(true);
   SetHoldUiMinimal(false);
   if (engine::SceneObject* instance = TaserInstance()) instance->SetActive(true);
   if (_adsHelper) _adsHelper->HideStaticAds();
@@ -305,6 +294,8 @@ void TaserGameView::Deplete() {
   engine::HapticsPlayer::Instance().Stop();
   SetHoldUiMinimal(false);
   if (auto panel = rechargePanel.lock()) panel->SetActive(true);
+  // The panel's dim would let the trigger's words show through: an empty taser has no trigger to offer.
+  if (auto trigger = triggerButton.lock()) trigger->Object().SetActive(false);
   if (engine::SceneObject* instance = TaserInstance()) instance->SetActive(false);
   IPelkoBridge* bridge = Bridge();
   if (bridge != nullptr && bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_NATIVE_RECHARGE)) &&

@@ -116,10 +116,9 @@ class TaserGameView : public engine::Component {
   bool IsCurrentLoad(std::uint64_t load) const { return load == _loadGeneration; }
   static IPelkoBridge* Bridge();
 
-  static engine::Task<void> RunSetup(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex);
-  static engine::Task<void> RunLoadItem(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex, std::uint64_t load);
-  static engine::Task<void> RunSpawnTaser(std::weak_ptr<TaserGameView> self, std::int32_t itemIndex,
-                                          std::uint64_t load);
+  engine::Task<void> RunSetup(std::int32_t itemIndex);
+  engine::Task<void> RunLoadItem(std::int32_t itemIndex, std::uint64_t load);
+  engine::Task<void> RunSpawnTaser(std::int32_t itemIndex, std::uint64_t load);
 
   float _powerValue = 0.0f;
   float _tickDelay = 0.0f;

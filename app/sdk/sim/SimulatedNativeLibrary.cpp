@@ -1,6 +1,7 @@
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "engine/ui/UICanvas.h"
 
 namespace quelmar {
 namespace {
@@ -529,23 +531,33 @@ bool SimulatedNativeLibrary::CollapseNative() {
   return true;
 }
 
-std::int32_t SimulatedNativeLibrary::GetNativeAdLayoutHeightPx(std::int32_t adType) {
-  std::int32_t result = 0;
+float SimulatedNativeLibrary::ScaledHeightPx(float referencePx) {
+  return referencePx * engine::UICanvas::ReferenceScale();
+}
+
+float SimulatedNativeLibrary::LayoutHeightOnScreenPx(std::int32_t adType) {
   switch (adType) {
     case 0:
     case 1:
-      result = SMALL_LAYOUT_HEIGHT_PX;
-      break;
+      return ScaledHeightPx(SMALL_LAYOUT_HEIGHT_PX);
     case 2:
     case 6:
-      result = MEDIUM_LAYOUT_HEIGHT_PX;
-      break;
+      return ScaledHeightPx(MEDIUM_LAYOUT_HEIGHT_PX);
     case 3:
-      result = COLLAPSIBLE_LAYOUT_HEIGHT_PX;
-      break;
+      return ScaledHeightPx(COLLAPSIBLE_LAYOUT_HEIGHT_PX);
     default:
-      break;
+      return 0.0f;
   }
+}
+
+float SimulatedNativeLibrary::BottomAdsHeightPx() const {
+  float height = 0.0f;
+  ForEachBottomAd([&](float bandPx, const char*) { height += bandPx; });
+  return height;
+}
+
+std::int32_t SimulatedNativeLibrary::GetNativeAdLayoutHeightPx(std::int32_t adType) {
+  const auto result = static_cast<std::int32_t>(std::lround(LayoutHeightOnScreenPx(adType)));
   RecordCall("GetNativeAdLayoutHeightPx", {{"adType", adType}, {"result", result}});
   return result;
 }

@@ -73,12 +73,24 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   struct Key {};
 
  public:
-  // Layout heights answered by GetNativeAdLayoutHeightPx, in pixels of the 1080 x 2340 screen, by ad type:
-  // 0 the small layout (very small, or a collapsed collapsible), 1 very small, 2 medium, 3 collapsible
-  // expanded, 6 free medium; any other type covers nothing.
+  // Layout heights in pixels of the 1080 x 2340 reference screen, by ad type: 0 the small layout (very
+  // small, or a collapsed collapsible), 1 very small, 2 medium, 3 collapsible expanded, 6 free medium; any
+  // other type covers nothing. The banner is BANNER_HEIGHT_PX tall.
   static constexpr std::int32_t SMALL_LAYOUT_HEIGHT_PX = 180;
   static constexpr std::int32_t MEDIUM_LAYOUT_HEIGHT_PX = 720;
   static constexpr std::int32_t COLLAPSIBLE_LAYOUT_HEIGHT_PX = 540;
+  static constexpr std::int32_t BANNER_HEIGHT_PX = 150;
+  // A height of the reference screen on the current screen, in its pixels: ads are laid out at the screen's
+  // scale (engine::UICanvas::ReferenceScale), as a phone lays them out at its density. What
+  // GetNativeAdLayoutHeightPx answers and what the window paints.
+  static float ScaledHeightPx(float referencePx);
+  static float LayoutHeightOnScreenPx(std::int32_t adType);
+  // Calls band(heightPx, caption) for each ad shown on the bottom edge, from the bottom up.
+  template <typename Band>
+  void ForEachBottomAd(Band&& band) const;
+  // How far up from the bottom edge the ads reach, in screen pixels (0 without ads). A finger there
+  // touches the ad, not the app.
+  float BottomAdsHeightPx() const;
   // How long one torch pulse stays lit.
   static constexpr double TORCH_PULSE_SECONDS = 0.1;
   // Records, torch pulses and vibrations kept for reading; older ones are dropped (the recorder hook sees
@@ -228,5 +240,16 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   std::size_t _torchPulseCount = 0;
   std::deque<SimulatedVibration> _vibrations;
 };
+
+template <typename Band>
+void SimulatedNativeLibrary::ForEachBottomAd(Band&& band) const {
+  if (_screen.banner) band(ScaledHeightPx(BANNER_HEIGHT_PX), "Ad · banner");
+  if (_screen.rect) band(LayoutHeightOnScreenPx(2) * 0.7f, "Ad · rectangle");
+  if (_screen.nativeVerySmall) band(LayoutHeightOnScreenPx(1), "Ad · native");
+  if (_screen.nativeCollapsible) band(LayoutHeightOnScreenPx(3), "Ad · native (collapsible)");
+  if (_screen.nativeMedium) {
+    band(LayoutHeightOnScreenPx(2), _screen.freeMedium ? "Ad · native (free medium)" : "Ad · native (medium)");
+  }
+}
 
 }  // namespace quelmar

@@ -30,7 +30,7 @@ std::string LanguageItemView::CurrentLanguageCodeOrName() {
 void LanguageItemView::OnCreated() {
   auto* button = GetComponent<engine::Button>();
   if (button == nullptr) return;
-  _button = button->WeakSelf<engine::Button>();
+  _button = engine::WeakRef(*button);
   button->AddTrigger(engine::TriggerKind::PointerClick, Scope().Bind([this] { OnClick(); }));
 }
 

@@ -27,7 +27,7 @@ engine::Popup* FindPopup(engine::SceneObject& object) {
 
 void CollectItems(engine::SceneObject& object, std::vector<std::weak_ptr<LanguageItemView>>& items) {
   for (LanguageItemView* item : object.GetComponents<LanguageItemView>()) {
-    items.push_back(item->WeakSelf<LanguageItemView>());
+    items.push_back(engine::WeakRef(*item));
   }
   for (const auto& child : object.Children()) {
     if (!child->IsDestroyed()) CollectItems(*child, items);
@@ -42,7 +42,7 @@ void LocalizationPopup::OnCreated() {
     engine::Log::Error("[LocalizationPopup] No popup on " + Object().Name());
     return;
   }
-  _refPopup = popup->WeakSelf<engine::Popup>();
+  _refPopup = engine::WeakRef(*popup);
 
   // The buttons sit inside this popup: they go when it goes, and a stray press after that does nothing.
   if (auto next = nextButton.lock()) {

@@ -12,7 +12,7 @@ void ProgressTargetLocalize::OnStart() {
     engine::Log::Error("Missing component");
     return;
   }
-  _target = target->WeakSelf<engine::ProgressTarget>();
+  _target = engine::WeakRef(*target);
   target->SetPrefix(engine::LocalizationManager::Translate(_localizedString) + " ");
 }
 

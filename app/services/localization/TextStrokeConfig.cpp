@@ -8,7 +8,7 @@
 namespace quelmar {
 
 void TextStrokeConfig::OnCreated() {
-  if (auto* binding = GetComponent<engine::Localize>()) _title = binding->WeakSelf<engine::Localize>();
+  if (auto* binding = GetComponent<engine::Localize>()) _title = engine::WeakRef(*binding);
   if (!_title.expired() && !key.empty()) SetStroke();
 }
 
@@ -18,12 +18,12 @@ bool TextStrokeConfig::FindLabel() {
   if (!binding || binding->IsDestroyed()) {
     auto* found = GetComponent<engine::Localize>();
     if (found == nullptr) return false;
-    _title = found->WeakSelf<engine::Localize>();
+    _title = engine::WeakRef(*found);
     binding = _title.lock();
   }
   auto* label = binding->Object().GetComponent<engine::Label>();
   if (label == nullptr) return false;
-  _tmpTitle = label->WeakSelf<engine::Label>();
+  _tmpTitle = engine::WeakRef(*label);
   return true;
 }
 

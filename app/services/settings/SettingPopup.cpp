@@ -24,7 +24,7 @@ namespace quelmar {
 
 void SettingPopup::OnCreated() {
   if (auto* popup = Object().GetComponentInChildren<engine::Popup>(true)) {
-    _popupRef = popup->WeakSelf<engine::Popup>();
+    _popupRef = engine::WeakRef(*popup);
     popup->onShowBegin.Subscribe(Scope(), [this] { OnShowCallback(); });
     popup->onHideBegin.Subscribe(Scope(), [this] { OnHideCallback(); });
   }

@@ -77,7 +77,7 @@ class FirstLoadingViewTest : public testsupport::EngineTest {
   FirstLoadingViewTest() : folder(engine::CatalogueFolder::Temporary()) {}
 
   void SetUp() override {
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     engine::LocalizationManager::SetTable(localizationtest::SixLanguages());
     engine::PopupDatabase::Instance().Register(std::string(GameConstants::LANGUAGE_POPUP),
                                                localizationtest::BuildTestLanguagePopup);

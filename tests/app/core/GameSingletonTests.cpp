@@ -48,15 +48,16 @@ TEST_F(GameSingletonTest, CreationComposesServicesAndFixesFrameSettings) {
 // loads one says so while it is created, so the log shows the order of creation.
 TEST(GameSingletonCompositionTest, EveryServiceIsComposedInOrderBetweenTheTwoLogLines) {
   engine::TempDirectory dir;
-  engine::AppStorage::Configure(dir.Path());
   for (const char* name : {"setting.data", "savegame.data", "notification.dat"}) {
     engine::TempDirectory::WriteFile(dir.Path() / name, "{damaged");
   }
-  engine::LocalClock::StartAt(*engine::LocalClock::Parse("2026-03-02T10:00:00"));
   testsupport::LogCapture log;
   {
     engine::Log::SetConsoleOutput(false);
-    engine::Engine engine;
+    engine::EngineOptions options;
+    options.dataDirectory = dir.Path();
+    engine::Engine engine(std::move(options));
+    engine::LocalClock::StartAt(*engine::LocalClock::Parse("2026-03-02T10:00:00"));
     content::RegisterLaunchScene(engine.Scenes());
     engine.Scenes().LoadScene(std::string(content::LAUNCH_SCENE_NAME));
 
@@ -73,7 +74,6 @@ TEST(GameSingletonCompositionTest, EveryServiceIsComposedInOrderBetweenTheTwoLog
     engine.Scenes().DestroyAll();
   }
   engine::Log::SetConsoleOutput(true);
-  engine::LocalClock::UseSystemTime();
 
   std::vector<std::string> expected = {
       "Begin InitServices 11111111",

@@ -18,7 +18,7 @@ namespace {
 class LoadingSceneControllerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    engine::AppStorage::Configure(data.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), data.Path());
     quelmar::GameSingleton::SetBridgeFactory([bridge = bridge] { return bridge; });
     engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
 

@@ -166,7 +166,6 @@ TEST_F(StripFontTest, CellsMadeBeforeAnotherModesMaterialArrivesAreReusedAsTheyA
 }
 
 TEST_F(StripTest, AMaterialThatFailsToLoadLeavesTheListUnloadedAndIsReportedAsUnobserved) {
-  engine::UnobservedFailures::Take();
   Fill(static_cast<ModeType>(7), 0);
   EXPECT_EQ(strip->Data()->size(), 10u);
   EXPECT_EQ(List().NumberOfCells(), 0);

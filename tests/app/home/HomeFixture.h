@@ -81,7 +81,7 @@ class HomeTest : public testsupport::EngineTest {
   HomeTest() : assets(engine::CatalogueFolder::Temporary("quelmar-home")) {}
 
   void SetUp() override {
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     ASSERT_TRUE(content::Translations::Load());
 
     AddPreviewAtlases(assets);

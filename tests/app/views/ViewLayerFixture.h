@@ -23,7 +23,7 @@ class ViewLayerTest : public PopupLayerTest {
  protected:
   void SetUp() override {
     PopupLayerTest::SetUp();
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     quelmar::GameSingleton::SetBridgeFactory([shared = bridge] { return shared; });
     engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();
     controller = &quelmar::ServiceLocator::Instance().Resolve<quelmar::SimpleViewController>();

@@ -115,7 +115,7 @@ TEST_F(LaunchPopupsTest, ThePopupTextsAreTranslated) {
 
 TEST_F(LaunchPopupsTest, TheLostConnectionPopupsButtonOpensTheConnectionSettings) {
   engine::TempDirectory data;
-  engine::AppStorage::Configure(data.Path());
+  engine::AppStorage::OpenIn(engine::Engine::Current(), data.Path());
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
   quelmar::GameSingleton::SetBridgeFactory([bridge] { return bridge; });
   engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>();

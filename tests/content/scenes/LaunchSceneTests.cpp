@@ -43,7 +43,7 @@ class LaunchSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     if (content::DefaultAssetFolder().empty()) GTEST_SKIP() << "no generated asset folder";
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     engine::AssetCatalogue::SetCurrent(std::make_shared<engine::AssetCatalogue>());
 
     sim = quelmar::SimulatedNativeLibrary::Create(Eng());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "content/localization/Translations.h"
 #include "content/popups/BackgroundPopupTemplate.h"
 #include "content/popups/BombExplosionPopupTemplate.h"
+#include "content/popups/SettingPopupTemplate.h"
 #include "content/views/BombGameViewTemplate.h"
 #include "content/views/GunGameViewTemplate.h"
 #include "content/views/HairClipperGameViewTemplate.h"
@@ -21,6 +23,7 @@
 #include "content/views/TemplateChecks.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/render/TextRasterizer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -103,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTextsTest,
                                            Screen{"TaserGameView", content::BuildTaserGameView},
                                            Screen{"HairClipperGameView", content::BuildHairClipperGameView},
                                            Screen{"BombGameView", content::BuildBombGameView},
-                                           Screen{"BombExplosionPopup", content::BuildBombExplosionPopup}),
+                                           Screen{"BombExplosionPopup", content::BuildBombExplosionPopup},
+                                           Screen{"SettingPopup",
+                                                  [](engine::SceneObject& root) {
+                                                    content::BuildSettingPopup(root,
+                                                                               content::AppLinksConfig::Default());
+                                                  }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A width estimate of text in a bold face: most letters are a little over half the size wide.
@@ -141,7 +149,9 @@ TEST_P(GameScreenTextsTest, InEveryLanguageEachWordFitsItsBoxAndTheLinesFitItsHe
       auto* binding = object.GetComponent<engine::Localize>();
       if (binding == nullptr || binding->Term().empty() || !object.ActiveInHierarchy()) return;
       const engine::Rect box = engine::RectTransform::Of(object)->CanvasRect();
-      const float letter = label.fontSize * LETTER_WIDTH_EM;
+      // A label may shrink to its floor to fit; the estimate holds at that size.
+      const float fontSize = label.minFontSize > 0 ? label.minFontSize : label.fontSize;
+      const float letter = fontSize * LETTER_WIDTH_EM;
       float lines = 1;
       float line = 0;
       for (const std::string& word : Words(label.text)) {
@@ -156,9 +166,50 @@ TEST_P(GameScreenTextsTest, InEveryLanguageEachWordFitsItsBoxAndTheLinesFitItsHe
           line = needed;
         }
       }
-      EXPECT_LE(lines * label.fontSize * LINE_HEIGHT_EM, box.height + 1.0f)
+      EXPECT_LE(lines * fontSize * LINE_HEIGHT_EM, box.height + 1.0f)
           << language << ": \"" << label.text << "\" needs " << lines << " lines in " << templatetest::PathOf(object)
           << " (" << box.width << " x " << box.height << ")";
+    });
+  }
+}
+
+// The faces the languages' font materials draw with, and their outline (a fifth of the material's
+// distance-field padding, a sixth of the size per unit).
+std::string FaceFor(std::string_view language) {
+  return language == "hi" ? "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"
+                          : "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+}
+constexpr float OUTLINE_WIDTH = 0.2f;
+// The smallest a label's words may be drawn on the 1080-wide canvas and still be read on a phone.
+constexpr float READABLE_SIZE = 28.0f;
+
+TEST_P(GameScreenTextsTest, InEveryLanguageEachLabelIsDrawnWithinItsBoxAtAReadableSize) {
+  if (auto* button = roots.front()->FindDescendant("hidePopupButton")) button->SetActive(true);
+  render::TextRasterizer text;
+  for (std::string_view language : content::Translations::LANGUAGE_CODES) {
+    engine::LocalizationManager::SetCurrentLanguageCode(std::string(language));
+    EachLabel([&](engine::SceneObject& object, engine::Label& label) {
+      auto* binding = object.GetComponent<engine::Localize>();
+      if (binding == nullptr || binding->Term().empty() || !object.ActiveInHierarchy()) return;
+      // Measured as the window draws it at one pixel a canvas unit.
+      const engine::Rect box = engine::RectTransform::Of(object)->CanvasRect();
+      render::TextStyle style;
+      style.fontFile = FaceFor(language);
+      ASSERT_TRUE(text.CanOpen(style.fontFile, 32)) << style.fontFile;
+      style.pixelSize = static_cast<int>(std::lround(label.fontSize));
+      style.outlinePixels = static_cast<int>(std::lround(OUTLINE_WIDTH * label.fontSize / 6.0f));
+      const float floor = label.minFontSize > 0 ? label.minFontSize : label.fontSize;
+      const int width = static_cast<int>(box.width);
+      const int height = static_cast<int>(box.height);
+      const int size = text.FitPixelSize(label.text, style, width, height, static_cast<int>(std::lround(floor)));
+      render::TextStyle drawn = style;
+      drawn.outlinePixels = style.outlinePixels * size / style.pixelSize;
+      drawn.pixelSize = size;
+      EXPECT_TRUE(text.Fits(label.text, drawn, width, height))
+          << language << ": \"" << label.text << "\" spills out of " << templatetest::PathOf(object) << " ("
+          << box.width << " x " << box.height << ") even at " << size;
+      EXPECT_GE(static_cast<float>(size), READABLE_SIZE)
+          << language << ": \"" << label.text << "\" in " << templatetest::PathOf(object) << " is drawn at " << size;
     });
   }
 }

@@ -1,6 +1,7 @@
-// The four game views on every screen shape the app must suit: each control lies wholly on the screen,
-// above the in-game banner and native ad (sized in screen pixels, as the desktop library paints them),
-// and no control lies over another; the bomb stays clear of its title, its tutorial and its controls.
+// The four game views on every screen shape and window size the app must suit: each control lies wholly on
+// the screen, above the in-game banner and native ad (sized in screen pixels at the screen's scale, as the
+// desktop library paints them), and no control lies over another; the bomb stays clear of its title, its
+// tutorial and its controls.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/OverlayPainter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -108,7 +108,8 @@ class GameViewLayoutTest : public testsupport::EngineTest,
 
   // The banner and the small native ad stand on the bottom edge while a game view shows.
   static float AdTop() {
-    return (desktop::OverlayPainter::BANNER_HEIGHT + quelmar::SimulatedNativeLibrary::SMALL_LAYOUT_HEIGHT_PX) *
+    using Library = quelmar::SimulatedNativeLibrary;
+    return (Library::ScaledHeightPx(Library::BANNER_HEIGHT_PX) + Library::LayoutHeightOnScreenPx(1)) *
            engine::UICanvas::UnitsPerPixel();
   }
 
@@ -164,6 +165,22 @@ TEST_P(GameViewLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
   templatetest::ExpectInside(*panel, bomb);
 }
 
+TEST_P(GameViewLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) {
+  if (std::string(std::get<0>(GetParam()).name) != "HairClipperGameView")
+    GTEST_SKIP() << "only the clipper counts down";
+  engine::SceneObject* countdown = root->FindDescendant("countdownGroup");
+  engine::SceneObject* clipper = root->FindDescendant("clipperBuzz");
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_NE(clipper, nullptr);
+  countdown->SetActive(true);
+  RunFrames(1);
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  const engine::Rect box = RectOf(*countdown);
+  EXPECT_TRUE(box.x >= -0.5f && box.XMax() <= canvas.XMax() + 0.5f && box.YMax() <= canvas.YMax() + 0.5f) << Text(box);
+  EXPECT_FALSE(Overlap(box, RectOf(*clipper)))
+      << "the countdown " << Text(box) << " hides the clipper " << Text(RectOf(*clipper));
+}
+
 const View GUN{"GunGameView", content::BuildGunGameView, {}};
 const View TASER{"TaserGameView", content::BuildTaserGameView, {}};
 // The delay countdown's cancel button shows with the rows under it.
@@ -173,8 +190,10 @@ const View BOMB{"BombGameView", content::BuildBombGameView, {}};
 INSTANTIATE_TEST_SUITE_P(Shapes, GameViewLayoutTest,
                          ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB),
                                             ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340},
-                                                              Screen{1768, 2208}, Screen{1080, 2400},
-                                                              Screen{832, 2268})),
+                                                              Screen{1768, 2208}, Screen{1080, 2400}, Screen{832, 2268},
+                                                              // Windows and phone browsers, smallest to largest.
+                                                              Screen{360, 640}, Screen{450, 975}, Screen{540, 1170},
+                                                              Screen{1170, 2532}, Screen{1440, 3200})),
                          [](const auto& info) {
                            const Screen& screen = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +

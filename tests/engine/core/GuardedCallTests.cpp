@@ -37,12 +37,11 @@ TEST_F(GuardedCallTest, CodeThatReturnsLogsNothingAndNeverBuildsItsContext) {
 }
 
 TEST_F(GuardedCallTest, TheAppsLogFollowsItsErrorSwitchAndTheEnginesDoesNot) {
-  engine::Log::enableLogError = false;
+  engine::Log::SetSwitches({true, true, false});
   GuardedCall(
       "App step", [] { throw std::runtime_error("x"); }, FailureLog::App);
   GuardedCall(
       "Engine step", [] { throw std::runtime_error("y"); }, FailureLog::Engine);
-  engine::Log::enableLogError = true;
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Engine step failed: y"}));
 }
 

@@ -124,6 +124,31 @@ TEST_F(InputSystemTest, TapOnAnObjectGoesToItsCentre) {
   EXPECT_EQ(probe.clicks, 1);
 }
 
+TEST_F(InputSystemTest, AFingerOnWhatCoversTheAppReachesNothingOfItsButElsewhereItDoes) {
+  // A band over the bottom 300 canvas units, as the native library's ads lie over the app.
+  Button& covered = MakeButton("UnderTheAd", {0, 0, 1080, 800});
+  ButtonProbe probe(covered);
+  int fingersDown = 0;
+  auto downs = input.onFingerDown.Subscribe([&](const engine::Finger&) { ++fingersDown; });
+  input.coveredAt = [](Vec2 window) { return window.y >= engine::UICanvas::CanvasToScreen({0, 300}).y; };
+
+  EXPECT_TRUE(input.IsCovered(At({540, 100})));
+  input.PostPointerDown(0, At({540, 100}));
+  input.PostPointerMove(0, At({540, 450}));
+  input.PostPointerUp(0, At({540, 450}));
+  RunFrames(1);
+  EXPECT_EQ(probe.downs, 0);
+  EXPECT_EQ(probe.clicks, 0);
+  EXPECT_EQ(fingersDown, 0) << "gestures do not see it either";
+  EXPECT_EQ(input.FingersDown(), 0u);
+
+  EXPECT_FALSE(input.IsCovered(At({540, 450})));
+  EXPECT_TRUE(input.PostTap(covered.Object())) << "its centre (540, 400) is clear of the band";
+  RunFrames(1);
+  EXPECT_EQ(probe.clicks, 1);
+  EXPECT_EQ(fingersDown, 1);
+}
+
 // A list that scrolls; its cells are buttons.
 class ButtonCells : public engine::Component, public engine::IRecyclingListDataSource {
  public:

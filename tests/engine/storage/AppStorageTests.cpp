@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+
+#include "engine/loop/Engine.h"
 
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempDirectory.h"
@@ -23,10 +26,11 @@ class AppStorageTest : public testing::Test {
 
   TempDirectory temp;
   std::filesystem::path dataDir = temp.Path() / "data";
+  Engine engine;
 };
 
 // Kills during saves leave ".NAME.PID-N.tmp" behind; each launch removes those that are clearly dead.
-TEST_F(AppStorageTest, ConfigureRemovesOnlyOldTempFilesOfOtherProcessesInTheDataDirectory) {
+TEST_F(AppStorageTest, OpeningRemovesOnlyOldTempFilesOfOtherProcessesInTheDataDirectory) {
   std::filesystem::create_directories(dataDir / "sub");
   const std::string self = std::to_string(::getpid());
   const std::string other = std::to_string(::getpid() + 100000);
@@ -40,7 +44,7 @@ TEST_F(AppStorageTest, ConfigureRemovesOnlyOldTempFilesOfOtherProcessesInTheData
   WriteAged(temp.Path() / (".slot.json." + other + "-0.tmp"), 2h);      // beside it
   LogCapture log;
 
-  AppStorage::Configure(dataDir);
+  AppStorage::OpenIn(engine, dataDir);
 
   EXPECT_EQ(TempDirectory::List(dataDir),
             (std::set<std::string>{".analytic.data." + other + "-18.tmp", ".preferences.json." + self + "-3.tmp",
@@ -51,10 +55,27 @@ TEST_F(AppStorageTest, ConfigureRemovesOnlyOldTempFilesOfOtherProcessesInTheData
   EXPECT_NE(log.OnlyLine().find("Removed 2 temp files"), std::string::npos) << log.OnlyLine();
 }
 
-TEST_F(AppStorageTest, ConfigureSaysNothingWhenThereIsNoStaleTempFile) {
+TEST_F(AppStorageTest, OpeningSaysNothingWhenThereIsNoStaleTempFile) {
   LogCapture log;
-  AppStorage::Configure(dataDir);
+  AppStorage::OpenIn(engine, dataDir);
   EXPECT_TRUE(log.Records().empty()) << log.OnlyLine();
+}
+
+// The program chooses the directory once, for its engine; every engine keeps its own.
+TEST_F(AppStorageTest, AnEngineOpensTheDataDirectoryItWasMadeWith) {
+  EngineOptions options;
+  options.dataDirectory = dataDir;
+  LogCapture log;
+  {
+    Engine app(std::move(options));
+    AppStorage::Preferences().SetInt("launches", 3);
+    AppStorage::Preferences().Save();
+    EXPECT_EQ(AppStorage::DataDirectory(), dataDir);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "preferences.json"));
+  EXPECT_TRUE(log.Records().empty()) << log.OnlyLine();
+  EXPECT_EQ(&AppStorage::Current(), &engine.Subsystem<AppStorage>()) << "the older engine is current again";
+  EXPECT_NE(AppStorage::DataDirectory(), dataDir);
 }
 
 }  // namespace

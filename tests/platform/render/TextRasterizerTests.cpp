@@ -104,3 +104,31 @@ TEST(TextRasterizerTest, DevanagariIsShapedIntoFewerGlyphsThanLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextRasterizerTest, TextTooWideForItsBoxShrinksToTheLargestSizeThatFitsAndNoFurtherThanTheFloor) {
+  TextRasterizer text;
+  TextStyle style = Style();
+  style.pixelSize = 40;
+  const int wide = text.Measure("Configurações", style, 10000).width;
+  ASSERT_GT(wide, 0);
+  // A box a fifth narrower than the word at 40 px: a smaller size fits, one pixel more does not.
+  const int box = wide * 4 / 5;
+  const int fitted = text.FitPixelSize("Configurações", style, box, 200, 20);
+  EXPECT_LT(fitted, 40);
+  EXPECT_GT(fitted, 20);
+  TextStyle at = style;
+  at.pixelSize = fitted;
+  EXPECT_TRUE(text.Fits("Configurações", at, box, 200));
+  at.pixelSize = fitted + 1;
+  EXPECT_FALSE(text.Fits("Configurações", at, box, 200));
+  // Text that fits keeps its size; text that cannot fit even at the floor gets the floor.
+  EXPECT_EQ(text.FitPixelSize("Configurações", style, wide + 4, 200, 20), 40);
+  EXPECT_EQ(text.FitPixelSize("Configurações", style, wide / 4, 200, 30), 30);
+  // Two words that wrap fit as two lines only where the box is tall enough for both.
+  EXPECT_TRUE(text.Fits("Política de Privacidade", style, wide, 200));
+  EXPECT_FALSE(text.Fits("Política de Privacidade", style, wide, 60));
+}
+
+}  // namespace

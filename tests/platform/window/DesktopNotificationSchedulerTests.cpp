@@ -32,10 +32,9 @@ engine::Notification Reminder(const char* title, const char* fireTime) {
 class DesktopNotificationSchedulerTest : public testsupport::EngineTest {
  protected:
   DesktopNotificationSchedulerTest() {
-    engine::AppStorage::Configure(dir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dir.Path());
     LocalClock::StartAt(At("2026-03-02T10:00:00"));
   }
-  ~DesktopNotificationSchedulerTest() override { LocalClock::UseSystemTime(); }
 
   std::unique_ptr<DesktopNotificationScheduler> Make() {
     return std::make_unique<DesktopNotificationScheduler>(

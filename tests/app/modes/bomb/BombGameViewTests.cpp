@@ -98,7 +98,6 @@ class BombGameViewTest : public ::testing::Test {
     fs::remove_all(_data, error);
     if (!_assets.empty()) fs::remove_all(_assets, error);
     unsetenv(std::string(content::ASSET_DIR_VARIABLE).c_str());
-    engine::UnobservedFailures::Take();
     engine::Log::SetConsoleOutput(true);
   }
 

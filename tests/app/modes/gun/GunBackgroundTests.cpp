@@ -104,7 +104,7 @@ TEST_F(GunBackgroundTest, TheChosenBackgroundIsWrittenToDiskAndComesBackAfterARe
   RunFrames(1);
 
   // The next launch: the preferences are read back from the data directory, the view is made anew.
-  engine::AppStorage::Configure(dataDir.Path());
+  engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
   gunView = &AddView("GunGameView", content::BuildGunGameView);
   controller = gunView->Object().GetComponent<quelmar::GunGameViewController>();
   ASSERT_NE(controller, nullptr);

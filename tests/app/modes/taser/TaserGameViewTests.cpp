@@ -503,7 +503,6 @@ TEST_F(TaserTest, ATaserArrivingAfterTheViewHidOrAfterALaterSwitchIsNotLeftOnScr
 }
 
 TEST_F(TaserTest, AZapSoundThatFailsToLoadLeavesTheTaserSilentAndIsReported) {
-  engine::UnobservedFailures::Take();
   const auto* step = quelmar::GameViewInitializers::Find(ModeType::StunGun);
   (*step)(*view, SelectItemCellData{11, ModeType::StunGun, 11});
   view->Show();

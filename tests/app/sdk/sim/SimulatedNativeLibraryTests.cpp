@@ -416,6 +416,31 @@ TEST_F(SimulatedNativeLibraryTest, LayoutHeightsCoverMoreForTheMediumKind) {
   EXPECT_EQ(sim->GetNativeAdLayoutHeightPx(42), 0);
 }
 
+TEST_F(SimulatedNativeLibraryTest, LayoutHeightsFollowTheScreensScale) {
+  struct Case {
+    int width, height;
+    std::int32_t small, medium;
+  };
+  // The scale at which the 1080 x 2340 screen fits: the width's on tall screens, the height's on wide ones.
+  for (const Case& c : {Case{1080, 2340, 180, 720}, Case{540, 1170, 90, 360}, Case{1170, 2532, 195, 779},
+                        Case{1440, 3200, 240, 960}, Case{1768, 2208, 170, 679}, Case{360, 640, 49, 197}}) {
+    Eng().SetScreenSize(c.width, c.height);
+    EXPECT_EQ(sim->GetNativeAdLayoutHeightPx(0), c.small) << c.width << "x" << c.height;
+    EXPECT_EQ(sim->GetNativeAdLayoutHeightPx(2), c.medium) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(SimulatedNativeLibraryTest, TheBottomAdsReachAsHighAsTheirBandsTogether) {
+  Eng().SetScreenSize(540, 1170);
+  EXPECT_EQ(sim->BottomAdsHeightPx(), 0.0f);
+  sim->ShowBanner();
+  sim->ShowNativeAdVerySmall(1);
+  EXPECT_FLOAT_EQ(sim->BottomAdsHeightPx(),
+                  (SimulatedNativeLibrary::BANNER_HEIGHT_PX + SimulatedNativeLibrary::SMALL_LAYOUT_HEIGHT_PX) * 0.5f);
+  sim->HideAllBannerAds();
+  EXPECT_FLOAT_EQ(sim->BottomAdsHeightPx(), SimulatedNativeLibrary::SMALL_LAYOUT_HEIGHT_PX * 0.5f);
+}
+
 // --- Device ---------------------------------------------------------------------------------------------
 
 TEST_F(SimulatedNativeLibraryTest, ConnectivityChangesAreReportedOnlyWhenTheyChange) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/core/GameSingleton.h"
 #include "app/core/ModeType.h"
@@ -317,8 +318,9 @@ class AnalyticLaunchesTest : public ::testing::Test {
   void Launch() {
     _engine.reset();
     bridge->Clear();
-    engine::AppStorage::Configure(dataDir.Path());
-    _engine = std::make_unique<engine::Engine>();
+    engine::EngineOptions options;
+    options.dataDirectory = dataDir.Path();
+    _engine = std::make_unique<engine::Engine>(std::move(options));
     quelmar::GameSingleton::SetBridgeFactory([this] { return bridge; });
     _engine->Scenes().RegisterScene(
         "Launch", [] { engine::SceneObject::Create("GameSingleton").AddComponent<quelmar::GameSingleton>(); });

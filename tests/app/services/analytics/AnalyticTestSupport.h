@@ -43,7 +43,7 @@ struct ManualCalendar {
 class AnalyticsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     Compose();
   }
 

@@ -69,7 +69,7 @@ inline void BuildTestLanguagePopup(engine::SceneObject& root) {
 class LocalizationTest : public sdktest::SdkTest {
  protected:
   void SetUp() override {
-    engine::AppStorage::Configure(dataDir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dataDir.Path());
     engine::LocalizationManager::SetTable(SixLanguages());
     engine::PopupDatabase::Instance().Register("LanguagePopup", BuildTestLanguagePopup);
     sdktest::SdkTest::SetUp();

@@ -27,7 +27,7 @@ std::int64_t At(const char* text) { return *LocalClock::Parse(text); }
 class AndroidNotificationHelperTest : public testsupport::EngineTest {
  protected:
   AndroidNotificationHelperTest() {
-    engine::AppStorage::Configure(dir.Path());
+    engine::AppStorage::OpenIn(engine::Engine::Current(), dir.Path());
     engine::Notifications::SetScheduler(scheduler);
     engine::Notifications::SetRecorder([this](const engine::NotificationRecord& record) { records.push_back(record); });
     engine::TranslationTable table;
@@ -40,7 +40,6 @@ class AndroidNotificationHelperTest : public testsupport::EngineTest {
     engine::LocalizationManager::SetCurrentLanguageCode("en-US");
     LocalClock::StartAt(At("2026-03-02T10:00:00"));
   }
-  ~AndroidNotificationHelperTest() override { LocalClock::UseSystemTime(); }
 
   std::vector<engine::NotificationRecord> Sends() const {
     std::vector<engine::NotificationRecord> sends;

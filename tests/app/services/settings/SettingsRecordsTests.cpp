@@ -23,7 +23,7 @@ using quelmar::UseGunEvent;
 
 class SettingsRecordsTest : public testsupport::EngineTest {
  protected:
-  SettingsRecordsTest() { engine::AppStorage::Configure(dir.Path()); }
+  SettingsRecordsTest() { engine::AppStorage::OpenIn(engine::Engine::Current(), dir.Path()); }
 
   json Stored(const char* name) const { return json::parse(engine::TempDirectory::ReadFile(dir.Path() / name)); }
   void Write(const char* name, const std::string& bytes) const {
