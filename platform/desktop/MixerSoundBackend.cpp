@@ -63,6 +63,10 @@ Mix_Chunk* MixerSoundBackend::Decoded(const std::string& file) {
 
 namespace {
 
+// The sample rates a sound file may have.
+constexpr std::uint64_t MIN_RATE = 4000;
+constexpr std::uint64_t MAX_RATE = 192000;
+
 std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
          (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
@@ -74,14 +78,37 @@ std::string WavProblem(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     return "not a WAV file";
   }
+  std::uint64_t channels = 0;
+  std::uint64_t rate = 0;
+  std::uint64_t bits = 0;
+  std::uint64_t dataBytes = 0;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
     const std::uint64_t length = LittleEndian32(bytes, at + 4);
     const std::uint64_t left = bytes.size() - (at + 8);
     if (length > left) {
-      return "its \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) + "\" chunk claims " +
-             std::to_string(length) + " bytes, of " + std::to_string(left) + " left in the file";
+      return "its \"" + id + "\" chunk claims " + std::to_string(length) + " bytes, of " + std::to_string(left) +
+             " left in the file";
+    }
+    if (id == "fmt " && length >= 16) {
+      channels = bytes[at + 10] | (bytes[at + 11] << 8);
+      rate = LittleEndian32(bytes, at + 12);
+      bits = bytes[at + 22] | (bytes[at + 23] << 8);
+    } else if (id == "data") {
+      dataBytes += length;
     }
     at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
+  }
+  // The mixer converts to its own rate and format: a rate of 1 Hz would make every byte 44100.
+  if (channels < 1 || channels > 8 || rate < MIN_RATE || rate > MAX_RATE ||
+      (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    return "its format (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz, " +
+           std::to_string(bits) + " bits) is not one a sound has";
+  }
+  const std::uint64_t frames = dataBytes / (channels * (bits / 8));
+  const std::uint64_t converted = frames * MixerSoundBackend::FREQUENCY / rate * MixerSoundBackend::CHANNELS * 2;
+  if (converted > MixerSoundBackend::MAX_SOUND_BYTES * 4) {
+    return "its " + std::to_string(frames) + " frames at " + std::to_string(rate) + " Hz make more than a sound may be";
   }
   return {};
 }

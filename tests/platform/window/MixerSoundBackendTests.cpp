@@ -122,6 +122,13 @@ TEST_F(MixerSoundBackendTest, AFileWhoseChunksClaimMoreThanItHoldsIsRefusedBefor
             nullptr);
   EXPECT_NE(error.find("\"data\" chunk claims 3890516085 bytes"), std::string::npos) << error;
 
+  // The mixer converts to 44.1 kHz: a file of 1 Hz would turn each of its bytes into 44,100.
+  std::string slow = wav;
+  const std::size_t format = slow.find("fmt ");
+  for (int i = 0; i < 4; ++i) slow[format + 12 + i] = i == 0 ? '\x01' : '\0';
+  EXPECT_EQ(MixerSoundBackend::Decode(SDL_RWFromConstMem(slow.data(), static_cast<int>(slow.size())), error), nullptr);
+  EXPECT_NE(error.find("1 Hz"), std::string::npos) << error;
+
   const std::string notWav = "OggS" + wav.substr(4);
   EXPECT_EQ(MixerSoundBackend::Decode(SDL_RWFromConstMem(notWav.data(), static_cast<int>(notWav.size())), error),
             nullptr);
