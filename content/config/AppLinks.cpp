@@ -36,7 +36,7 @@ AppLinksResult AppLinksConfig::Load(const std::filesystem::path& path) {
   if (!file) return Failure(path, "cannot be read");
   std::ostringstream text;
   text << file.rdbuf();
-  return Parse(text.view(), path);
+  return Parse(text.str(), path);
 }
 
 AppLinksResult AppLinksConfig::Parse(std::string_view text, const std::filesystem::path& path) {

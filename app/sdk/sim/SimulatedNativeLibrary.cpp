@@ -44,7 +44,7 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string& er
   }
   std::ostringstream text;
   text << file.rdbuf();
-  return std::move(text).str();
+  return text.str();
 }
 
 // The JSON of the text of the file at `path`, or the reason it has none.

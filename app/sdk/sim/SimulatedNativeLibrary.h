@@ -95,7 +95,7 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   static constexpr double TORCH_PULSE_SECONDS = 0.1;
   // Records, torch pulses and vibrations kept for reading; older ones are dropped (the recorder hook sees
   // them all).
-  static constexpr std::size_t MAX_KEPT_RECORDS = 4096;
+  static constexpr std::size_t MAX_KEPT_RECORDS = 256;
   static constexpr std::size_t MAX_KEPT_PULSES = 1024;
 
   // Creates a library that advances with `engine`'s frames and posts to its callback queue.

@@ -161,12 +161,35 @@ TEST_F(RetainedDrawListTest, ParentMovesReachChildrenEvenWhileTheyWereInactive) 
   EXPECT_EQ(Element(elements, *left).canvasRect.x, 150.0f);
 }
 
-TEST_F(RetainedDrawListTest, ANewObjectRebuildsAndRepaintsEverything) {
+TEST_F(RetainedDrawListTest, ANewObjectRebuildsAndRepaintsOnlyWhereItIs) {
   Tile("Third", {400, 600});
   const auto& elements = list.Update(Eng().Scenes());
   EXPECT_EQ(list.RebuildCount(), 2u);
-  EXPECT_TRUE(list.FullDamage());
   EXPECT_EQ(elements.size(), 4u);
+  ASSERT_FALSE(list.FullDamage()) << "what was drawn before is still drawn as it was";
+  ASSERT_EQ(list.Damage().size(), 1u);
+  EXPECT_TRUE(list.Damage()[0].Contains({500, 700}));
+  EXPECT_FALSE(list.Damage()[0].Contains({200, 200})) << "the other tiles are left alone";
+  EXPECT_FALSE(list.Damage()[0].Contains({800, 200}));
+}
+
+TEST_F(RetainedDrawListTest, AnObjectDestroyedLeavesItsHoleRepaintedAndNothingElse) {
+  left->Destroy();
+  Eng().RunFrame();
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(elements.size(), 2u);
+  ASSERT_FALSE(list.FullDamage());
+  ASSERT_EQ(list.Damage().size(), 1u);
+  EXPECT_TRUE(list.Damage()[0].Contains({200, 200}));
+  EXPECT_FALSE(list.Damage()[0].Contains({800, 200}));
+}
+
+TEST_F(RetainedDrawListTest, ObjectsThatComeOutInAnotherOrderRepaintEverything) {
+  // The left tile put after the right one: where tiles overlap, they would now stack the other way.
+  left->SetParent(nullptr);
+  left->SetParent(screen);
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.FullDamage());
 }
 
 TEST_F(RetainedDrawListTest, AFadedOutViewThatLetsTapsThroughIsPassedOver) {
@@ -298,7 +321,7 @@ TEST_F(TolerantDrawListTest, APendingTileThatTouchesOtherDamageIsDamagedWholly) 
   badge.GetComponent<engine::RectTransform>()->sizeDelta = {40, 40};
   SceneObject& middle = Tile("Middle", {302, 100});
   list.Update(Eng().Scenes());
-  ASSERT_TRUE(list.FullDamage());
+  ASSERT_FALSE(list.Damage().empty()) << "the new tiles are drawn";
 
   for (SceneObject* tile : {left, &middle, right}) MoveBy(*tile, 0.25f);
   list.Update(Eng().Scenes());
