@@ -1,6 +1,7 @@
 // The draw path on the app's own screens, as the window meets them: one frame's draw-list work on home
 // (four pulsing tiles), on an item list and on the held stun gun, and the heap allocations of a whole
-// frame (engine frame and draw list) once the screen is up; and the window's painting of one home frame.
+// frame (engine frame and draw list) once the screen is up; and the window's painting of a frame on home
+// and in each mode while it plays.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/UIDrawList.h"
 #include "platform/desktop/AppHost.h"
 #include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/WindowFrame.h"
 
@@ -46,6 +48,42 @@ constexpr const char* TO_HELD_TASER =
     "expect-view TaserGameView\n"
     "press TaserGameView/triggerButton\n"
     "wait 0.2\n";
+
+constexpr const char* TO_AUTO_FIRE =
+    "tap SelectModeView/Gun\n"
+    "wait 0.5\n"
+    "close-ad\n"
+    "wait 1\n"
+    "swipe 540 900 540 1700\n"
+    "wait 0.5\n"
+    "tap SelectPreviewItemView/Item9\n"
+    "wait 1\n"
+    "expect-view GunGameView\n"
+    "tap GunGameView/Auto\n"
+    "press GunGameView/fireAera\n"
+    "wait 0.2\n";
+constexpr const char* TO_LOOPING_CLIPPER =
+    "tap SelectModeView/HairClipper\n"
+    "wait 0.5\n"
+    "close-ad\n"
+    "wait 1\n"
+    "tap SelectPreviewItemView/Item3\n"
+    "wait 1.5\n"
+    "expect-view HairClipperGameView\n"
+    "tap HairClipperGameView/loopModeToggle\n"
+    "tap HairClipperGameView/startButton\n"
+    "wait 0.3\n";
+constexpr const char* TO_EXPLOSION =
+    "tap SelectModeView/Bomb\n"
+    "wait 0.5\n"
+    "close-ad\n"
+    "wait 1\n"
+    "tap SelectPreviewItemView/Item1\n"
+    "wait 1\n"
+    "expect-view BombGameView\n"
+    "tap BombGameView/startButton\n"
+    "wait 5.6\n"
+    "expect-popup BombExplosionPopup\n";
 
 // The headless app on a fresh data folder, played by `script` up to the screen to measure.
 class Screen {
@@ -161,12 +199,16 @@ void BM_FrameAllocations_List(benchmark::State& state) {
 BENCHMARK(BM_FrameAllocations_Home)->Name("BM_FrameAllocations/Home")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAllocations_List)->Name("BM_FrameAllocations/List")->Unit(benchmark::kMicrosecond);
 
-// One home frame painted into the window's frame buffer (450 x 975, the window's size): only the damaged
-// rectangles are rasterized, as the window does, and the pulse's sub-pixel steps wait until they add up.
-// Engine frames run untimed. `repaints` is the share of frames that painted anything, `repaint_us` what
-// such a frame cost on average: the pixel work itself.
-void BM_WindowFrame_Home(benchmark::State& state) {
-  Screen screen(TO_HOME);
+// One frame of a screen painted into the window's frame buffer (450 x 975, the window's size): only the
+// damaged rectangles are rasterized, as the window does, and sub-pixel steps wait until they add up.
+// Engine frames run untimed; the first second of the screen is painted before the measure starts, and
+// at most `frames` frames are measured (a held taser empties, a magazine runs out, a clip ends).
+// `repaints` is the share of frames that painted anything, `repaint_us` what such a frame cost on
+// average: the pixel work itself; `decodes` the pictures decoded while measured (none once a screen is
+// up); `allocations` the painting's own heap allocations a frame (the engine frame's are
+// BM_FrameAllocations').
+void MeasureWindowFrame(benchmark::State& state, const std::string& script) {
+  Screen screen(script);
   if (!screen.error.empty()) {
     state.SkipWithError(screen.error.c_str());
     return;
@@ -175,7 +217,11 @@ void BM_WindowFrame_Home(benchmark::State& state) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   desktop::WindowFrame frame(false);
   frame.Fit(450, 975, canvas);
-  frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
+  for (int i = 0; i < 60; ++i) {
+    host.Engine().RunFrame();
+    frame.Paint(host.Engine().Scenes(), host.Native(), canvas);
+  }
+  const std::uint64_t decodesBefore = frame.Images()->Decodes();
   double painted = 0;
   double repaints = 0;
   double repaintSeconds = 0;
@@ -197,10 +243,64 @@ void BM_WindowFrame_Home(benchmark::State& state) {
   state.counters["pixels"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
   state.counters["repaints"] = benchmark::Counter(repaints, benchmark::Counter::kAvgIterations);
   state.counters["repaint_us"] = repaints > 0 ? repaintSeconds / repaints * 1e6 : 0.0;
-  // The painting's own heap allocations a frame (the engine frame's are BM_FrameAllocations').
+  state.counters["decodes"] = static_cast<double>(frame.Images()->Decodes() - decodesBefore);
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
+void BM_WindowFrame_Home(benchmark::State& state) { MeasureWindowFrame(state, TO_HOME); }
+void BM_WindowFrame_HeldTaser(benchmark::State& state) {
+  MeasureWindowFrame(state, std::string(TO_HOME) + TO_LIST + TO_HELD_TASER);
+}
+void BM_WindowFrame_AutoFire(benchmark::State& state) {
+  MeasureWindowFrame(state, std::string(TO_HOME) + TO_AUTO_FIRE);
+}
+void BM_WindowFrame_Clipper(benchmark::State& state) {
+  MeasureWindowFrame(state, std::string(TO_HOME) + TO_LOOPING_CLIPPER);
+}
+void BM_WindowFrame_Explosion(benchmark::State& state) {
+  MeasureWindowFrame(state, std::string(TO_HOME) + TO_EXPLOSION);
+}
 BENCHMARK(BM_WindowFrame_Home)->Name("BM_WindowFrame/Home")->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 12 s of holding (15 s empty the taser), 8 s of the 100-round magazine, the clip's 2 s after its start.
+BENCHMARK(BM_WindowFrame_HeldTaser)
+    ->Name("BM_WindowFrame/HeldTaser")
+    ->UseManualTime()
+    ->Iterations(720)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFrame_AutoFire)
+    ->Name("BM_WindowFrame/AutoFire")
+    ->UseManualTime()
+    ->Iterations(480)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFrame_Clipper)
+    ->Name("BM_WindowFrame/Clipper")
+    ->UseManualTime()
+    ->Iterations(720)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFrame_Explosion)
+    ->Name("BM_WindowFrame/Explosion")
+    ->UseManualTime()
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
+
+// A screenshot of home (540 x 1170, as a script's `screenshot` writes it): the painting with its own
+// pictures, and the PNG written. In wall time: the file is written too.
+void BM_Screenshot_Home(benchmark::State& state) {
+  Screen screen(TO_HOME);
+  if (!screen.error.empty()) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("quelmar-screenshot-bench-" + std::to_string(::getpid()) + ".png"))
+          .string();
+  for (auto _ : state) {
+    const std::string problem = desktop::Screenshot::Save(screen.Host(), path);
+    if (!problem.empty()) state.SkipWithError(problem.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Screenshot_Home)->Name("BM_Screenshot/Home")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,6 +37,13 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
 }
 
+float AreaOf(const Rect& rect) { return rect.width * rect.height; }
+
+// Sharing more than an edge: rectangles that only touch stay apart in the damage (a frame's four sides).
+bool SharesArea(const Rect& a, const Rect& b) {
+  return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
 Rect Union(const Rect& a, const Rect& b) {
   return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
                           {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
@@ -96,21 +103,23 @@ const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
     _fullDamage = true;
     for (Node& node : _nodes) node.layoutValid = false;
   }
-  if (_treeVersion != SceneTreeVersion::Current() || _active != &scenes.ActiveScene() ||
-      _surviving != &scenes.SurvivingScene()) {
-    Rebuild(scenes);
-    _fullDamage = true;
+  const bool sameScenes = _active == &scenes.ActiveScene() && _surviving == &scenes.SurvivingScene();
+  if (_treeVersion != SceneTreeVersion::Current() || !sameScenes) {
+    // Objects that came or went in the same scenes (a muzzle flare) damage only their own places.
+    if (!Rebuild(scenes, sameScenes && !_fullDamage)) _fullDamage = true;
   }
   Walk();
+  _outside.clear();
   if (_fullDamage) _damage.clear();
   return _elements;
 }
 
-void UIDrawList::Rebuild(SceneManager& scenes) {
+bool UIDrawList::Rebuild(SceneManager& scenes, bool keep) {
   ++_rebuilds;
   _treeVersion = SceneTreeVersion::Current();
   _active = &scenes.ActiveScene();
   _surviving = &scenes.SurvivingScene();
+  std::swap(_oldNodes, _nodes);
   _nodes.clear();
   _groups.clear();
   for (Scene* scene : {&scenes.ActiveScene(), &scenes.SurvivingScene()}) {
@@ -124,8 +133,49 @@ void UIDrawList::Rebuild(SceneManager& scenes) {
   _drawnNodes.reserve(_nodes.size());
   _previouslyDrawn.reserve(_nodes.size());
   _pending.reserve(_nodes.size());
-  // Nothing of the old tree is known to be on screen any more: the full damage covers it.
   _drawnNodes.clear();
+  if (keep) {
+    // The objects drawn in the last update, by address, and where each stood in the old tree.
+    _carried.clear();
+    for (std::size_t i = 0; i < _oldNodes.size(); ++i) {
+      if (_oldNodes[i].drawnUpdate + 1 == _updates) _carried.emplace_back(_oldNodes[i].object, static_cast<int>(i));
+    }
+    std::sort(_carried.begin(), _carried.end());
+    int lastOld = -1;
+    for (std::size_t i = 0; keep && i < _nodes.size(); ++i) {
+      Node& node = _nodes[i];
+      auto found =
+          std::lower_bound(_carried.begin(), _carried.end(), std::pair<const SceneObject*, int>{node.object, -1});
+      if (found == _carried.end() || found->first != node.object) continue;
+      // Drawn before in another order: what overlaps may now stack differently.
+      if (found->second <= lastOld) {
+        keep = false;
+        break;
+      }
+      lastOld = found->second;
+      Node& old = _oldNodes[static_cast<std::size_t>(found->second)];
+      node.drawnUpdate = old.drawnUpdate;
+      node.bounds = old.bounds;
+      node.drawn = std::move(old.drawn);
+      node.seenRect = old.seenRect;
+      node.seenClip = old.seenClip;
+      old.drawnUpdate = 0;  // carried
+      _drawnNodes.push_back(static_cast<int>(i));
+    }
+    // What was drawn and is gone from the tree leaves a hole to repaint.
+    if (keep) {
+      for (const auto& [object, index] : _carried) {
+        const Node& old = _oldNodes[static_cast<std::size_t>(index)];
+        if (old.drawnUpdate + 1 == _updates) _outside.push_back(old.bounds);
+      }
+    }
+  }
+  if (!keep) {
+    // Nothing of the old tree is known to be on screen any more: the full damage covers it.
+    _drawnNodes.clear();
+  }
+  _oldNodes.clear();
+  return keep;
 }
 
 void UIDrawList::AddNodes(SceneObject& object, int depth) {
@@ -172,7 +222,7 @@ void UIDrawList::Walk() {
       const CanvasGroup* group = _groups[static_cast<std::size_t>(g)];
       if (!group->Enabled()) continue;
       state.alpha *= group->alpha;
-      state.raycasts = state.raycasts && group->blocksRaycasts;
+      state.raycasts = state.raycasts && group->allowsHitTests;
       state.interaction = state.interaction && group->interactable;
     }
     // Neither seen nor hit: a hidden view's whole subtree is passed over.
@@ -184,8 +234,8 @@ void UIDrawList::Walk() {
     if (node.rect != nullptr) {
       const RectTransform& rect = *node.rect;
       const Vec3& scale = object.GetTransform().localScale;
-      const Vec2 inputs[6] = {rect.anchorMin, rect.anchorMax,        rect.pivot,
-                              rect.sizeDelta, rect.anchoredPosition, {scale.x, scale.y}};
+      const Vec2 inputs[6] = {rect.anchorMin,         rect.anchorMax,        rect.pivot,
+                              rect.sizeBeyondAnchors, rect.anchoredPosition, {scale.x, scale.y}};
       // A subtree that was inactive while its parent moved still sees the move: the parent's stamp differs.
       if (!node.layoutValid || node.parentStamp != state.parentStamp || !std::equal(inputs, inputs + 6, node.inputs)) {
         const RectLayout layout = rect.LayoutIn(state.parentLayout);
@@ -232,6 +282,8 @@ void UIDrawList::Walk() {
     Node& node = _nodes[static_cast<std::size_t>(index)];
     if (node.drawnUpdate != _updates) AddDamage(node.bounds);
   }
+  for (const Rect& rect : _outside) AddDamage(rect);
+  _outside.clear();
   PromotePending();
   // Stable by sorting order; insertion keeps the tree order within one order and needs no buffer.
   _elements.clear();
@@ -364,9 +416,11 @@ void UIDrawList::AddDamage(Rect rect) {
   if (_fullDamage) return;
   rect = rect.Intersect(_canvas);
   if (Empty(rect)) return;
-  // Merge with whatever it touches until it touches nothing, so the list stays disjoint.
+  // Merge with what it shares area with, until nothing more, where the merged rectangle is no bigger than
+  // the two apart: a moved tile's old and new places become one; a band along the edge and a picture in
+  // the middle stay two (overlapping), rather than one rectangle over most of the screen.
   for (std::size_t i = 0; i < _damage.size();) {
-    if (Overlaps(_damage[i], rect)) {
+    if (SharesArea(_damage[i], rect) && AreaOf(Union(_damage[i], rect)) <= AreaOf(_damage[i]) + AreaOf(rect)) {
       rect = Union(_damage[i], rect);
       _damage[i] = _damage.back();
       _damage.pop_back();

@@ -70,7 +70,7 @@ struct UIElement {
 class UIDrawList {
  public:
   // At most this many separate damage rectangles; beyond it they merge into their bounding box.
-  static constexpr std::size_t MAX_DAMAGE_RECTS = 8;
+  static constexpr std::size_t MAX_DAMAGE_RECTS = 12;
 
   UIDrawList();
 
@@ -78,13 +78,16 @@ class UIDrawList {
   const std::vector<UIElement>& Update(SceneManager& scenes);
   const std::vector<UIElement>& Elements() const { return _elements; }
 
-  // What the last update changed on screen: everything (the first update, a new tree shape, a new
-  // canvas), or the canvas rectangles listed in Damage(), which do not overlap. No damage and no full
-  // damage: the picture is the same as before.
+  // What the last update changed on screen: everything (the first update, a tree of other scenes, a new
+  // canvas), or the canvas rectangles listed in Damage(), which overlap only where one rectangle round
+  // both would cover much more. No damage and no full damage: the picture is the same as before.
   bool FullDamage() const { return _fullDamage; }
   const std::vector<Rect>& Damage() const { return _damage; }
   // Marks everything as changed for the next update's readers (a window that was uncovered, resized).
   void InvalidateAll() { _forceFull = true; }
+  // Marks a canvas rectangle as changed for the next update: something drawn with the list (an overlay)
+  // changed there. It joins that update's damage, so what waits to move and reaches into it is drawn anew.
+  void Invalidate(const Rect& rect) { _outside.push_back(rect); }
   // How far (canvas units) a moving element's edges may be from where it was last drawn before it is
   // damaged; 0 (the default) damages every change at once.
   void SetMotionTolerance(float canvasUnits) { _tolerance = canvasUnits > 0.0f ? canvasUnits : 0.0f; }
@@ -165,7 +168,10 @@ class UIDrawList {
     std::uint64_t parentStamp = 0;
   };
 
-  void Rebuild(SceneManager& scenes);
+  // Walks the tree afresh. `keep`: what the last update drew is carried over to the same objects, so only
+  // what came, went or changed is damaged; false when it cannot be (objects drawn before came out in
+  // another order), and everything must be repainted.
+  bool Rebuild(SceneManager& scenes, bool keep);
   void AddNodes(SceneObject& object, int depth);
   void Walk();
   void CheckDrawn(Node& node, const UIElement& element);
@@ -175,6 +181,8 @@ class UIDrawList {
   void AddDamage(Rect rect);
 
   std::vector<Node> _nodes;
+  std::vector<Node> _oldNodes;
+  std::vector<std::pair<const SceneObject*, int>> _carried;
   std::vector<CanvasGroup*> _groups;
   std::vector<Inherited> _stack;
   std::vector<UIElement> _treeOrder;
@@ -192,6 +200,7 @@ class UIDrawList {
   std::uint64_t _rebuilds = 0;
   std::uint64_t _stamps = 0;
   bool _fullDamage = true;
+  std::vector<Rect> _outside;
   bool _forceFull = true;
 };
 

@@ -251,7 +251,20 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     const int top = (surface->h - pixels.height) / 2 + (whole ? dy : 0);
     const render::PixelRect surfaceBounds{-left, -top, surface->w, surface->h};
     shown.clear();
-    if (whole && SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
+    if (whole) {
+      // Black only where the frame does not land (the letterbox, and the strip a shake uncovers): the
+      // frame's own pixels are written next anyway.
+      const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+      const int right = left + pixels.width;
+      const int bottom = top + pixels.height;
+      const SDL_Rect margins[4] = {{0, 0, surface->w, std::max(0, top)},
+                                   {0, bottom, surface->w, std::max(0, surface->h - bottom)},
+                                   {0, top, std::max(0, left), pixels.height},
+                                   {right, top, std::max(0, surface->w - right), pixels.height}};
+      for (const SDL_Rect& margin : margins) {
+        if (margin.w > 0 && margin.h > 0 && SDL_FillRect(surface, &margin, black) != 0) return false;
+      }
+    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     auto copy = [&](const render::PixelRect& changedArea) {
       const render::PixelRect area = changedArea.Intersect(surfaceBounds);

@@ -40,6 +40,14 @@ void OverlayPainter::PaintTorchGlow(UiRenderer& renderer, const engine::Rect& ca
   }
 }
 
+std::array<engine::Rect, 4> OverlayPainter::TorchGlowArea(const engine::Rect& canvas) {
+  const float band = TORCH_RINGS * TORCH_RING_WIDTH;
+  return {engine::Rect{canvas.x, canvas.y, canvas.width, band},
+          engine::Rect{canvas.x, canvas.YMax() - band, canvas.width, band},
+          engine::Rect{canvas.x, canvas.y + band, band, canvas.height - 2 * band},
+          engine::Rect{canvas.XMax() - band, canvas.y + band, band, canvas.height - 2 * band}};
+}
+
 engine::Rect OverlayPainter::CloseControl(const engine::Rect& canvas) {
   return {canvas.XMax() - 170, canvas.YMax() - 230, 130, 130};
 }

@@ -3,6 +3,8 @@
 // control, banner and native placeholders of their layout heights (at the screen's scale), and the torch pulse as a
 // flash at the edge of the screen.
 
+#include <array>
+
 #include "engine/scene/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -23,6 +25,8 @@ class OverlayPainter {
   static constexpr int TORCH_RINGS = 18;
   static constexpr float TORCH_RING_WIDTH = 6.0f;
   static void PaintTorchGlow(UiRenderer& renderer, const engine::Rect& canvas);
+  // The canvas rectangles the glow lies in: its four sides, which only touch.
+  static std::array<engine::Rect, 4> TorchGlowArea(const engine::Rect& canvas);
 };
 
 }  // namespace desktop

@@ -13,6 +13,12 @@
 #include "platform/render/ImageCodec.h"
 
 namespace desktop {
+namespace {
+
+// What the pictures of the last screenshots may hold: a busy screen's at 540 pixels wide and more.
+constexpr std::size_t SCREENSHOT_PICTURE_BUDGET = 12u << 20;
+
+}  // namespace
 
 render::Bitmap Screenshot::Paint(AppHost& host, int width, std::shared_ptr<render::ImageCache> images) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
@@ -30,7 +36,9 @@ std::string Screenshot::Save(AppHost& host, const std::string& path) {
   auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) return "cannot create the folder of '" + path + "': " + error.message();
-  return render::ImageCodec::WritePng(path, Paint(host, WIDTH));
+  // Screenshots share their pictures, so the next one decodes only what is new on screen.
+  static const auto pictures = std::make_shared<render::ImageCache>(SCREENSHOT_PICTURE_BUDGET, false, std::uint64_t{0});
+  return render::ImageCodec::WritePng(path, Paint(host, WIDTH, pictures));
 }
 
 }  // namespace desktop

@@ -110,7 +110,12 @@ void Trace::Write(nlohmann::json line) {
   // Replace invalid UTF-8 rather than throw: a bad text in a line must never stop the run.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
-  if (std::fwrite(text.data(), 1, text.size(), _file) != text.size()) WriteFailed();
+  if (std::fwrite(text.data(), 1, text.size(), _file) != text.size()) {
+    WriteFailed();
+    return;
+  }
+  // A mark is on disk at once, so whoever follows the trace while the run goes on sees it when it happens.
+  if (line.value("type", "") == "mark" && std::fflush(_file) != 0) WriteFailed();
 }
 
 bool Trace::Flush() {

@@ -235,6 +235,14 @@ void UiRenderer::EndRegion() {
   _raster->SetClip(std::nullopt);
 }
 
+void UiRenderer::EndRegions(const std::vector<engine::UIElement>& elements) {
+  for (const engine::UIElement& element : elements) {
+    if (!element.Visible() || element.image == nullptr) continue;
+    if (const SpriteSource* source = SourceOf(*element.image)) _images->Touch(source->file);
+  }
+  _images->Sweep();
+}
+
 void UiRenderer::DrawElement(const engine::UIElement& element) {
   if (const engine::Image* image = element.image) DrawImage(element, *image);
   if (const engine::RawImage* raw = element.rawImage) DrawRawImage(element, *raw);

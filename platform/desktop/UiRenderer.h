@@ -72,6 +72,9 @@ class UiRenderer {
   void DrawRegion(const std::vector<engine::UIElement>& elements, const engine::Rect& region, float canvasWidth,
                   float canvasHeight);
   void EndRegion();
+  // Ends a frame painted by regions: the pictures of every visible element count as in use (those outside
+  // the regions too), and the picture cache is swept.
+  void EndRegions(const std::vector<engine::UIElement>& elements);
   // A canvas rectangle in frame-buffer pixels, widened to whole pixels.
   render::PixelRect ToPixels(const engine::Rect& rect) const;
   // A filled rectangle in canvas units (origin bottom-left), for overlays.

@@ -10,12 +10,12 @@
 namespace desktop {
 namespace {
 
-// What the simulated native library draws over the app; a change repaints everything.
+// The ads the simulated native library draws over the app; a change repaints everything.
 std::uint64_t OverlayState(const quelmar::SimulatedNativeLibrary& native) {
   const auto& ads = native.Screen();
   return (static_cast<std::uint64_t>(ads.fullScreen) << 1) ^ (ads.banner ? 1u << 8 : 0) ^ (ads.rect ? 1u << 9 : 0) ^
          (ads.nativeVerySmall ? 1u << 10 : 0) ^ (ads.nativeMedium ? 1u << 11 : 0) ^
-         (ads.nativeCollapsible ? 1u << 12 : 0) ^ (native.IsTorchLit() ? 1u << 13 : 0);
+         (ads.nativeCollapsible ? 1u << 12 : 0);
 }
 
 }  // namespace
@@ -50,6 +50,12 @@ const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& s
   const bool arrived = _images->TakeArrivals();
   // A whole repaint draws every element as it is now, so the draw list must not count any as left behind.
   if (whole || _resized || arrived || overlays != _lastOverlays) _drawList.InvalidateAll();
+  // The torch's glow lies along the screen's edge: lit or put out, it repaints just that band.
+  const bool torch = native.IsTorchLit();
+  if (torch != _lastTorch) {
+    _lastTorch = torch;
+    for (const engine::Rect& side : OverlayPainter::TorchGlowArea(canvas)) _drawList.Invalidate(side);
+  }
   const auto& elements = _drawList.Update(scenes);
   if (_drawList.FullDamage()) {
     _resized = false;
@@ -66,6 +72,7 @@ const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& s
     const render::PixelRect pixels = _painter.ToPixels(region).Intersect(_frame.Bounds());
     if (!pixels.Empty()) _changed.push_back(pixels);
   }
+  if (!_changed.empty()) _painter.EndRegions(elements);
   return _changed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window's picture, kept in a frame buffer of the window's own pixels: each frame repaints only what
-// changed (the draw list's damage; everything after a new tree, new overlays, a resize or pictures that
+// changed (the draw list's damage; everything after a new tree, new ads, a resize or pictures that
 // finished decoding) and says which pixels those were, so the window uploads just them. Motion smaller
 // than half a window pixel waits until it adds up or stops (see Fit). Knows nothing of the window
 // system: the window shows the frame, tests read it.
@@ -48,6 +48,7 @@ class WindowFrame {
   engine::UIDrawList _drawList;
   std::vector<render::PixelRect> _changed;
   std::uint64_t _lastOverlays = ~std::uint64_t{0};
+  bool _lastTorch = false;
   bool _resized = true;
 };
 

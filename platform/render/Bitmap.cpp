@@ -1,5 +1,6 @@
 #include "platform/render/Bitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
@@ -44,6 +45,11 @@ std::vector<std::uint8_t> Bitmap::ToStraight() const {
   std::vector<std::uint8_t> straight(pixels.size());
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
     const unsigned a = pixels[i + 3];
+    if (a == 255) {  // most pixels: nothing to divide
+      std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(i), 4,
+                  straight.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
     for (int c = 0; c < 3; ++c) {
       straight[i + c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
     }

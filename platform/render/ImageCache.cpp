@@ -15,7 +15,8 @@ constexpr float GROWTH = 1.03f;
 
 }  // namespace
 
-ImageCache::ImageCache(std::size_t byteBudget, bool background) : _budget(byteBudget), _background(background) {
+ImageCache::ImageCache(std::size_t byteBudget, bool background, std::uint64_t keepSweeps)
+    : _budget(byteBudget), _background(background), _keep(keepSweeps) {
   if (_background) _worker = std::thread([this] { Work(); });
 }
 
@@ -81,9 +82,15 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   return entry.picture;
 }
 
+void ImageCache::Touch(const std::string& file) {
+  std::lock_guard lock(_mutex);
+  if (auto it = _entries.find(file); it != _entries.end()) it->second.lastUsed = _sweeps;
+}
+
 void ImageCache::Decode(const std::string& file, float scale) {
   DecodedImage decoded = ImageCodec::Read(file, scale);
   std::lock_guard lock(_mutex);
+  ++_decodes;
   auto it = _entries.find(file);
   if (it == _entries.end()) return;
   Picture& picture = it->second.picture;
@@ -135,7 +142,7 @@ void ImageCache::Sweep() {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       const Entry& entry = it->second;
-      if (entry.lastUsed < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
+      if (entry.lastUsed + _keep < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
     std::stable_sort(_unused.begin(), _unused.end(),
                      [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
@@ -154,6 +161,11 @@ std::size_t ImageCache::Bytes() const {
   std::size_t bytes = 0;
   for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
   return bytes;
+}
+
+std::uint64_t ImageCache::Decodes() const {
+  std::lock_guard lock(_mutex);
+  return _decodes;
 }
 
 std::size_t ImageCache::Count() const {

@@ -2,7 +2,9 @@
 // Decoded pictures by file, each kept at the size it is shown: a use asks for the pixels it covers, and
 // a file is decoded at the largest scale any use has asked for (never above its own size). Decoding can
 // run on a worker thread (the window) or at once (screenshots). The cache holds at most a byte budget;
-// beyond it, pictures no use asked for since the last sweep are let go.
+// beyond it, pictures not used lately are let go, those unused longest first. A picture used within the
+// last `keepSweeps` frames (KEEP_SWEEPS unless told) stays whatever the budget: an effect that shows its frames in turn
+// (a crackling arc) keeps all of them, instead of decoding each again whenever it comes round.
 
 #include <condition_variable>
 #include <cstdint>
@@ -29,8 +31,12 @@ class ImageCache {
     std::string error;  // why the file gives no picture
   };
 
+  // Two seconds of painting at 60 frames a second.
+  static constexpr std::uint64_t KEEP_SWEEPS = 120;
+
   // `background`: decode on a worker thread; Request then answers without pixels until they arrive.
-  ImageCache(std::size_t byteBudget, bool background);
+  // `keepSweeps`: 0 keeps only what the last frame used (a cache shared by one-frame screenshots).
+  ImageCache(std::size_t byteBudget, bool background, std::uint64_t keepSweeps = KEEP_SWEEPS);
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -38,16 +44,22 @@ class ImageCache {
   // The picture of `file` for a use that shows `region` of it (file pixels; none: all of it) over
   // `shownWidth` x `shownHeight` target pixels. A copy: the worker may replace the pixels meanwhile.
   Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth, float shownHeight);
+  // Marks the picture of `file`, when held, as in use this frame without asking for pixels (a picture on
+  // screen outside the pixels being repainted).
+  void Touch(const std::string& file);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
-  // Ends a frame: over the budget, the pictures not asked for since the last sweep are let go, those
-  // unused longest first (the screen the user came from, usually home, is kept as long as there is room).
+  // Ends a painted frame: over the budget, the pictures not used within the last `keepSweeps` sweeps are
+  // let go, those unused longest first (the screen the user came from, usually home, is kept as long as
+  // there is room).
   void Sweep();
   // Waits until the worker has nothing left to decode.
   void Drain();
 
   std::size_t Bytes() const;
   std::size_t Count() const;
+  // Pictures decoded so far (each size of each file counts once).
+  std::uint64_t Decodes() const;
 
  private:
   struct Entry {
@@ -61,6 +73,7 @@ class ImageCache {
 
   const std::size_t _budget;
   const bool _background;
+  const std::uint64_t _keep;
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
@@ -69,6 +82,7 @@ class ImageCache {
   int _busy = 0;
   std::uint64_t _sweeps = 0;
   std::vector<std::map<std::string, Entry>::iterator> _unused;
+  std::uint64_t _decodes = 0;
   bool _arrived = false;
   bool _stop = false;
   std::thread _worker;

@@ -44,8 +44,7 @@ int Scaled(int size, float scale) {
 class RowReducer {
  public:
   RowReducer(int sourceWidth, int sourceHeight, int width, int height)
-      : _sourceWidth(sourceWidth),
-        _stepY(static_cast<double>(sourceHeight) / height),
+      : _stepY(static_cast<double>(sourceHeight) / height),
         _out(width, height),
         _line(static_cast<std::size_t>(width) * 4),
         _current(_line.size()),
@@ -123,7 +122,6 @@ class RowReducer {
     ++_outRow;
   }
 
-  int _sourceWidth;
   double _stepY;
   Bitmap _out;
   std::vector<Span> _spans;
@@ -357,6 +355,8 @@ std::string ImageCodec::WritePng(const std::filesystem::path& path, const Bitmap
   image.width = static_cast<png_uint_32>(bitmap.width);
   image.height = static_cast<png_uint_32>(bitmap.height);
   image.format = PNG_FORMAT_RGBA;
+  // Speed over size: screenshots are read by tests and people, not shipped; the pixels are the same.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   const std::vector<std::uint8_t> straight = bitmap.ToStraight();
   if (png_image_write_to_file(&image, path.c_str(), 0, straight.data(), 0, nullptr) == 0) {
     std::string reason = "cannot write '" + path.string() + "': " + image.message;

@@ -295,6 +295,33 @@ PixelRect ImageBounds(const Bitmap& image, const FloatRect& source) {
   return {left, top, right - left, bottom - top};
 }
 
+// Source-over of one premultiplied colour (0..255 per channel, alpha below 255) onto `count` pixels, as
+// BlendInt does pixel by pixel.
+void BlendColourRun(std::uint8_t* pixel, int count, const unsigned colour[4]) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - colour[3]));
+  const __m128i source =
+      _mm_set_epi16(static_cast<short>(colour[3]), static_cast<short>(colour[2]), static_cast<short>(colour[1]),
+                    static_cast<short>(colour[0]), static_cast<short>(colour[3]), static_cast<short>(colour[2]),
+                    static_cast<short>(colour[1]), static_cast<short>(colour[0]));
+  auto blend = [&](__m128i under) {
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, keep), half);
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    return _mm_adds_epu16(source, kept);
+  };
+  for (; i + 4 <= count; i += 4, pixel += 16) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    const __m128i low = blend(_mm_unpacklo_epi8(under, zero));
+    const __m128i high = blend(_mm_unpackhi_epi8(under, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < count; ++i, pixel += 4) BlendInt(pixel, colour[0], colour[1], colour[2], colour[3]);
+}
+
 // A picture placed pixel on pixel is copied, not filtered; false when it is not placed so.
 bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, const FloatRect& target,
                  const PixelRect& area, const Premultiplied& tint, const Cover* cover) {
@@ -377,19 +404,52 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
   const Premultiplied p = Premultiply(color);
   const std::uint8_t solid[4] = {static_cast<std::uint8_t>(p.r + 0.5f), static_cast<std::uint8_t>(p.g + 0.5f),
                                  static_cast<std::uint8_t>(p.b + 0.5f), 255};
+  // Every pixel the rectangle covers wholly gets the same colour: those runs are filled (opaque) or blended
+  // (translucent) without working out each pixel's coverage; the edges go pixel by pixel as before.
+  const unsigned whole[4] = {static_cast<unsigned>(p.r + 0.5f), static_cast<unsigned>(p.g + 0.5f),
+                             static_cast<unsigned>(p.b + 0.5f), static_cast<unsigned>(p.a + 0.5f)};
+  const bool opaque = p.a >= 254.5f;
+  std::uint32_t solidWord;
+  std::memcpy(&solidWord, solid, 4);
+  // The columns of whole coverage: pixel x is whole when [x, x + 1) lies inside the rectangle.
+  const int innerLeft = std::max(area.x, static_cast<int>(std::ceil(rect.x)));
+  const int innerRight = std::max(innerLeft, std::min(area.Right(), static_cast<int>(std::floor(rect.x + rect.width))));
+  auto edgePixel = [&](std::uint8_t* pixel, float c) {
+    if (c <= 0.0f) return;
+    if (c >= 1.0f && opaque) {
+      std::memcpy(pixel, solid, 4);
+      return;
+    }
+    BlendInt(pixel, static_cast<unsigned>(p.r * c + 0.5f), static_cast<unsigned>(p.g * c + 0.5f),
+             static_cast<unsigned>(p.b * c + 0.5f), static_cast<unsigned>(p.a * c + 0.5f));
+  };
   for (int y = area.y; y < area.Bottom(); ++y) {
     const float cy = Coverage(static_cast<float>(y), rect.y, rect.y + rect.height);
-    std::uint8_t* pixel = _target.Row(y) + area.x * 4;
-    for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
-      const float c = cy * Coverage(static_cast<float>(x), rect.x, rect.x + rect.width);
-      if (c <= 0.0f) continue;
-      if (c >= 1.0f && p.a >= 254.5f) {
-        std::memcpy(pixel, solid, 4);
-        continue;
-      }
-      BlendInt(pixel, static_cast<unsigned>(p.r * c + 0.5f), static_cast<unsigned>(p.g * c + 0.5f),
-               static_cast<unsigned>(p.b * c + 0.5f), static_cast<unsigned>(p.a * c + 0.5f));
+    std::uint8_t* row = _target.Row(y);
+    if (cy < 1.0f) {
+      std::uint8_t* pixel = row + area.x * 4;
+      for (int x = area.x; x < area.Right(); ++x, pixel += 4)
+        edgePixel(pixel, cy * Coverage(static_cast<float>(x), rect.x, rect.x + rect.width));
+      continue;
     }
+    for (int x = area.x; x < innerLeft; ++x)
+      edgePixel(row + x * 4, Coverage(static_cast<float>(x), rect.x, rect.x + rect.width));
+    for (int x = innerRight; x < area.Right(); ++x)
+      edgePixel(row + x * 4, Coverage(static_cast<float>(x), rect.x, rect.x + rect.width));
+    if (innerRight <= innerLeft) continue;
+    if (opaque) {
+      // One pixel, then the filled part copied onto the rest, doubling each time.
+      std::uint8_t* run = row + static_cast<std::ptrdiff_t>(innerLeft) * 4;
+      const std::size_t bytes = static_cast<std::size_t>(innerRight - innerLeft) * 4;
+      std::memcpy(run, &solidWord, 4);
+      for (std::size_t done = 4; done < bytes;) {
+        const std::size_t step = std::min(done, bytes - done);
+        std::memcpy(run + done, run, step);
+        done += step;
+      }
+      continue;
+    }
+    BlendColourRun(row + static_cast<std::ptrdiff_t>(innerLeft) * 4, innerRight - innerLeft, whole);
   }
 }
 
@@ -586,10 +646,49 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
     }
     return;
   }
+  // Turned (or upside down): each pixel finds its point in the picture, stepping along the row; the
+  // sample, tint, coverage and blend are done in integers as the upright path does them.
+#if defined(__SSE2__)
+  const __m128i turnedTint = _mm_set_epi16(
+      0, 0, 0, 0, static_cast<short>(std::lround(ta * 256.0f)), static_cast<short>(std::lround(tb * 256.0f)),
+      static_cast<short>(std::lround(tg * 256.0f)), static_cast<short>(std::lround(tr * 256.0f)));
+#endif
+  const float lowX = static_cast<float>(bounds.x);
+  const float highX = static_cast<float>(bounds.Right() - 1);
+  const float lowY = static_cast<float>(bounds.y);
+  const float highY = static_cast<float>(bounds.Bottom() - 1);
   for (int y = area.y; y < area.Bottom(); ++y) {
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     const float dy = static_cast<float>(y) + 0.5f - cy;
-    for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
+    const float rowCoverage = turned ? 1.0f : Coverage(static_cast<float>(y), target.y, target.y + target.height);
+    // The part of the row the turned rectangle reaches: |lx| < halfW + 0.5 and |ly| < halfH + 0.5, each
+    // linear in dx; a pixel's margin keeps every pixel of any coverage.
+    int first = area.x;
+    int last = area.Right();
+    if (turned) {
+      float low = -1e30f;
+      float high = 1e30f;
+      auto within = [&](float slope, float offset, float half) {
+        // |slope * dx + offset| < half
+        if (std::abs(slope) < 1e-6f) {
+          if (std::abs(offset) >= half) high = low - 1.0f;
+          return;
+        }
+        float a = (-half - offset) / slope;
+        float b = (half - offset) / slope;
+        if (a > b) std::swap(a, b);
+        low = std::max(low, a);
+        high = std::min(high, b);
+      };
+      within(cosA, dy * sinA, halfW + 0.5f);
+      within(-sinA, dy * cosA, halfH + 0.5f);
+      if (high <= low) continue;
+      first = std::max(first, static_cast<int>(std::floor(cx + low - 0.5f)) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(cx + high - 0.5f)) + 2);
+      if (last <= first) continue;
+      pixel += static_cast<std::ptrdiff_t>(first - area.x) * 4;
+    }
+    for (int x = first; x < last; ++x, pixel += 4) {
       const float dx = static_cast<float>(x) + 0.5f - cx;
       // Into the picture's own frame: turn back by the angle.
       const float lx = turned ? dx * cosA + dy * sinA : dx * cosA;
@@ -600,18 +699,37 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
         coverage =
             std::clamp(halfW - std::abs(lx) + 0.5f, 0.0f, 1.0f) * std::clamp(halfH - std::abs(ly) + 0.5f, 0.0f, 1.0f);
       } else {
-        coverage = Coverage(static_cast<float>(x), target.x, target.x + target.width) *
-                   Coverage(static_cast<float>(y), target.y, target.y + target.height);
+        coverage = Coverage(static_cast<float>(x), target.x, target.x + target.width) * rowCoverage;
       }
       if (coverage <= 0.0f) continue;
-      const float u = source.x + (lx + halfW) * scaleX;
-      const float v = source.y + (ly + halfH) * scaleY;
-      float s[4];
-      Sample(image, u, v, bounds, s);
-      const float k = coverage;
-      const float a = s[3] * ta * k;
-      if (a <= 0.0f) continue;
-      Blend(pixel, s[0] * tr * k, s[1] * tg * k, s[2] * tb * k, a);
+      const float fx = std::clamp(source.x + (lx + halfW) * scaleX - 0.5f, lowX, highX);
+      const float fy = std::clamp(source.y + (ly + halfH) * scaleY - 0.5f, lowY, highY);
+      const int x0 = static_cast<int>(fx);
+      const int y0 = static_cast<int>(fy);
+      const int x1 = std::min(x0 + 1, bounds.Right() - 1);
+      const int y1 = std::min(y0 + 1, bounds.Bottom() - 1);
+      const std::uint8_t* top = image.Row(y0);
+      const std::uint8_t* bottom = image.Row(y1);
+      const std::uint8_t* a = top + x0 * 4;
+      const std::uint8_t* b = top + x1 * 4;
+      const std::uint8_t* c = bottom + x0 * 4;
+      const std::uint8_t* d = bottom + x1 * 4;
+      if ((a[3] | b[3] | c[3] | d[3]) == 0) continue;
+      const unsigned wx = static_cast<unsigned>((fx - static_cast<float>(x0)) * 256.0f + 0.5f);
+      const unsigned wy = static_cast<unsigned>((fy - static_cast<float>(y0)) * 256.0f + 0.5f);
+      const unsigned k = static_cast<unsigned>(coverage * 256.0f + 0.5f);
+#if defined(__SSE2__)
+      SampleAndBlend(a, b, c, d, wx, wy, k, turnedTint, pixel);
+#else
+      float sample[4];
+      Sample(image, fx + 0.5f, fy + 0.5f, bounds, sample);
+      const float alpha = sample[3] * ta * coverage;
+      if (alpha > 0.0f)
+        Blend(pixel, sample[0] * tr * coverage, sample[1] * tg * coverage, sample[2] * tb * coverage, alpha);
+      (void)wx;
+      (void)wy;
+      (void)k;
+#endif
     }
   }
 }

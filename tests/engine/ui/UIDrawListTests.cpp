@@ -86,7 +86,7 @@ class RetainedDrawListTest : public UIDrawListTest {
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0, 0};
     rect->anchoredPosition = corner;
-    rect->sizeDelta = {200, 200};
+    rect->sizeBeyondAnchors = {200, 200};
     tile.AddComponent<engine::Image>();
     return tile;
   }
@@ -161,20 +161,43 @@ TEST_F(RetainedDrawListTest, ParentMovesReachChildrenEvenWhileTheyWereInactive) 
   EXPECT_EQ(Element(elements, *left).canvasRect.x, 150.0f);
 }
 
-TEST_F(RetainedDrawListTest, ANewObjectRebuildsAndRepaintsEverything) {
+TEST_F(RetainedDrawListTest, ANewObjectRebuildsAndRepaintsOnlyWhereItIs) {
   Tile("Third", {400, 600});
   const auto& elements = list.Update(Eng().Scenes());
   EXPECT_EQ(list.RebuildCount(), 2u);
-  EXPECT_TRUE(list.FullDamage());
   EXPECT_EQ(elements.size(), 4u);
+  ASSERT_FALSE(list.FullDamage()) << "what was drawn before is still drawn as it was";
+  ASSERT_EQ(list.Damage().size(), 1u);
+  EXPECT_TRUE(list.Damage()[0].Contains({500, 700}));
+  EXPECT_FALSE(list.Damage()[0].Contains({200, 200})) << "the other tiles are left alone";
+  EXPECT_FALSE(list.Damage()[0].Contains({800, 200}));
+}
+
+TEST_F(RetainedDrawListTest, AnObjectDestroyedLeavesItsHoleRepaintedAndNothingElse) {
+  left->Destroy();
+  Eng().RunFrame();
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_EQ(elements.size(), 2u);
+  ASSERT_FALSE(list.FullDamage());
+  ASSERT_EQ(list.Damage().size(), 1u);
+  EXPECT_TRUE(list.Damage()[0].Contains({200, 200}));
+  EXPECT_FALSE(list.Damage()[0].Contains({800, 200}));
+}
+
+TEST_F(RetainedDrawListTest, ObjectsThatComeOutInAnotherOrderRepaintEverything) {
+  // The left tile put after the right one: where tiles overlap, they would now stack the other way.
+  left->SetParent(nullptr);
+  left->SetParent(screen);
+  list.Update(Eng().Scenes());
+  EXPECT_TRUE(list.FullDamage());
 }
 
 TEST_F(RetainedDrawListTest, AFadedOutViewThatLetsTapsThroughIsPassedOver) {
   auto& group = screen->AddComponent<engine::CanvasGroup>();
   group.alpha = 0.0f;
-  group.blocksRaycasts = false;
+  group.allowsHitTests = false;
   EXPECT_TRUE(list.Update(Eng().Scenes()).empty());
-  group.blocksRaycasts = true;
+  group.allowsHitTests = true;
   EXPECT_EQ(list.Update(Eng().Scenes()).size(), 3u) << "still hit, so still listed";
 }
 
@@ -295,10 +318,10 @@ TEST_F(TolerantDrawListTest, APendingTileThatTouchesOtherDamageIsDamagedWholly) 
   // A badge over the left tile's edge, clear of the middle tile, which sits right beside the left one; the
   // right tile far from both.
   SceneObject& badge = Tile("Badge", {150, 280});
-  badge.GetComponent<engine::RectTransform>()->sizeDelta = {40, 40};
+  badge.GetComponent<engine::RectTransform>()->sizeBeyondAnchors = {40, 40};
   SceneObject& middle = Tile("Middle", {302, 100});
   list.Update(Eng().Scenes());
-  ASSERT_TRUE(list.FullDamage());
+  ASSERT_FALSE(list.Damage().empty()) << "the new tiles are drawn";
 
   for (SceneObject* tile : {left, &middle, right}) MoveBy(*tile, 0.25f);
   list.Update(Eng().Scenes());

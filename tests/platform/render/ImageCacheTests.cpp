@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/render/ImageCodec.h"
 #include "tests/engine/storage/TempDirectory.h"
 
@@ -44,18 +47,26 @@ TEST_F(ImageCacheTest, ASpriteOfASheetScalesTheSheetByItsOwnShare) {
   EXPECT_EQ(picture.bitmap->width, 200);
 }
 
-TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotAskedForSinceTheLastSweep) {
+// Sweeps `count` frames in which only `used` (when given) is asked for.
+void Frames(ImageCache& cache, std::uint64_t count, const std::string& used = "") {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (!used.empty()) cache.Request(used, std::nullopt, 100, 100);
+    cache.Sweep();
+  }
+}
+
+TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotUsedLately) {
   const std::string a = Write("a.png", 100, 100);
   const std::string b = Write("b.png", 100, 100);
   ImageCache cache(50'000, false);  // room for one 40,000-byte picture
   cache.Request(a, std::nullopt, 100, 100);
   cache.Sweep();
-  cache.Request(b, std::nullopt, 100, 100);
-  cache.Sweep();
-  EXPECT_EQ(cache.Count(), 1u) << "a was not used in the last frame";
+  Frames(cache, ImageCache::KEEP_SWEEPS - 1, b);
+  EXPECT_EQ(cache.Count(), 2u) << "a was used lately: it stays over the budget";
+  Frames(cache, 2, b);
+  EXPECT_EQ(cache.Count(), 1u) << "a was not used for longer than the cache keeps";
   EXPECT_EQ(cache.Bytes(), 40'000u);
-  cache.Request(b, std::nullopt, 100, 100);
-  cache.Sweep();
+  Frames(cache, 1, b);
   EXPECT_EQ(cache.Count(), 1u) << "what is in use stays, even over the budget";
 }
 
@@ -66,16 +77,34 @@ TEST_F(ImageCacheTest, OverItsBudgetThePictureUnusedLongestGoesFirst) {
   const std::string first = Write("b-first.png", 100, 100);
   const std::string second = Write("c-second.png", 100, 100);
   ImageCache cache(90'000, false);  // room for two 40,000-byte pictures
-  cache.Request(first, std::nullopt, 100, 100);
-  cache.Sweep();
-  cache.Request(home, std::nullopt, 100, 100);
-  cache.Sweep();
-  cache.Request(second, std::nullopt, 100, 100);
-  cache.Sweep();
+  Frames(cache, 1, first);
+  Frames(cache, 1, home);
+  Frames(cache, ImageCache::KEEP_SWEEPS + 1, second);
   EXPECT_EQ(cache.Count(), 2u);
   const auto kept = cache.Request(home, std::nullopt, 100, 100);
   EXPECT_TRUE(kept.bitmap) << "home's picture was kept";
   EXPECT_EQ(cache.Count(), 2u) << "and the first list's was let go";
+}
+
+TEST_F(ImageCacheTest, FramesShownInTurnAreDecodedOnceEachOverTheBudget) {
+  // A crackling arc: four frames, one on screen at a time, in a cache with room for one of them.
+  std::vector<std::string> frames;
+  for (int i = 0; i < 4; ++i) frames.push_back(Write("arc" + std::to_string(i) + ".png", 100, 100));
+  ImageCache cache(50'000, false);
+  for (int frame = 0; frame < 600; ++frame) {
+    cache.Request(frames[static_cast<std::size_t>(frame / 3 % 4)], std::nullopt, 100, 100);
+    cache.Sweep();
+  }
+  EXPECT_EQ(cache.Decodes(), 4u);
+  // A picture on screen but outside the repainted pixels is touched, not asked for: it stays too.
+  Frames(cache, 1, frames[0]);
+  for (std::uint64_t i = 0; i < ImageCache::KEEP_SWEEPS + 1; ++i) {
+    cache.Touch(frames[1]);
+    cache.Sweep();
+  }
+  EXPECT_EQ(cache.Count(), 1u) << "only the touched frame is left";
+  EXPECT_TRUE(cache.Request(frames[1], std::nullopt, 100, 100).bitmap);
+  EXPECT_EQ(cache.Decodes(), 4u);
 }
 
 TEST_F(ImageCacheTest, InTheBackgroundAPictureArrivesLaterAndSaysSo) {

@@ -171,14 +171,16 @@ TEST(AnalyticClockTest, DayNumbersAtTheEndsOfTheTickRangeAreExact) {
   EXPECT_GT(system.LocalDayNumber(std::numeric_limits<std::int64_t>::max()), 0);
 }
 
-TEST(AnalyticClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
+// The local clock belongs to the running engine; the fixture's engine is the one it moves.
+class AnalyticLocalClockTest : public AnalyticsTest {};
+
+TEST_F(AnalyticLocalClockTest, TheSystemClockKeepsTheDeviceLocalClocksDate) {
   for (int day : {2, 16}) {
     const std::int64_t local = engine::LocalClock::FromFields(2026, 3, day, 23, 30, 0);
     engine::LocalClock::StartAt(local);
     const auto clock = quelmar::AnalyticClock::System();
     EXPECT_EQ(clock.LocalDayNumber(clock.utcNowTicks()), local / engine::LocalClock::TICKS_PER_DAY) << day;
   }
-  engine::LocalClock::UseSystemTime();
 }
 
 // Session numbering over launches: the stored record before the launch, and what the launch makes of it.
