@@ -1,8 +1,14 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean
+.PHONY: deps web-deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean \
+        web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
+
+# The web build's font and picture libraries, built for WebAssembly from Debian's sources once per machine
+# (about a minute; the prefix's path is the script's last line of output).
+web-deps:
+	@bash scripts/web-deps
 
 build: deps
 	cmake --preset debug >/dev/null
@@ -36,6 +42,20 @@ demo: release
 
 bench: release
 	./build/release/bench/quelmar_bench
+
+# The page (build/web/): the app compiled to WebAssembly with Debian's emscripten.
+web: deps
+	@bash scripts/web-build
+
+# Serves build/web/ on 127.0.0.1 (PORT, 8080 by default) with a plain static server.
+PORT ?= 8080
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(PORT)/"
+	cd build/web && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+# The page in Debian's chromium, headless, with a phone's viewport and touch (tests/web).
+test-web: web release
+	@bash scripts/test-web
 
 # Builds every libFuzzer target with clang (scripts/fuzz SECONDS runs them).
 fuzz: deps

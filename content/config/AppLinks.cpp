@@ -36,8 +36,9 @@ AppLinksResult AppLinksConfig::Load(const std::filesystem::path& path) {
   if (!file) return Failure(path, "cannot be read");
   std::ostringstream text;
   text << file.rdbuf();
-  if (!engine::JsonDepthWithin(text.view())) return Failure(path, "is " + engine::JsonTooDeepText());
-  nlohmann::json document = nlohmann::json::parse(text.view(), nullptr, false);
+  const std::string content = text.str();
+  if (!engine::JsonDepthWithin(content)) return Failure(path, "is " + engine::JsonTooDeepText());
+  nlohmann::json document = nlohmann::json::parse(content, nullptr, false);
   if (document.is_discarded()) return Failure(path, "is not JSON");
   if (!document.is_object()) return Failure(path, "is not a JSON object");
 

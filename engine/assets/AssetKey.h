@@ -33,7 +33,8 @@ class AssetKey {
   friend bool operator==(const AssetKey&, const AssetKey&) = default;
   friend std::strong_ordering operator<=>(const AssetKey& a, const AssetKey& b) {
     if (auto kind = a._value.index() <=> b._value.index(); kind != 0) return kind;
-    return a.Address() <=> b.Address();
+    // compare(): a three-way comparison of strings that every standard library has.
+    return a.Address().compare(b.Address()) <=> 0;
   }
 
  private:

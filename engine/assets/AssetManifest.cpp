@@ -263,13 +263,14 @@ ParsedManifest ReadManifest(const std::filesystem::path& folder) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (!JsonDepthWithin(text.view())) {
+  const std::string content = text.str();
+  if (!JsonDepthWithin(content)) {
     parsed.report.error = std::string(MANIFEST_FILE) + " is " + JsonTooDeepText();
     return parsed;
   }
   json document;
   try {
-    document = json::parse(text.view());
+    document = json::parse(content);
   } catch (const json::exception& parseError) {
     parsed.report.error = std::string(MANIFEST_FILE) + " is not valid JSON: " + parseError.what();
     return parsed;

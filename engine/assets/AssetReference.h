@@ -1,6 +1,7 @@
 #pragma once
 // A reference to a catalogue entry kept as data (a field set on a template), which loads itself.
 
+#include <compare>
 #include <optional>
 #include <string>
 
@@ -23,7 +24,9 @@ class AssetReference {
   AssetLoadHandle LoadAsync(std::optional<AssetType> expectedType = std::nullopt) const;
 
   friend bool operator==(const AssetReference&, const AssetReference&) = default;
-  friend auto operator<=>(const AssetReference&, const AssetReference&) = default;
+  friend std::strong_ordering operator<=>(const AssetReference& a, const AssetReference& b) {
+    return a._address.compare(b._address) <=> 0;
+  }
 
  private:
   std::string _address;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "engine/core/DecimalText.h"
+
 namespace engine {
 namespace {
 
@@ -82,8 +84,7 @@ std::string JsonWithOverflowingNumbersAsNull(std::string_view text) {
     while (end < text.size() && IsNumberChar(text[end])) ++end;
     const std::string_view token = text.substr(i, end - i);
     double value = 0;
-    const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error == std::errc::result_out_of_range && stop == token.data() + token.size() && Overflows(token)) {
+    if (ParseDecimal(token, value) == std::errc::result_out_of_range && Overflows(token)) {
       result += "null";
     } else {
       result += token;

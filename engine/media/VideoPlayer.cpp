@@ -1,5 +1,6 @@
 #include "engine/media/VideoPlayer.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +27,11 @@ constexpr double TIME_EPSILON = 1e-6;
 
 enum class DecodeStage { Opening, Ready, Ended, Failed };
 
+// The current engine's choice of where pictures are decoded.
+struct VideoDecodePlace {
+  bool onFrameThread = false;
+};
+
 }  // namespace
 
 // What the decode thread and the main thread share; only ever touched under `lock`.
@@ -44,6 +50,38 @@ struct VideoPlayer::Shared {
   bool stop = false;
   std::uint64_t skipped = 0;
 };
+
+// What one reading of a clip holds: the decoder and where its pictures go. Read by the decode thread, or
+// by the frame's thread where there is none.
+struct VideoPlayer::Decoding {
+  std::shared_ptr<Shared> shared;
+  std::filesystem::path file;
+  std::shared_ptr<VideoTexture> texture;
+  bool skipOnDrop = true;
+  int sampleRate = DEFAULT_SAMPLE_RATE;
+  int channels = DEFAULT_CHANNELS;
+  std::unique_ptr<VideoDecoder> decoder;
+
+  // Opens the file and reads the first picture: the stage becomes Ready or Failed.
+  void Open();
+  // Reads the next picture into the queue (or skips it when it is already late); false once the clip
+  // has ended or broken off.
+  bool Next();
+
+ private:
+  void Finish(DecodeStage stage, std::string error);
+  bool ConvertInto(VideoFrame& frame);
+};
+
+void VideoPlayer::SetDecodeOnFrameThread(bool onFrameThread) {
+  Engine::Current().Subsystem<VideoDecodePlace>().onFrameThread = onFrameThread;
+}
+
+bool VideoPlayer::DecodesOnFrameThread() {
+  const Engine* engine = Engine::TryCurrent();
+  const VideoDecodePlace* place = engine != nullptr ? engine->TrySubsystem<VideoDecodePlace>() : nullptr;
+  return place != nullptr && place->onFrameThread;
+}
 
 VideoPlayer::VideoPlayer() = default;
 
@@ -113,8 +151,16 @@ void VideoPlayer::StartThread() {
     sampleRate = output->SampleRate();
     channels = output->Channels();
   }
-  _thread =
-      std::thread(&VideoPlayer::DecodeLoop, _shared, clip->FilePath(), targetTexture, skipOnDrop, sampleRate, channels);
+  _decoding = std::make_shared<Decoding>();
+  _decoding->shared = _shared;
+  _decoding->file = clip->FilePath();
+  _decoding->texture = targetTexture;
+  _decoding->skipOnDrop = skipOnDrop;
+  _decoding->sampleRate = sampleRate;
+  _decoding->channels = channels;
+  // Without a thread the clip is opened when the next frame looks for it, as a thread's outcome would
+  // arrive then.
+  if (!DecodesOnFrameThread()) _thread = std::thread(&VideoPlayer::DecodeLoop, _decoding);
 }
 
 void VideoPlayer::JoinThread() {
@@ -127,6 +173,7 @@ void VideoPlayer::JoinThread() {
   }
   if (_thread.joinable()) _thread.join();
   if (_shared) _framesSkipped += _shared->skipped;
+  _decoding.reset();
   _shared.reset();
 }
 
@@ -157,6 +204,7 @@ void VideoPlayer::OnDestroyed() { Stop(); }
 
 void VideoPlayer::FinishPreparing() {
   Shared& shared = *_shared;
+  if (DecodesOnFrameThread() && _decoding && shared.stage == DecodeStage::Opening) _decoding->Open();
   VideoFrame first;
   bool failed = false;
   {
@@ -210,7 +258,9 @@ void VideoPlayer::Advance(double deltaSeconds) {
   if (!_shared) return;
   Shared& shared = *_shared;
   _playTime += deltaSeconds;
-  const bool waitForDecoder = GetEngine().UsesManualClock();
+  const bool onFrameThread = DecodesOnFrameThread();
+  if (onFrameThread) DecodeDue();
+  const bool waitForDecoder = GetEngine().UsesManualClock() && !onFrameThread;
   VideoFrame newest;
   bool got = false;
   bool ended = false;
@@ -268,19 +318,62 @@ void VideoPlayer::Advance(double deltaSeconds) {
   loopPointReached.Publish(*this);
 }
 
-void VideoPlayer::DecodeLoop(std::shared_ptr<Shared> shared, std::filesystem::path file,
-                             std::shared_ptr<VideoTexture> texture, bool skipOnDrop, int sampleRate, int channels) {
-  auto finish = [&](DecodeStage stage, std::string error) {
+void VideoPlayer::DecodeDue() {
+  if (!_decoding) return;
+  Shared& shared = *_shared;
+  for (;;) {
     {
-      std::lock_guard guard(shared->lock);
-      shared->stage = stage;
-      if (!error.empty()) shared->error = std::move(error);
+      std::lock_guard guard(shared.lock);
+      shared.wantedTime = _playTime;
+      if (shared.stop || shared.stage != DecodeStage::Ready || shared.queue.size() >= QUEUE_CAPACITY) return;
+      if (!shared.queue.empty() && shared.queue.back().timeSeconds > _playTime + TIME_EPSILON) return;
     }
-    shared->changed.notify_all();
-  };
+    if (!_decoding->Next()) return;
+  }
+}
+
+void VideoPlayer::DecodeLoop(std::shared_ptr<Decoding> decoding) {
+  decoding->Open();
+  Shared& shared = *decoding->shared;
+  {
+    std::lock_guard guard(shared.lock);
+    if (shared.stage != DecodeStage::Ready) return;
+  }
+  while (true) {
+    {
+      std::unique_lock guard(shared.lock);
+      shared.changed.wait(guard, [&] { return shared.stop || shared.queue.size() < VideoPlayer::QUEUE_CAPACITY; });
+      if (shared.stop) return;
+    }
+    if (!decoding->Next()) return;
+  }
+}
+
+void VideoPlayer::Decoding::Finish(DecodeStage stage, std::string error) {
+  {
+    std::lock_guard guard(shared->lock);
+    shared->stage = stage;
+    if (!error.empty()) shared->error = std::move(error);
+  }
+  shared->changed.notify_all();
+}
+
+bool VideoPlayer::Decoding::ConvertInto(VideoFrame& frame) {
+  auto [width, height] = texture->DisplaySize();
+  {
+    std::lock_guard guard(shared->lock);
+    if (!shared->spare.empty()) {
+      frame.rgba = std::move(shared->spare.back());
+      shared->spare.pop_back();
+    }
+  }
+  return decoder->Convert(width, height, frame);
+}
+
+void VideoPlayer::Decoding::Open() {
   std::string error;
-  std::unique_ptr<VideoDecoder> decoder = VideoDecoder::Open(file, error);
-  if (!decoder) return finish(DecodeStage::Failed, error);
+  decoder = VideoDecoder::Open(file, error);
+  if (!decoder) return Finish(DecodeStage::Failed, error);
 
   std::shared_ptr<VideoAudio> audio;
   if (decoder->Info().hasAudio) {
@@ -292,24 +385,12 @@ void VideoPlayer::DecodeLoop(std::shared_ptr<Shared> shared, std::filesystem::pa
     }
   }
 
-  auto convert = [&](VideoFrame& frame) {
-    auto [width, height] = texture->DisplaySize();
-    {
-      std::lock_guard guard(shared->lock);
-      if (!shared->spare.empty()) {
-        frame.rgba = std::move(shared->spare.back());
-        shared->spare.pop_back();
-      }
-    }
-    return decoder->Convert(width, height, frame);
-  };
-
   // The first picture belongs to preparing: a clip whose first picture cannot be read is not prepared.
   VideoFrame first;
   DecodeStatus status = decoder->DecodeNext();
-  if (status == DecodeStatus::End) return finish(DecodeStage::Failed, "the file holds no picture");
-  if (status == DecodeStatus::Failed) return finish(DecodeStage::Failed, decoder->Error());
-  if (!convert(first)) return finish(DecodeStage::Failed, "the picture cannot be converted");
+  if (status == DecodeStatus::End) return Finish(DecodeStage::Failed, "the file holds no picture");
+  if (status == DecodeStatus::Failed) return Finish(DecodeStage::Failed, decoder->Error());
+  if (!ConvertInto(first)) return Finish(DecodeStage::Failed, "the picture cannot be converted");
   {
     std::lock_guard guard(shared->lock);
     shared->info = decoder->Info();
@@ -320,37 +401,42 @@ void VideoPlayer::DecodeLoop(std::shared_ptr<Shared> shared, std::filesystem::pa
     shared->stage = DecodeStage::Ready;
   }
   shared->changed.notify_all();
+}
 
-  while (true) {
-    double wanted = 0.0;
-    {
-      std::unique_lock guard(shared->lock);
-      shared->changed.wait(guard, [&] { return shared->stop || shared->queue.size() < VideoPlayer::QUEUE_CAPACITY; });
-      if (shared->stop) return;
-      wanted = shared->wantedTime;
-    }
-    status = decoder->DecodeNext();
-    if (status == DecodeStatus::End) return finish(DecodeStage::Ended, "");
-    if (status == DecodeStatus::Failed) return finish(DecodeStage::Ended, decoder->Error());
-    const double time = decoder->CurrentTime();
-    {
-      std::lock_guard guard(shared->lock);
-      shared->lastFrameTime = time;
-    }
-    // Already late: the next frame is due too, so this one would never be seen.
-    if (skipOnDrop && time + decoder->FrameSeconds() <= wanted + TIME_EPSILON) {
-      std::lock_guard guard(shared->lock);
-      ++shared->skipped;
-      continue;
-    }
-    VideoFrame frame;
-    if (!convert(frame)) continue;
-    {
-      std::lock_guard guard(shared->lock);
-      shared->queue.push_back(std::move(frame));
-    }
-    shared->changed.notify_all();
+bool VideoPlayer::Decoding::Next() {
+  double wanted = 0.0;
+  {
+    std::lock_guard guard(shared->lock);
+    wanted = shared->wantedTime;
   }
+  const DecodeStatus status = decoder->DecodeNext();
+  if (status == DecodeStatus::End) {
+    Finish(DecodeStage::Ended, "");
+    return false;
+  }
+  if (status == DecodeStatus::Failed) {
+    Finish(DecodeStage::Ended, decoder->Error());
+    return false;
+  }
+  const double time = decoder->CurrentTime();
+  {
+    std::lock_guard guard(shared->lock);
+    shared->lastFrameTime = time;
+  }
+  // Already late: the next frame is due too, so this one would never be seen.
+  if (skipOnDrop && time + decoder->FrameSeconds() <= wanted + TIME_EPSILON) {
+    std::lock_guard guard(shared->lock);
+    ++shared->skipped;
+    return true;
+  }
+  VideoFrame frame;
+  if (!ConvertInto(frame)) return true;
+  {
+    std::lock_guard guard(shared->lock);
+    shared->queue.push_back(std::move(frame));
+  }
+  shared->changed.notify_all();
+  return true;
 }
 
 }  // namespace engine

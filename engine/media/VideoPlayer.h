@@ -4,7 +4,9 @@
 // that fall behind are skipped rather than shown late.
 //
 // A decode thread reads and converts the pictures into a small bounded queue; the main thread, once a
-// frame, only takes the newest frame that is due and hands it to the texture. On the manual clock
+// frame, only takes the newest frame that is due and hands it to the texture. Where a platform has no
+// threads (the browser), SetDecodeOnFrameThread makes the frame's own thread read each picture as it
+// falls due instead. On the manual clock
 // (headless runs, tests) the main thread waits for the decoder whenever the due frame is not decoded
 // yet, so every run shows the same frame at the same game time, however fast the machine is.
 //
@@ -34,6 +36,10 @@ class VideoPlayer : public Component {
 
   VideoPlayer();
   ~VideoPlayer() override;
+
+  // For the current engine: pictures are read on the frame's thread when they are due, with no decode thread.
+  static void SetDecodeOnFrameThread(bool onFrameThread);
+  static bool DecodesOnFrameThread();
 
   std::shared_ptr<const VideoClip> clip;
   bool isLooping = false;
@@ -72,10 +78,13 @@ class VideoPlayer : public Component {
 
  private:
   struct Shared;
+  struct Decoding;
   enum class Stage { Idle, Preparing, Prepared, Failed };
 
-  static void DecodeLoop(std::shared_ptr<Shared> shared, std::filesystem::path file,
-                         std::shared_ptr<VideoTexture> texture, bool skipOnDrop, int sampleRate, int channels);
+  static void DecodeLoop(std::shared_ptr<Decoding> decoding);
+  // Without a decode thread: reads pictures until one beyond the playing time is queued (or the queue
+  // is full, or the clip has ended).
+  void DecodeDue();
   void StartThread();
   void JoinThread();
   void FinishPreparing();
@@ -86,6 +95,7 @@ class VideoPlayer : public Component {
   std::string ClipName() const;
 
   std::shared_ptr<Shared> _shared;
+  std::shared_ptr<Decoding> _decoding;
   std::thread _thread;
   Stage _stage = Stage::Idle;
   bool _prepared = false;

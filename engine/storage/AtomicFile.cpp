@@ -89,9 +89,21 @@ std::uint64_t AsideNumber(std::string_view name, std::string_view base) {
 
 // A rename that fails with EEXIST rather than replace an existing target.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   error = errno;
   if (error != EINVAL && error != ENOSYS) return false;
+#else
+  // A C library without renameat2 (the browser's): its file system is the page's alone, so nothing can
+  // take the name between the look and the rename.
+  if (::access(to.c_str(), F_OK) == 0) {
+    error = EEXIST;
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  error = errno;
+  return false;
+#endif
   // A file system without the flag: a hard link also refuses an existing name.
   if (::link(from.c_str(), to.c_str()) != 0) {
     error = errno;

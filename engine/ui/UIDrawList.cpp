@@ -222,7 +222,7 @@ void UIDrawList::Walk() {
       const CanvasGroup* group = _groups[static_cast<std::size_t>(g)];
       if (!group->Enabled()) continue;
       state.alpha *= group->alpha;
-      state.raycasts = state.raycasts && group->blocksRaycasts;
+      state.raycasts = state.raycasts && group->allowsHitTests;
       state.interaction = state.interaction && group->interactable;
     }
     // Neither seen nor hit: a hidden view's whole subtree is passed over.
@@ -234,8 +234,8 @@ void UIDrawList::Walk() {
     if (node.rect != nullptr) {
       const RectTransform& rect = *node.rect;
       const Vec3& scale = object.GetTransform().localScale;
-      const Vec2 inputs[6] = {rect.anchorMin, rect.anchorMax,        rect.pivot,
-                              rect.sizeDelta, rect.anchoredPosition, {scale.x, scale.y}};
+      const Vec2 inputs[6] = {rect.anchorMin,         rect.anchorMax,        rect.pivot,
+                              rect.sizeBeyondAnchors, rect.anchoredPosition, {scale.x, scale.y}};
       // A subtree that was inactive while its parent moved still sees the move: the parent's stamp differs.
       if (!node.layoutValid || node.parentStamp != state.parentStamp || !std::equal(inputs, inputs + 6, node.inputs)) {
         const RectLayout layout = rect.LayoutIn(state.parentLayout);

@@ -1,18 +1,17 @@
 #include "platform/desktop/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/DecimalText.h"
 
 namespace desktop {
 namespace {}  // namespace
 
 DurationParse ParseDuration(const std::string& text, double& seconds) {
   double value = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return DurationParse::NotANumber;
+  const std::errc ec = engine::ParseDecimal(text, value);
+  if (ec != std::errc() && ec != std::errc::result_out_of_range) return DurationParse::NotANumber;
   if (ec == std::errc::result_out_of_range) {
     // Beyond double, or too small for it: which one, strtod tells (it saturates where from_chars stops).
     value = std::strtod(text.c_str(), nullptr);

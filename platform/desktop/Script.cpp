@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/DecimalText.h"
 #include "platform/desktop/CommandLine.h"
 
 namespace desktop {
@@ -68,8 +69,7 @@ std::string RestAfterWords(const std::string& line, std::size_t count) {
 
 std::optional<double> Number(const std::string& text) {
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (engine::ParseDecimal(text, value) != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

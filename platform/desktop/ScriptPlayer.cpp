@@ -196,7 +196,9 @@ ScriptPlayer::Step ScriptPlayer::Next() {
 
 ScriptPlayer::Status ScriptPlayer::BeforeFrame(double now) {
   if (_failed) return Status::Failed;
-  if (now < _resumeAt) return Status::Running;
+  // A microsecond of slack: a clock stepped in frames adds up 1/60 s with rounding errors, and a wait of
+  // whole frames must end on its last frame, as it does headless, not one frame later.
+  if (now + 1e-6 < _resumeAt) return Status::Running;
   for (;;) {
     Step step = Next();
     switch (step.kind) {

@@ -44,8 +44,7 @@ int Scaled(int size, float scale) {
 class RowReducer {
  public:
   RowReducer(int sourceWidth, int sourceHeight, int width, int height)
-      : _sourceWidth(sourceWidth),
-        _stepY(static_cast<double>(sourceHeight) / height),
+      : _stepY(static_cast<double>(sourceHeight) / height),
         _out(width, height),
         _line(static_cast<std::size_t>(width) * 4),
         _current(_line.size()),
@@ -123,7 +122,6 @@ class RowReducer {
     ++_outRow;
   }
 
-  int _sourceWidth;
   double _stepY;
   Bitmap _out;
   std::vector<Span> _spans;

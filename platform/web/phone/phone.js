@@ -57,6 +57,7 @@ export class Phone {
     this._motion = "idle"; // idle | waiting (for a tap) | asking | listening | off
     this._notifications = "idle"; // idle | asking | done
     this._gameView = false;
+    this._gestureArmed = false; // waiting for the end of a tap to ask
     this._wakeLock = null;
     this._wakeLockAsking = false;
     this._logged = new Set();
@@ -178,8 +179,26 @@ export class Phone {
   // ---- permissions, inside a tap
 
   // From every pointerdown and keydown: asks the next permission that is waiting, one a tap, since
-  // browsers show one prompt at a time.
+  // browsers show one prompt at a time. A finger on a touch screen counts as a tap for the browser only
+  // when it lifts (pointerup, touchend), and some prompts need that, so the ask waits for it then.
   userGesture() {
+    if (this._gestureArmed) return;
+    const win = this._env.window;
+    if (this._env.userActivation?.isActive || typeof win?.addEventListener !== "function") {
+      this._askNextPermission();
+      return;
+    }
+    this._gestureArmed = true;
+    const types = ["pointerup", "touchend", "click", "keyup"];
+    const lifted = () => {
+      for (const type of types) win.removeEventListener?.(type, lifted, true);
+      this._gestureArmed = false;
+      this._askNextPermission();
+    };
+    for (const type of types) win.addEventListener(type, lifted, true);
+  }
+
+  _askNextPermission() {
     if (this._motion === "waiting") {
       this._askMotion();
       return;
@@ -235,7 +254,6 @@ export class Phone {
     } else {
       this._releaseWakeLock();
       this._torch.stop();
-      this.stopVibration();
     }
   }
 

@@ -58,12 +58,19 @@ export async function writeBookings(indexedDB, records) {
   try {
     await new Promise((resolve, reject) => {
       const tx = db.transaction(BOOKINGS, "readwrite");
-      const store = tx.objectStore(BOOKINGS);
-      store.clear();
-      for (const record of records) store.put(record);
+      let refused = null;
+      // A failing request aborts the whole transaction; the abort is where the outcome is known.
       tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-      tx.onabort = () => reject(tx.error ?? new Error("transaction aborted"));
+      tx.onabort = () => reject(refused ?? tx.error ?? new Error("transaction aborted"));
+      const store = tx.objectStore(BOOKINGS);
+      try {
+        store.clear();
+        for (const record of records) store.put(record);
+      } catch (error) {
+        // A put refused on the spot would otherwise let the clear commit on its own.
+        refused = error;
+        tx.abort();
+      }
     });
   } finally {
     db.close();

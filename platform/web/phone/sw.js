@@ -54,7 +54,8 @@ self.addEventListener("activate", (event) => {
         if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
       }
       await self.clients.claim();
-      await checkReminders();
+      // A reminder that cannot be looked at now waits for the next wake-up; activation goes on.
+      await checkReminders().catch(() => {});
     })(),
   );
 });
@@ -69,7 +70,9 @@ async function buildFilePaths() {
   const cache = await caches.open(CACHE);
   const listed = await cache.match(scopeUrl(FILES_LIST));
   const list = listed ? await listed.json() : { files: [] };
-  buildPaths = new Set(list.files.map((file) => new URL(scopeUrl(file)).pathname));
+  // The list itself is served from the cache too: were it fetched and kept afresh, a later build's list
+  // would take its place and this worker would mistake whose files are whose.
+  buildPaths = new Set([...list.files, FILES_LIST].map((file) => new URL(scopeUrl(file)).pathname));
   return buildPaths;
 }
 
@@ -82,6 +85,8 @@ function isAppPage(url, scope) {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
+  // DevTools' own cache probes; answering them throws in chromium.
+  if (request.cache === "only-if-cached" && request.mode !== "same-origin") return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === "navigate" && isAppPage(url, self.registration.scope)) {

@@ -218,6 +218,41 @@ TEST_F(VideoPlayerTest, DestroyingThePlayingObjectEndsItsDecoder) {
   EXPECT_EQ(failedCount, 0) << lastError;
 }
 
+// Platforms without threads read each picture on the frame's thread as it falls due: the same frames at
+// the same times, the same events, and a bad file still fails its prepare.
+class VideoPlayerOnFrameThreadTest : public VideoPlayerTest {
+ protected:
+  VideoPlayerOnFrameThreadTest() { engine::VideoPlayer::SetDecodeOnFrameThread(true); }
+};
+
+TEST_F(VideoPlayerOnFrameThreadTest, ShowsTheDueFramesAndRaisesTheSameEvents) {
+  player->clip = ClipAt(GeneratedClip());
+  player->Play();
+  EXPECT_EQ(preparedCount, 0);
+  RunFrames(1);
+  ASSERT_EQ(preparedCount, 1);
+  ASSERT_TRUE(player->IsPlaying());
+  for (double seconds : {0.5, 1.0, 1.7}) {
+    RunFor(seconds - player->Time());
+    EXPECT_EQ(ShownFrame(), static_cast<int>(std::floor(player->Time() * 30.0 + 1e-6))) << "at " << player->Time();
+  }
+  RunFor(2.45 - player->Time());
+  EXPECT_EQ(endedCount, 0);
+  RunFor(0.1);
+  EXPECT_EQ(endedCount, 1);
+  EXPECT_EQ(ShownFrame(), 74);
+}
+
+TEST_F(VideoPlayerOnFrameThreadTest, AMissingFileFailsItsPrepare) {
+  BrokenFiles files;
+  player->clip = ClipAt(files.Write("x", "") / "missing.mp4");
+  player->Play();
+  RunFor(0.5);
+  EXPECT_EQ(preparedCount, 0);
+  EXPECT_EQ(failedCount, 1);
+  EXPECT_FALSE(player->IsPlaying());
+}
+
 struct BadClip {
   std::string name;
   std::function<std::string()> bytes;  // empty function: the file does not exist

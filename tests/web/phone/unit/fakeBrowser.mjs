@@ -23,8 +23,11 @@ class Target {
   addEventListener(type, listener) {
     (this.listeners[type] ??= []).push(listener);
   }
+  removeEventListener(type, listener) {
+    this.listeners[type] = (this.listeners[type] ?? []).filter((l) => l !== listener);
+  }
   dispatch(type, event = {}) {
-    for (const listener of this.listeners[type] ?? []) listener(event);
+    for (const listener of [...(this.listeners[type] ?? [])]) listener(event);
   }
 }
 
@@ -162,6 +165,16 @@ export function fakeBrowser({
   };
 
   fake.window = new Target();
+  // A finger on a touch screen: the page hears pointerdown (and calls userGesture), and the browser
+  // counts the tap as one only when the finger lifts.
+  fake.tap = (phone) => {
+    navigator.userActivation.isActive = false;
+    phone.userGesture();
+    navigator.userActivation.isActive = true;
+    fake.window.dispatch("pointerup");
+    fake.window.dispatch("click");
+    navigator.userActivation.isActive = false;
+  };
   fake.document = document;
   fake.env = {
     window: fake.window,

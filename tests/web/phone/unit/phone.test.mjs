@@ -57,11 +57,11 @@ describe("vibration", () => {
 describe("torch", () => {
   test("the camera is not asked on load nor by a pulse outside a tap, but at the next tap", async () => {
     const { fake, phone } = phoneIn();
-    phone.userGesture();
+    fake.tap(phone);
     assert.equal(fake.calls.cameraAsks, 0, "no pulse yet, nothing to ask");
     assert.equal(phone.torchPulse(0.1), false);
     assert.equal(fake.calls.cameraAsks, 0);
-    phone.userGesture();
+    fake.tap(phone);
     assert.equal(fake.calls.cameraAsks, 1);
     await settle();
     assert.equal(phone.status().torch, "ready");
@@ -118,7 +118,7 @@ describe("torch", () => {
         const storage = new FakeStorage();
         const first = phoneIn({ camera, storage });
         first.phone.torchPulse(0.1);
-        first.phone.userGesture();
+        first.fake.tap(first.phone);
         await settle();
         assert.equal(first.phone.status().torch, "off");
         assert.equal(first.phone.torchPulse(0.1), false);
@@ -127,7 +127,7 @@ describe("torch", () => {
 
         const next = phoneIn({ camera, storage });
         next.phone.torchPulse(0.1);
-        next.phone.userGesture();
+        next.fake.tap(next.phone);
         assert.equal(next.fake.calls.cameraAsks, remembered ? 0 : 1);
       });
     }
@@ -179,24 +179,42 @@ describe("permissions", () => {
     phone.onShake(() => {});
     phone.torchPulse(0.1);
     assert.deepEqual([fake.calls.motionAsks, fake.calls.cameraAsks, fake.calls.notificationAsks], [0, 0, 0]);
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     assert.deepEqual([fake.calls.motionAsks, fake.calls.cameraAsks, fake.calls.notificationAsks], [1, 0, 0]);
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     assert.deepEqual([fake.calls.motionAsks, fake.calls.cameraAsks, fake.calls.notificationAsks], [1, 1, 0]);
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     assert.deepEqual([fake.calls.motionAsks, fake.calls.cameraAsks, fake.calls.notificationAsks], [1, 1, 1]);
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     assert.deepEqual([fake.calls.motionAsks, fake.calls.cameraAsks, fake.calls.notificationAsks], [1, 1, 1]);
     assert.equal(phone.status().motion, "listening");
   });
 
+  test("on a touch screen the ask waits for the finger to lift, once a tap; a key asks at once", async () => {
+    const { fake, phone } = phoneIn();
+    phone.torchPulse(0.1);
+    phone.userGesture(); // pointerdown
+    phone.userGesture(); // and a second handler of the same tap
+    assert.equal(fake.calls.cameraAsks, 0, "not yet: the browser does not count the tap until the finger lifts");
+    fake.window.dispatch("pointerup");
+    fake.window.dispatch("click");
+    assert.equal(fake.calls.cameraAsks, 1);
+    assert.equal(fake.window.listeners.pointerup.length, 0, "the wait for the lift is over");
+
+    const keyboard = phoneIn();
+    keyboard.phone.torchPulse(0.1);
+    keyboard.fake.env.userActivation.isActive = true; // keydown counts at once
+    keyboard.phone.userGesture();
+    assert.equal(keyboard.fake.calls.cameraAsks, 1);
+  });
+
   test("notifications are not asked before any reminder was booked", async () => {
     const { fake, phone } = phoneIn();
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     assert.equal(fake.calls.notificationAsks, 0);
   });
@@ -205,9 +223,9 @@ describe("permissions", () => {
     const storage = new FakeStorage({ [PERMISSIONS]: '{"reminders":"booked"}' });
     const first = phoneIn({ motionPermission: "denied", notificationAnswer: "denied", storage });
     first.phone.onShake(() => {});
-    first.phone.userGesture();
+    first.fake.tap(first.phone);
     await settle();
-    first.phone.userGesture();
+    first.fake.tap(first.phone);
     await settle();
     assert.equal(first.phone.status().motion, "off");
     assert.equal(first.book.count("motion refused"), 1);
@@ -215,8 +233,8 @@ describe("permissions", () => {
 
     const next = phoneIn({ motionPermission: "granted", notification: "default", storage });
     next.phone.onShake(() => {});
-    next.phone.userGesture();
-    next.phone.userGesture();
+    next.fake.tap(next.phone);
+    next.fake.tap(next.phone);
     await settle();
     assert.deepEqual([next.fake.calls.motionAsks, next.fake.calls.notificationAsks], [0, 0]);
     assert.equal(next.book.count("motion refused earlier"), 1);
@@ -225,10 +243,10 @@ describe("permissions", () => {
   test("a dismissed notification prompt counts as a refusal", async () => {
     const storage = new FakeStorage({ [PERMISSIONS]: '{"reminders":"booked"}' });
     const first = phoneIn({ notificationAnswer: "dismissed", storage });
-    first.phone.userGesture();
+    first.fake.tap(first.phone);
     await settle();
     const next = phoneIn({ storage });
-    next.phone.userGesture();
+    next.fake.tap(next.phone);
     await settle();
     assert.equal(next.fake.calls.notificationAsks, 0);
   });
@@ -236,10 +254,10 @@ describe("permissions", () => {
   test("storage that refuses writes keeps answers for the visit, with one warning", async () => {
     const { fake, phone, book } = phoneIn({ camera: "refuse", storage: new FakeStorage({}, { fail: true }) });
     phone.torchPulse(0.1);
-    phone.userGesture();
+    fake.tap(phone);
     await settle();
     phone.torchPulse(0.1);
-    phone.userGesture();
+    fake.tap(phone);
     assert.equal(fake.calls.cameraAsks, 1);
     assert.equal(book.count("cannot keep answers"), 1);
   });

@@ -231,6 +231,15 @@ describe("fetch", () => {
     assert.equal(await response.text(), "wasm of b1");
   });
 
+  test("the worker's own list stays its build's, whatever the page fetches", async () => {
+    const worker = await installed();
+    worker.network.site = SITE("b2");
+    const listed = await worker.dispatch("fetch", fetchEvent("/build-files.json"));
+    assert.equal(JSON.parse(await listed.text()).build, "b1");
+    const kept = await worker.store.get("quelmar-b1").match(`${ORIGIN}/build-files.json`);
+    assert.equal(JSON.parse(await kept.text()).build, "b1");
+  });
+
   test("a range of a cached file is a 206 of those bytes; a range it cannot meet is a 416", async () => {
     const worker = await installed();
     worker.network.online = false;
@@ -267,5 +276,18 @@ describe("fetch", () => {
     worker.dispatch("fetch", event({ method: "POST", url: `${ORIGIN}/x`, mode: "cors", headers: new Headers() }));
     worker.dispatch("fetch", event({ method: "GET", url: "https://elsewhere.test/x", mode: "cors", headers: new Headers() }));
     assert.equal(responded, false);
+  });
+});
+
+describe("the page and the worker agree", () => {
+  test("on the reminder database and the wake-up tag", async () => {
+    const store = await import("../../../../platform/web/phone/reminderStore.js");
+    const { REMINDER_SYNC_TAG } = await import("../../../../platform/web/phone/phone.js");
+    const constant = (name) => new RegExp(`^const ${name} = ("[^"]*"|\\d+);$`, "m").exec(SOURCE)?.[1];
+    assert.equal(constant("DB_NAME"), JSON.stringify(store.DB_NAME));
+    assert.equal(constant("DB_VERSION"), String(store.DB_VERSION));
+    assert.equal(constant("BOOKINGS"), JSON.stringify(store.BOOKINGS));
+    assert.equal(constant("SHOWN"), JSON.stringify(store.SHOWN));
+    assert.equal(constant("REMINDER_SYNC_TAG"), JSON.stringify(REMINDER_SYNC_TAG));
   });
 });

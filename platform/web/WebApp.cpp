@@ -1,0 +1,196 @@
+#include "platform/web/WebApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/media/HapticsPlayer.h"
+#include "engine/media/SoundManager.h"
+#include "engine/media/VideoAudioOutput.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/UICanvas.h"
+#include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/Script.h"
+
+namespace web {
+namespace {
+
+// A frame is due a little early rather than a display refresh late: the page's animation frames jitter
+// by a millisecond or so, and a 120 Hz display shows every other one.
+constexpr double DUE_SLACK_SECONDS = WebApp::FRAME_SECONDS / 4;
+// Sound is mixed up to the page's clock; after a long stall (a hidden tab) at most this much at once.
+constexpr double MAX_MIX_SECONDS = 2.0;
+
+}  // namespace
+
+WebApp::WebApp(WebAppOptions options)
+    : _options(std::move(options)), _mixer(std::make_shared<WebMixer>()), _haptics(std::make_shared<WebHaptics>()) {
+  // A script that does not parse stops the run before the app starts, as in the window.
+  std::vector<desktop::ScriptCommand> commands;
+  if (!_options.scriptPath.empty()) {
+    std::string error;
+    auto loaded = desktop::LoadScript(_options.scriptPath, error);
+    if (!loaded) {
+      Fail(2, error);
+      return;
+    }
+    commands = std::move(*loaded);
+  }
+  desktop::AppHostOptions host;
+  host.content = _options.content;
+  // The manual clock: every frame is 1/60 s of game time whatever the display's refresh, and the page
+  // paces the frames to the wall clock. A script's waits are then whole frames, as headless.
+  host.headless = true;
+  host.dataDir = _options.dataDir;
+  host.remoteConfigPath = _options.remoteConfigPath;
+  host.localTimeTicks = _options.localTimeTicks;
+  host.screenWidth = _options.screenWidth;
+  host.screenHeight = _options.screenHeight;
+  _host = std::make_unique<desktop::AppHost>(host);
+  if (!_host->Error().empty()) {
+    Fail(2, _host->Error());
+    _host.reset();
+    return;
+  }
+  if (!_options.tracePath.empty()) {
+    _trace = std::make_unique<desktop::Trace>(_options.tracePath, _host->Engine(), _host->Native());
+    if (!_trace->Error().empty()) {
+      Fail(2, _trace->Error());
+      return;
+    }
+  }
+  engine::SoundManager::Instance().SetBackend(_mixer);
+  engine::HapticsPlayer::Instance().SetBackend(_haptics);
+  engine::VideoAudioOutput::Install(_mixer);
+  // No threads in the page: the video player reads each picture as it falls due.
+  engine::VideoPlayer::SetDecodeOnFrameThread(true);
+  if (!commands.empty()) {
+    _script = std::make_unique<desktop::ScriptPlayer>(*_host, std::move(commands), -1, _trace.get());
+  }
+  _host->Launch();
+  _launched = true;
+  _frame.Fit(_options.screenWidth, _options.screenHeight, engine::UICanvas::CanvasRect());
+}
+
+WebApp::~WebApp() {
+  if (!_host) return;
+  engine::VideoAudioOutput::Install(nullptr);
+  engine::HapticsPlayer::Instance().SetBackend(nullptr);
+  engine::SoundManager::Instance().SetBackend(nullptr);
+  _script.reset();
+  _trace.reset();
+  _host.reset();
+}
+
+void WebApp::Fail(int status, const std::string& text) {
+  _status = status;
+  _statusText = text;
+  std::fprintf(stderr, "quelmar: %s\n", text.c_str());
+}
+
+bool WebApp::Tick(double nowSeconds) {
+  _damage.clear();
+  _sound.clear();
+  if (_status != RUNNING || !_launched) return false;
+  engine::Engine& engine = _host->Engine();
+  quelmar::SimulatedNativeLibrary& native = _host->Native();
+  if (!_nextFrame || nowSeconds - *_nextFrame > MAX_CATCH_UP_SECONDS) _nextFrame = nowSeconds;
+  bool ran = false;
+  while (_status == RUNNING && nowSeconds + DUE_SLACK_SECONDS >= *_nextFrame) {
+    *_nextFrame += FRAME_SECONDS;
+    // The script's commands go in before the frame, so its input is handled in this frame's input phase.
+    if (_script) {
+      auto status = _script->BeforeFrame(engine.GetTime().RealtimeSinceStartup());
+      if (status == desktop::ScriptPlayer::Status::Failed) {
+        Fail(1, _options.scriptPath + ": " + _script->Failure());
+        break;
+      }
+      if (status == desktop::ScriptPlayer::Status::Done) {
+        _status = 0;
+        break;
+      }
+    }
+    const std::size_t torchBefore = native.TorchPulseCount();
+    const double vibratedBefore = native.Vibrations().empty() ? -1.0 : native.Vibrations().back().time;
+    const std::size_t vibrationsBefore = native.Vibrations().size();
+    engine.RunFrame();
+    ran = true;
+    // What this frame asked of the device: the native library's vibrations and torch pulses.
+    const auto& vibrations = native.Vibrations();
+    std::size_t fresh = vibrations.size() >= vibrationsBefore ? vibrations.size() - vibrationsBefore : 0;
+    if (fresh == 0 && !vibrations.empty() && vibrations.back().time != vibratedBefore) {
+      // The kept list is full and dropped old ones: count by time instead.
+      fresh = static_cast<std::size_t>(std::count_if(vibrations.begin(), vibrations.end(),
+                                                     [&](const auto& v) { return v.time > vibratedBefore; }));
+    }
+    for (std::size_t i = vibrations.size() - fresh; i < vibrations.size(); ++i) {
+      _haptics->Vibrate(vibrations[i].durationMs);
+    }
+    for (std::size_t i = torchBefore; i < native.TorchPulseCount(); ++i) {
+      _haptics->TorchPulse(quelmar::SimulatedNativeLibrary::TORCH_PULSE_SECONDS);
+    }
+  }
+  if (ran || _needsRedraw) {
+    _damage = _frame.Paint(engine.Scenes(), native, engine::UICanvas::CanvasRect(), _needsRedraw);
+    _needsRedraw = false;
+  }
+  MixUntil(nowSeconds);
+  return !_damage.empty();
+}
+
+void WebApp::MixUntil(double nowSeconds) {
+  if (!_soundStart) _soundStart = nowSeconds;
+  const auto target = static_cast<std::int64_t>(std::floor((nowSeconds - *_soundStart) * WebMixer::RATE));
+  std::int64_t frames = target - _framesMixed;
+  if (frames <= 0) return;
+  const auto limit = static_cast<std::int64_t>(MAX_MIX_SECONDS * WebMixer::RATE);
+  if (frames > limit) {
+    _framesMixed += frames - limit;
+    frames = limit;
+  }
+  _sound.resize(static_cast<std::size_t>(frames) * WebMixer::CHANNELS);
+  _mixer->Render(_sound.data(), static_cast<int>(frames));
+  _framesMixed += frames;
+}
+
+void WebApp::PointerDown(int finger, float x, float y) {
+  if (!_launched) return;
+  quelmar::SimulatedNativeLibrary& native = _host->Native();
+  if (native.Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
+    // A full-screen ad takes every touch; only its close control does anything.
+    const engine::Rect canvas = engine::UICanvas::CanvasRect();
+    if (desktop::OverlayPainter::CloseControl(canvas).Contains(engine::UICanvas::ScreenToCanvas({x, y})))
+      native.CloseAd();
+    return;
+  }
+  _host->Input().PostPointerDown(finger, {x, y});
+}
+
+void WebApp::PointerMove(int finger, float x, float y) {
+  if (_launched) _host->Input().PostPointerMove(finger, {x, y});
+}
+
+void WebApp::PointerUp(int finger, float x, float y) {
+  if (_launched) _host->Input().PostPointerUp(finger, {x, y});
+}
+
+void WebApp::BackKey() {
+  if (_launched) _host->Input().PostBackKey();
+}
+
+void WebApp::Shake() {
+  if (_launched) _host->Native().Shake();
+}
+
+void WebApp::SetHidden(bool hidden) {
+  if (!_launched) return;
+  _host->Engine().SetPaused(hidden);
+  // Shown again: everything is painted afresh, as the window does when it is uncovered.
+  if (!hidden) _needsRedraw = true;
+}
+
+void WebApp::FlushTrace() { std::fflush(nullptr); }
+
+}  // namespace web
