@@ -1,4 +1,4 @@
-#include "content/generator/AssetData.h"
+#include "tools/assetgen/AssetData.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/generator/Color.h"
-#include "content/generator/ItemStyle.h"
+#include "tools/assetgen/drawing/Color.h"
+#include "tools/assetgen/pictures/ItemStyle.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/FontMaterials.h"
+#include "tools/assetgen/FontMaterials.h"
 
 namespace content::generator {
 

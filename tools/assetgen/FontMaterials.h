@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/generator/AssetData.h"
+#include "tools/assetgen/AssetData.h"
 
 namespace content::generator {
 

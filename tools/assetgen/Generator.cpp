@@ -1,4 +1,4 @@
-#include "content/generator/Generator.h"
+#include "tools/assetgen/Generator.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,17 +16,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/generator/AssetData.h"
-#include "content/generator/AtlasSheet.h"
-#include "content/generator/BackgroundPictures.h"
-#include "content/generator/EffectPictures.h"
-#include "content/generator/ExplosionClip.h"
-#include "content/generator/FontMaterials.h"
-#include "content/generator/ImageFile.h"
-#include "content/generator/ItemPictures.h"
-#include "content/generator/SoundSynth.h"
-#include "content/generator/UiPictures.h"
-#include "content/generator/WavFile.h"
+#include "tools/assetgen/AssetData.h"
+#include "tools/assetgen/FontMaterials.h"
+#include "tools/assetgen/drawing/AtlasSheet.h"
+#include "tools/assetgen/drawing/ImageFile.h"
+#include "tools/assetgen/pictures/BackgroundPictures.h"
+#include "tools/assetgen/pictures/EffectPictures.h"
+#include "tools/assetgen/pictures/ItemPictures.h"
+#include "tools/assetgen/pictures/UiPictures.h"
+#include "tools/assetgen/sound/SoundSynth.h"
+#include "tools/assetgen/sound/WavFile.h"
+#include "tools/assetgen/video/ExplosionClip.h"
 
 namespace content::generator {
 

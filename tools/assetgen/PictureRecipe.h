@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

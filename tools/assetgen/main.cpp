@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "content/generator/Generator.h"
+#include "tools/assetgen/Generator.h"
 
 namespace {
 

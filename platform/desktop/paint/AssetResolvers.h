@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/UiRenderer.h"
 
 namespace desktop {
 

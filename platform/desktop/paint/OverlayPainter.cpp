@@ -1,8 +1,8 @@
-#include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/paint/OverlayPainter.h"
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/UiRenderer.h"
 
 namespace desktop {
 namespace {

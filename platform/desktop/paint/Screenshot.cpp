@@ -1,4 +1,4 @@
-#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/paint/Screenshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/AssetResolvers.h"
-#include "platform/desktop/OverlayPainter.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/AssetResolvers.h"
+#include "platform/desktop/paint/OverlayPainter.h"
+#include "platform/desktop/paint/UiRenderer.h"
+#include "platform/desktop/program/AppHost.h"
 #include "platform/render/ImageCodec.h"
 
 namespace desktop {

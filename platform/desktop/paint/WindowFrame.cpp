@@ -1,11 +1,11 @@
-#include "platform/desktop/WindowFrame.h"
+#include "platform/desktop/paint/WindowFrame.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
-#include "platform/desktop/AssetResolvers.h"
-#include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/paint/AssetResolvers.h"
+#include "platform/desktop/paint/OverlayPainter.h"
 
 namespace desktop {
 namespace {

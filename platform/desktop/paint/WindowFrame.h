@@ -11,7 +11,7 @@
 
 #include "engine/ui/Rect.h"
 #include "engine/ui/UIDrawList.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/UiRenderer.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/ImageCache.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/AppHost.h"
+#include "platform/desktop/program/AppHost.h"
 
 #include <filesystem>
 

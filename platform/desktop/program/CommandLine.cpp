@@ -1,4 +1,4 @@
-#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/program/CommandLine.h"
 
 #include <cmath>
 #include <cstdlib>

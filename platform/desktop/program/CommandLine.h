@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/DeviceArguments.h"
+#include "platform/desktop/program/DeviceArguments.h"
 
 namespace desktop {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/ModuleFile.h"
-#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/window/DesktopWindow.h"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/DeviceArguments.h"
+#include "platform/desktop/program/DeviceArguments.h"
 
 #include <charconv>
 

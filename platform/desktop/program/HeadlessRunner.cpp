@@ -1,9 +1,9 @@
-#include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/program/HeadlessRunner.h"
 
 #include <cstdio>
 
-#include "platform/desktop/ScriptPlayer.h"
-#include "platform/desktop/Trace.h"
+#include "platform/desktop/program/ScriptPlayer.h"
+#include "platform/desktop/program/Trace.h"
 
 namespace desktop {
 

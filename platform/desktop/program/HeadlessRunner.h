@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/SceneObjectPath.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/SceneObjectPath.h"
+#include "platform/desktop/program/Script.h"
 
 namespace desktop {
 

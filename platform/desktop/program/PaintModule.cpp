@@ -1,4 +1,4 @@
-#include "platform/desktop/PaintModule.h"
+#include "platform/desktop/program/PaintModule.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/SceneObjectPath.h"
+#include "platform/desktop/program/SceneObjectPath.h"
 
 #include "app/core/ServiceLocator.h"
 #include "app/views/SimpleViewController.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/View.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/Script.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/DecimalText.h"
-#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/program/CommandLine.h"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/ScriptPlayer.h"
+#include "platform/desktop/program/ScriptPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,10 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/View.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/PaintModule.h"
-#include "platform/desktop/SceneObjectPath.h"
-#include "platform/desktop/Trace.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/PaintModule.h"
+#include "platform/desktop/program/SceneObjectPath.h"
+#include "platform/desktop/program/Trace.h"
 
 namespace desktop {
 namespace {

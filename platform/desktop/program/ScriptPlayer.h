@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/Script.h"
 
 namespace desktop {
 

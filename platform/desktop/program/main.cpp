@@ -7,9 +7,9 @@
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
-#include "platform/desktop/CommandLine.h"
-#include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/program/CommandLine.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/window/DesktopWindow.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,8 +1,8 @@
-#include "platform/desktop/AudioBackend.h"
+#include "platform/desktop/window/AudioBackend.h"
 
 #include "engine/core/Log.h"
 #include "engine/media/SoundManager.h"
-#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/window/MixerSoundBackend.h"
 
 namespace desktop {
 

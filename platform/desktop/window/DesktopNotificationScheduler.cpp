@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopNotificationScheduler.h"
+#include "platform/desktop/window/DesktopNotificationScheduler.h"
 
 #include <libnotify/notify.h>
 
@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/LocalClock.h"
 #include "engine/storage/AppStorage.h"
-#include "platform/desktop/NotificationBook.h"
+#include "platform/desktop/program/NotificationBook.h"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/window/DesktopWindow.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -23,15 +23,15 @@
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/VideoAudioOutput.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/AudioBackend.h"
-#include "platform/desktop/DesktopNotificationScheduler.h"
-#include "platform/desktop/OverlayPainter.h"
-#include "platform/desktop/ScriptPlayer.h"
-#include "platform/desktop/SdlDevice.h"
-#include "platform/desktop/Trace.h"
-#include "platform/desktop/VideoSound.h"
-#include "platform/desktop/WindowFrame.h"
-#include "platform/desktop/WindowHaptics.h"
+#include "platform/desktop/paint/OverlayPainter.h"
+#include "platform/desktop/paint/WindowFrame.h"
+#include "platform/desktop/program/ScriptPlayer.h"
+#include "platform/desktop/program/Trace.h"
+#include "platform/desktop/window/AudioBackend.h"
+#include "platform/desktop/window/DesktopNotificationScheduler.h"
+#include "platform/desktop/window/SdlDevice.h"
+#include "platform/desktop/window/VideoSound.h"
+#include "platform/desktop/window/WindowHaptics.h"
 
 namespace desktop {
 namespace {

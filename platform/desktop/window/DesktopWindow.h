@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/AppHost.h"
+#include "platform/desktop/program/AppHost.h"
 
 namespace desktop {
 

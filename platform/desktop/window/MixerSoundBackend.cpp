@@ -1,4 +1,4 @@
-#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/window/MixerSoundBackend.h"
 
 #include <SDL.h>
 

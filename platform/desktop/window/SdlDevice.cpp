@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlDevice.h"
+#include "platform/desktop/window/SdlDevice.h"
 
 #include <SDL.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/VideoSound.h"
+#include "platform/desktop/window/VideoSound.h"
 
 #include "engine/core/Log.h"
 

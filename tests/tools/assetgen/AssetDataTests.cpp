@@ -1,4 +1,4 @@
-#include "content/generator/AssetData.h"
+#include "tools/assetgen/AssetData.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/generator/ExplosionClip.h"
+#include "tools/assetgen/video/ExplosionClip.h"
 
 #include <gtest/gtest.h>
 

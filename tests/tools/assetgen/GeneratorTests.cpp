@@ -17,11 +17,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/generator/Generator.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/media/VideoDecoder.h"
 #include "support/EngineFixture.h"
+#include "tools/assetgen/Generator.h"
 
 namespace {
 

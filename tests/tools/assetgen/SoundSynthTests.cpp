@@ -1,4 +1,4 @@
-#include "content/generator/SoundSynth.h"
+#include "tools/assetgen/sound/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "content/generator/AssetData.h"
-#include "content/generator/WavFile.h"
+#include "tools/assetgen/AssetData.h"
+#include "tools/assetgen/sound/WavFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "content/generator/AtlasSheet.h"
+#include "tools/assetgen/drawing/AtlasSheet.h"
 
 #include <algorithm>
 #include <stdexcept>

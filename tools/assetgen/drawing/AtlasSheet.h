@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/generator/Color.h"
-#include "content/generator/Paint.h"
-#include "content/generator/Shape.h"
+#include "tools/assetgen/drawing/Color.h"
+#include "tools/assetgen/drawing/Paint.h"
+#include "tools/assetgen/drawing/Shape.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/Color.h"
+#include "tools/assetgen/drawing/Color.h"
 
 #include <stdexcept>
 #include <string>

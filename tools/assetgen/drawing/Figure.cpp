@@ -1,4 +1,4 @@
-#include "content/generator/Figure.h"
+#include "tools/assetgen/drawing/Figure.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/ImageFile.h"
+#include "tools/assetgen/drawing/ImageFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "content/generator/Paint.h"
+#include "tools/assetgen/drawing/Paint.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "content/generator/Color.h"
-#include "content/generator/Geometry.h"
+#include "tools/assetgen/drawing/Color.h"
+#include "tools/assetgen/drawing/Geometry.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/Shape.h"
+#include "tools/assetgen/drawing/Shape.h"
 
 #include <algorithm>
 #include <cmath>

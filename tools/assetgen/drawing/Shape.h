@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/generator/Geometry.h"
+#include "tools/assetgen/drawing/Geometry.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/TextMask.h"
+#include "tools/assetgen/drawing/TextMask.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

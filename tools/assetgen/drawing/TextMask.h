@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

@@ -2,13 +2,13 @@
 // mountains, a sunset sea, a warehouse, a neon grid and a camouflage pattern. The middle of each is
 // kept calm, since the gun sits there.
 
-#include "content/generator/BackgroundPictures.h"
+#include "tools/assetgen/pictures/BackgroundPictures.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
-#include "content/generator/Random.h"
+#include "tools/assetgen/drawing/Random.h"
 
 namespace content::generator {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ten gun screen backgrounds (portrait, the phone's full screen) and their list thumbnails.
 
-#include "content/generator/AssetData.h"
-#include "content/generator/Canvas.h"
+#include "tools/assetgen/AssetData.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/Details.h"
+#include "tools/assetgen/pictures/Details.h"
 
 #include <algorithm>
 #include <array>

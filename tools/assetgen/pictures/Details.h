@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "content/generator/Canvas.h"
-#include "content/generator/Random.h"
+#include "tools/assetgen/drawing/Canvas.h"
+#include "tools/assetgen/drawing/Random.h"
 
 namespace content::generator {
 

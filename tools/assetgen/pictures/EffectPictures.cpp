@@ -1,11 +1,11 @@
-#include "content/generator/EffectPictures.h"
+#include "tools/assetgen/pictures/EffectPictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "content/generator/Details.h"
-#include "content/generator/Random.h"
+#include "tools/assetgen/drawing/Random.h"
+#include "tools/assetgen/pictures/Details.h"
 
 namespace content::generator {
 

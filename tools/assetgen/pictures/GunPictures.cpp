@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "content/generator/Details.h"
-#include "content/generator/Figure.h"
-#include "content/generator/ItemPictures.h"
+#include "tools/assetgen/drawing/Figure.h"
+#include "tools/assetgen/pictures/Details.h"
+#include "tools/assetgen/pictures/ItemPictures.h"
 
 namespace content::generator {
 

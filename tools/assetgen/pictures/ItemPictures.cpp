@@ -1,4 +1,4 @@
-#include "content/generator/ItemPictures.h"
+#include "tools/assetgen/pictures/ItemPictures.h"
 
 #include <stdexcept>
 #include <string>

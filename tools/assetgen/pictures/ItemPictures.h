@@ -3,9 +3,9 @@
 // PREVIEW_SIZE pixels square with a transparent background. The shared outline colour keeps the
 // families in one look.
 
-#include "content/generator/Canvas.h"
-#include "content/generator/ItemStyle.h"
-#include "content/generator/PictureRecipe.h"
+#include "tools/assetgen/PictureRecipe.h"
+#include "tools/assetgen/drawing/Canvas.h"
+#include "tools/assetgen/pictures/ItemStyle.h"
 
 #include <vector>
 

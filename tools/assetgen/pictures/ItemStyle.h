@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "content/generator/Color.h"
+#include "tools/assetgen/drawing/Color.h"
 
 namespace content::generator {
 

@@ -1,12 +1,12 @@
-#include "content/generator/UiPictures.h"
+#include "tools/assetgen/pictures/UiPictures.h"
 
 #include <cmath>
 #include <string>
 
-#include "content/generator/Details.h"
-#include "content/generator/Figure.h"
-#include "content/generator/ItemPictures.h"
-#include "content/generator/TextMask.h"
+#include "tools/assetgen/drawing/Figure.h"
+#include "tools/assetgen/drawing/TextMask.h"
+#include "tools/assetgen/pictures/Details.h"
+#include "tools/assetgen/pictures/ItemPictures.h"
 
 namespace content::generator {
 

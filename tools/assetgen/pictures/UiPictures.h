@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "content/generator/AssetData.h"
-#include "content/generator/Canvas.h"
-#include "content/generator/PictureRecipe.h"
+#include "tools/assetgen/AssetData.h"
+#include "tools/assetgen/PictureRecipe.h"
+#include "tools/assetgen/drawing/Canvas.h"
 
 namespace content::generator {
 

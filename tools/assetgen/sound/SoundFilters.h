@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "content/generator/Geometry.h"
-#include "content/generator/WavFile.h"
+#include "tools/assetgen/drawing/Geometry.h"
+#include "tools/assetgen/sound/WavFile.h"
 
 namespace content::generator::sound {
 

@@ -1,12 +1,12 @@
-#include "content/generator/SoundSynth.h"
+#include "tools/assetgen/sound/SoundSynth.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
-#include "content/generator/Random.h"
-#include "content/generator/SoundFilters.h"
+#include "tools/assetgen/drawing/Random.h"
+#include "tools/assetgen/sound/SoundFilters.h"
 
 namespace content::generator {
 

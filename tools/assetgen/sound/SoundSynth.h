@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "content/generator/AssetData.h"
+#include "tools/assetgen/AssetData.h"
 
 namespace content::generator {
 

@@ -1,4 +1,4 @@
-#include "content/generator/WavFile.h"
+#include "tools/assetgen/sound/WavFile.h"
 
 #include <algorithm>
 #include <cmath>

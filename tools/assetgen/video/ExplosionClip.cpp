@@ -1,4 +1,4 @@
-#include "content/generator/ExplosionClip.h"
+#include "tools/assetgen/video/ExplosionClip.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +16,7 @@ extern "C" {
 #include <stdexcept>
 #include <thread>
 
-#include "content/generator/Random.h"
+#include "tools/assetgen/drawing/Random.h"
 
 namespace content::generator {
 namespace {
