@@ -66,6 +66,13 @@ const quelmar = {
     const [x, y, width, height] = Module.HEAPF32.subarray(at, at + 4);
     return { x, y, width, height };
   },
+  // For benchmarks: main-thread time spent on the app's frames since the last call (ms in all, the
+  // longest, and how many animation frames), and starts counting again.
+  frameStats() {
+    const stats = { ...frameStats };
+    Object.assign(frameStats, { frames: 0, totalMs: 0, maxMs: 0 });
+    return stats;
+  },
   // For tests: whether the view or popup of that name is fully visible.
   visible(name) {
     return Boolean(Module && started && Module.ccall("quelmar_visible", "number", ["string"], [name]));
@@ -73,6 +80,7 @@ const quelmar = {
 };
 window.quelmar = quelmar;
 let startLines = 0; // page lines written before the app's trace began
+const frameStats = { frames: 0, totalMs: 0, maxMs: 0 };
 
 function now() {
   return performance.now();
@@ -563,12 +571,17 @@ function onFirstFrame() {
 
 function frame() {
   if (status !== RUNNING) return;
-  const changed = Module._quelmar_tick(now());
+  const began = now();
+  const changed = Module._quelmar_tick(began);
   if (changed) paint();
   sendSound();
   passDeviceRequests();
   moveForShake();
   flushData();
+  const spent = now() - began;
+  frameStats.frames++;
+  frameStats.totalMs += spent;
+  frameStats.maxMs = Math.max(frameStats.maxMs, spent);
   const code = Module._quelmar_status();
   if (code !== RUNNING) {
     Module._quelmar_flush_trace();
