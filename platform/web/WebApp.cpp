@@ -122,8 +122,8 @@ bool WebApp::Tick(double nowSeconds) {
     std::size_t fresh = vibrations.size() >= vibrationsBefore ? vibrations.size() - vibrationsBefore : 0;
     if (fresh == 0 && !vibrations.empty() && vibrations.back().time != vibratedBefore) {
       // The kept list is full and dropped old ones: count by time instead.
-      fresh = static_cast<std::size_t>(std::count_if(vibrations.begin(), vibrations.end(),
-                                                     [&](const auto& v) { return v.time > vibratedBefore; }));
+      fresh = static_cast<std::size_t>(
+          std::count_if(vibrations.begin(), vibrations.end(), [&](const auto& v) { return v.time > vibratedBefore; }));
     }
     for (std::size_t i = vibrations.size() - fresh; i < vibrations.size(); ++i) {
       _haptics->Vibrate(vibrations[i].durationMs);

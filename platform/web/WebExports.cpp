@@ -67,9 +67,7 @@ EMSCRIPTEN_KEEPALIVE const char* quelmar_status_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quelmar_damage() { return g_damage.data(); }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* quelmar_frame_pixels() {
-  return g_app ? g_app->Frame().Row(0) : nullptr;
-}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* quelmar_frame_pixels() { return g_app ? g_app->Frame().Row(0) : nullptr; }
 EMSCRIPTEN_KEEPALIVE int quelmar_frame_width() { return g_app ? g_app->Frame().width : 0; }
 EMSCRIPTEN_KEEPALIVE int quelmar_frame_height() { return g_app ? g_app->Frame().height : 0; }
 
