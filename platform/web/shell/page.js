@@ -81,6 +81,7 @@ const quelmar = {
 window.quelmar = quelmar;
 let startLines = 0; // page lines written before the app's trace began
 const frameStats = { frames: 0, totalMs: 0, maxMs: 0 };
+let gameViewShown = false;
 
 function now() {
   return performance.now();
@@ -578,6 +579,18 @@ function frame() {
   passDeviceRequests();
   moveForShake();
   flushData();
+  // A game view keeps the screen awake (looked at a few times a second).
+  if (frameStats.frames % 15 === 0) {
+    const shown = Module._quelmar_game_view_shown() !== 0;
+    if (shown !== gameViewShown) {
+      gameViewShown = shown;
+      try {
+        phone.gameViewShown(shown);
+      } catch (error) {
+        /* no wake lock */
+      }
+    }
+  }
   const spent = now() - began;
   frameStats.frames++;
   frameStats.totalMs += spent;
