@@ -293,6 +293,31 @@ function passDeviceRequests() {
   }
 }
 
+// The reminders the app has booked (the trace's notification lines), for the phone's worker to show.
+let remindersPassed = "";
+function passReminders() {
+  const bookings = new Map();
+  for (const line of quelmar.trace().split("\n")) {
+    if (!line.includes('"notification"')) continue;
+    const entry = JSON.parse(line);
+    if (entry.op === "send") {
+      bookings.set(entry.id, { id: entry.id, channel: entry.channel, fireTimeMs: new Date(entry.fireTime).getTime(),
+        title: entry.title, text: entry.text });
+    } else if (entry.op === "cancel") {
+      bookings.delete(entry.id);
+    }
+  }
+  const list = [...bookings.values()];
+  const key = JSON.stringify(list);
+  if (list.length === 0 || key === remindersPassed) return;
+  remindersPassed = key;
+  try {
+    Promise.resolve(phone.storeReminders(list)).catch(() => {});
+  } catch (error) {
+    /* reminders stay in the app's own storage */
+  }
+}
+
 // --- Input -----------------------------------------------------------------------------------------------
 
 let pushHistoryOnGesture = false;
@@ -591,6 +616,7 @@ function frame() {
       }
     }
   }
+  if (frameStats.frames % 1800 === 180) passReminders();
   const spent = now() - began;
   frameStats.frames++;
   frameStats.totalMs += spent;
