@@ -1,6 +1,6 @@
 # Every target wraps a CMake preset; `make test` and `make run` also install what is missing.
-.PHONY: deps web-deps build release test test-asan test-kill soak run demo bench fuzz format format-check clean \
-        web serve-web test-web
+.PHONY: deps web-deps build release test test-asan test-kill soak run demo bench fuzz fuzz-replay format format-check \
+        clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -58,9 +58,14 @@ serve-web: web
 test-web: web
 	@bash scripts/test-web
 
-# Builds every libFuzzer target with clang (scripts/fuzz SECONDS runs them).
+# Builds every libFuzzer target with clang; with FUZZ_SECONDS=N it then runs them all for N seconds in
+# parallel and prints each one's runs and crashes (scripts/fuzz). fuzz-replay runs each over its kept inputs.
+FUZZ_SECONDS ?=
 fuzz: deps
-	@bash scripts/fuzz --build
+	@if [ -n "$(FUZZ_SECONDS)" ]; then bash scripts/fuzz "$(FUZZ_SECONDS)"; else bash scripts/fuzz --build; fi
+
+fuzz-replay: deps
+	@bash scripts/fuzz --replay
 
 # The house style is .clang-format, applied by Debian's clang-format (version 14).
 CLANG_FORMAT ?= clang-format

@@ -1,45 +1,59 @@
-// Fuzzes the launch-time load of "analytic.data": whatever the file holds, the record ends up loaded,
-// counted for this launch and saved back in a form that reads again as the same record.
-
-#include <unistd.h>
+// Fuzzes "analytic.data". Every input is read in memory as the save-file library reads it: refused with a
+// reason, or a record that is written and read back the same and whose install time falls on a day. One
+// input in LAUNCH_EVERY (by its length) also plays the whole launch-time load through the real files:
+// whatever the file holds, the record ends up loaded, counted for this launch and saved back in a form that
+// reads again as the same record.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/core/ServiceLocator.h"
 #include "app/services/analytics/AnalyticClock.h"
+#include "app/services/analytics/AnalyticData.h"
 #include "app/services/analytics/AnalyticDataController.h"
 #include "app/services/analytics/AnalyticHelper.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/storage/AppStorage.h"
+#include "fuzz/FuzzSupport.h"
 #include "tests/support/RecordingBridge.h"
 
 namespace {
 
-const std::filesystem::path& DataDirectory() {
-  static const std::filesystem::path directory = [] {
-    auto path = std::filesystem::temp_directory_path() / ("quelmar-fuzz-analytic-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(DataDirectory(), ignored);
-    });
-    return path;
-  }();
-  return directory;
-}
+constexpr const char* TARGET = "fuzz_analytic_data";
+constexpr std::size_t LAUNCH_EVERY = 32;
+const quelmar::AnalyticClock CLOCK = quelmar::AnalyticClock::Fixed(638'500'000'000'000'000, 7 * 3600);
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "fuzz_analytic_data: %s\n", what);
-  std::abort();
+void PlayLaunch(std::string_view bytes) {
+  using fuzzsupport::Check;
+  const auto directory = fuzzsupport::ScratchDirectory(TARGET);
+  fuzzsupport::Empty(directory);
+  fuzzsupport::WriteBytes(directory / "analytic.data", bytes);
+
+  engine::EngineOptions options;
+  options.dataDirectory = directory;
+  engine::Engine engine(std::move(options));
+  auto& services = quelmar::ServiceLocator::Instance();
+  auto bridge = std::make_shared<testsupport::RecordingBridge>();
+  services.Register<quelmar::AnalyticHelper>(std::make_shared<quelmar::AnalyticHelper>(bridge));
+  auto controller = std::make_shared<quelmar::AnalyticDataController>(CLOCK);
+  services.Register<quelmar::AnalyticDataController>(controller);
+
+  auto start = controller->Start();
+  engine.RunFrames(2);
+  Check(start.IsCompleted() && !start.IsFaulted(), TARGET, "the load did not finish cleanly");
+  Check(controller->IsLoaded(), TARGET, "no record after the load");
+  Check(controller->OpenCount() >= 1, TARGET, "the launch was not counted");
+  Check(controller->AnalyticsSessionCount() >= 1, TARGET, "no session number");
+  Check(controller->RetentionDay() >= 0, TARGET, "a negative retention day");
+
+  auto saved = engine::AppStorage::SaveFiles().LoadAs<quelmar::AnalyticData>("analytic.data");
+  Check(saved.has_value(), TARGET, "the saved record does not read back");
+  Check(*saved == *controller->Data(), TARGET, "the saved record differs from the one in memory");
 }
 
 }  // namespace
@@ -50,37 +64,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto& directory = DataDirectory();
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-    std::filesystem::remove_all(entry.path(), ignored);
+  using fuzzsupport::Check;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  fuzzsupport::RoundTripRecord<quelmar::AnalyticData>(bytes, TARGET);
+  std::string reason;
+  if (auto record = engine::SaveFileLibrary::ParseRecordAs<quelmar::AnalyticData>(bytes, reason)) {
+    // Any install time a file can hold falls on its day, a day at most from its UTC date.
+    constexpr std::int64_t DAY = quelmar::AnalyticClock::TICKS_PER_DAY;
+    const std::int64_t ticks = record->firstInstallUtcTicks;
+    const std::int64_t utcDay = ticks / DAY - (ticks % DAY < 0 ? 1 : 0);
+    const std::int64_t installDay = CLOCK.LocalDayNumber(ticks);
+    Check(installDay >= utcDay && installDay <= utcDay + 1, TARGET, "an install time off its day");
   }
-  {
-    std::ofstream file(directory / "analytic.data", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-
-  engine::EngineOptions options;
-  options.dataDirectory = directory;
-  engine::Engine engine(std::move(options));
-  auto& services = quelmar::ServiceLocator::Instance();
-  auto bridge = std::make_shared<testsupport::RecordingBridge>();
-  services.Register<quelmar::AnalyticHelper>(std::make_shared<quelmar::AnalyticHelper>(bridge));
-  auto controller = std::make_shared<quelmar::AnalyticDataController>(
-      quelmar::AnalyticClock::Fixed(638'500'000'000'000'000, 7 * 3600));
-  services.Register<quelmar::AnalyticDataController>(controller);
-
-  auto start = controller->Start();
-  engine.RunFrames(2);
-  Check(start.IsCompleted() && !start.IsFaulted(), "the load did not finish cleanly");
-  Check(controller->IsLoaded(), "no record after the load");
-  Check(controller->OpenCount() >= 1, "the launch was not counted");
-  Check(controller->AnalyticsSessionCount() >= 1, "no session number");
-  Check(controller->RetentionDay() >= 0, "a negative retention day");
-
-  auto saved = engine::AppStorage::SaveFiles().LoadAs<quelmar::AnalyticData>("analytic.data");
-  Check(saved.has_value(), "the saved record does not read back");
-  Check(*saved == *controller->Data(), "the saved record differs from the one in memory");
-
+  if (size % LAUNCH_EVERY == 0) PlayLaunch(bytes);
   return 0;
 }

@@ -1,9 +1,11 @@
-// Fuzzes the preferences file: whatever it holds, the store opens, keeps what it can, and what it saves
-// reads back as the same preferences (saving the reloaded store gives the same file).
+// Fuzzes the preferences file, in memory: whatever it holds, the store takes what it can, and what it
+// would save reads back as the same preferences (the reloaded store's text is the same text). The real
+// file's writes are fuzzed in fuzz_save_files and tried by the kill test.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferencesStore.h"
@@ -12,6 +14,9 @@
 namespace {
 
 constexpr const char* TARGET = "fuzz_preferences";
+
+// A path that is never written: the stores below only read and write text.
+std::filesystem::path NoFile() { return fuzzsupport::ScratchDirectory(TARGET) / "never-written.json"; }
 
 }  // namespace
 
@@ -22,18 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using fuzzsupport::Check;
-  const auto directory = fuzzsupport::ScratchDirectory(TARGET);
-  fuzzsupport::Empty(directory);
-  const auto file = directory / "preferences.json";
-  fuzzsupport::WriteBytes(file, std::string(reinterpret_cast<const char*>(data), size));
+  engine::PreferencesStore store(NoFile());
+  store.ReadText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string first = store.Text();
 
-  engine::PreferencesStore store(file);
-  const bool saved = store.Save();
-  Check(saved, TARGET, "the loaded preferences could not be saved");
-  const std::string first = fuzzsupport::ReadBytes(file);
-
-  engine::PreferencesStore reloaded(file);
-  Check(reloaded.Save(), TARGET, "the reloaded preferences could not be saved");
-  Check(fuzzsupport::ReadBytes(file) == first, TARGET, "the saved preferences do not read back the same");
+  engine::PreferencesStore reloaded(NoFile());
+  const std::string reason = reloaded.ReadText(first);
+  Check(reason.empty(), TARGET, "the saved preferences are unreadable: " + reason);
+  Check(reloaded.Text() == first, TARGET, "the saved preferences do not read back the same");
   return 0;
 }

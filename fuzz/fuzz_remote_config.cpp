@@ -1,5 +1,6 @@
-// Fuzzes the simulated native library's remote configuration files (--remote-config and the defaults): a
-// file is applied whole or not at all, and a refused one leaves the configuration as it was.
+// Fuzzes the simulated native library's remote configuration files (--remote-config and the defaults), as
+// text in memory: a file is applied whole or not at all, and a refused one leaves the configuration as
+// it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,18 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using fuzzsupport::Check;
   const bool asDefaults = size > 0 && (data[0] & 1) != 0;
   const std::string text = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
-  const auto directory = fuzzsupport::ScratchDirectory(TARGET);
-  fuzzsupport::WriteBytes(directory / "defaults.json", DEFAULTS);
-  fuzzsupport::WriteBytes(directory / "input.json", text);
-
   engine::Engine engine;
   auto library = quelmar::SimulatedNativeLibrary::Create(engine);
-  Check(library->LoadRemoteConfigDefaults((directory / "defaults.json").string()).empty(), TARGET,
+  Check(library->LoadRemoteConfigDefaultsText(DEFAULTS, "defaults.json").empty(), TARGET,
         "the seed defaults were refused");
 
-  const std::string path = (directory / "input.json").string();
-  const std::string error =
-      asDefaults ? library->LoadRemoteConfigDefaults(path) : library->LoadRemoteConfigOverrides(path);
+  // The files' text, in memory: reading the file itself is one stream read.
+  const std::string path = "input.json";
+  const std::string error = asDefaults ? library->LoadRemoteConfigDefaultsText(text, path)
+                                       : library->LoadRemoteConfigOverridesText(text, path);
   if (!error.empty()) {
     Check(library->GetRemoteConfigBoolValue("inter_welcome"), TARGET, "a refused file changed inter_welcome");
     Check(library->GetRemoteConfigIntValue("native_home") == 1, TARGET, "a refused file changed native_home");

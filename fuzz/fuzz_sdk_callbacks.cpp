@@ -1,7 +1,7 @@
 // Fuzzes the payloads of the native library's callbacks: each input is delivered, through the engine's
 // native-callback queue, to every callback name of the receiver, as the phone's library would post it.
 // The first byte chooses the receiver's state (a full-screen native ad pending after the interstitial,
-// the collapsed-ad reload delay); the rest is the payload.
+// the collapsed-ad reload delay of 0 or 1 s); the rest is the payload.
 
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/AppStorage.h"
 #include "engine/tasks/UnobservedFailures.h"
+#include "fuzz/FuzzSupport.h"
 #include "tests/support/RecordingBridge.h"
 
 namespace {
@@ -67,19 +68,15 @@ constexpr const char* CALLBACK_NAMES[] = {
 }  // namespace
 
 // Counting a native impression writes nothing before the analytics record is loaded, but keep any stray
-// write out of the user's data directory.
+// write out of the user's data directory; the services' own records (the reminder series) are written
+// there at each launch, in memory where the system allows.
 static const std::filesystem::path& DataDirectory() {
-  static const auto directory =
-      std::filesystem::temp_directory_path() / ("quelmar-fuzz-sdk-callbacks-" + std::to_string(::getpid()));
+  static const std::filesystem::path directory = fuzzsupport::ScratchDirectory("fuzz_sdk_callbacks");
   return directory;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsoleOutput(false);
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(DataDirectory(), ignored);
-  });
   return 0;
 }
 
@@ -88,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string payload = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
 
   auto bridge = std::make_shared<testsupport::RecordingBridge>();
-  bridge->remoteInts[std::string(quelmar::PelkoSdkHelper::RK_TIME_RELOAD_COLLAPSE_NATIVE)] = (state >> 1) & 0x3;
+  bridge->remoteInts[std::string(quelmar::PelkoSdkHelper::RK_TIME_RELOAD_COLLAPSE_NATIVE)] = (state >> 1) & 0x1;
 
   std::vector<engine::UnobservedFailure> failures;
   {
@@ -109,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       engine.NativeCallbacks().Post({receiver, name, payload});
       engine.RunFrame();
     }
-    // Long enough for a collapsed native ad's reload routine to fire.
-    engine.RunFor(4.0);
+    // Long enough for a collapsed native ad's reload routine (its delay is the remote value, 0 or 1 s) to
+    // fire, and no longer: each frame costs the run time.
+    engine.RunFor(static_cast<double>((state >> 1) & 0x1) + 0.1);
     engine.Scenes().DestroyAll();
     failures = engine::UnobservedFailures::Take();
   }

@@ -66,16 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!clip) std::abort();  // the entry is in the manifest: the catalogue must hand it out
 
   std::string error;
+  bool opened = false;
   if (auto decoder = engine::VideoDecoder::Open(clip->FilePath(), error)) {
+    opened = true;
     engine::VideoFrame frame;
-    for (int i = 0; i < 40 && decoder->DecodeNext() == engine::DecodeStatus::Frame; ++i)
-      decoder->Convert(48, 32, frame);
+    for (int i = 0; i < 8 && decoder->DecodeNext() == engine::DecodeStatus::Frame; ++i) decoder->Convert(48, 32, frame);
   } else if (error.empty()) {
     std::abort();  // a refusal always says why
   }
   engine::VideoAudio audio;
   engine::VideoDecoder::ReadAudio(clip->FilePath(), 22050, 1, audio, error);
 
+  // The player (a thread, and the file opened twice more) costs more than the rest: it plays one in four
+  // of the clips the decoder reads and one in eight of the others (which it must refuse the same way).
+  if (size % (opened ? 4 : 8) != 0) return 0;
   auto& object = engine::SceneObject::Create("player");
   auto& player = object.AddComponent<engine::VideoPlayer>();
   player.targetTexture = std::make_shared<engine::VideoTexture>();

@@ -36,9 +36,12 @@ AppLinksResult AppLinksConfig::Load(const std::filesystem::path& path) {
   if (!file) return Failure(path, "cannot be read");
   std::ostringstream text;
   text << file.rdbuf();
-  const std::string content = text.str();
-  if (!engine::JsonDepthWithin(content)) return Failure(path, "is " + engine::JsonTooDeepText());
-  nlohmann::json document = nlohmann::json::parse(content, nullptr, false);
+  return Parse(text.str(), path);
+}
+
+AppLinksResult AppLinksConfig::Parse(std::string_view text, const std::filesystem::path& path) {
+  if (!engine::JsonDepthWithin(text)) return Failure(path, "is " + engine::JsonTooDeepText());
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded()) return Failure(path, "is not JSON");
   if (!document.is_object()) return Failure(path, "is not a JSON object");
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -31,6 +32,8 @@ class AppLinksConfig {
   // Reads and checks a links file: a JSON object with the non-empty strings "productName", "packageId"
   // (letters, digits, '.' and '_'), "storeListingPage" and "privacyPolicyUrl" (http or https addresses).
   static AppLinksResult Load(const std::filesystem::path& path);
+  // The same for the file's text; `path` only names it in the error.
+  static AppLinksResult Parse(std::string_view text, const std::filesystem::path& path);
 
   // The default file's links, read once; a bad file is logged as an error once and gives empty links.
   static const AppLinks& Default();

@@ -18,6 +18,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/media/VideoCodec.h"
 
@@ -52,30 +53,58 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
 
+// What one clip may cost before it is refused as unplayable. A hostile file can claim pictures of any size,
+// any number of streams and headers to probe for ever; the libraries then allocate what it claims (a
+// picture file of a 16000 x 16000 frame costs 1 GB before its size is even seen). The app's clips are
+// a few hundred pixels a side, a picture and a sound.
+constexpr std::size_t MAX_ALLOCATION_BYTES = 32 * 1024 * 1024;  // any single block the libraries ask for
+constexpr std::int64_t MAX_PIXELS = 2048 * 2048;                // of a decoded picture
+constexpr const char* PROBE_BYTES = "2000000";                  // read to find the format and its streams
+constexpr const char* PROBE_MICROSECONDS = "5000000";           // of the streams read to learn their rates
+constexpr const char* MAX_STREAMS = "16";
+
+std::string OpenError(const char* what, int code) {
+  if (code == AVERROR(ENOMEM)) return std::string(what) + " (the file asks for more memory than a clip may use)";
+  return std::string(what) + " (" + AvError(code) + ")";
+}
+
 // Opens the container and reads the headers of its `wanted` streams (the others are left out before
 // probing, so probing does not decode them); `error` says why not.
 FormatPtr OpenContainer(const std::filesystem::path& file, AVMediaType wanted, std::string& error) {
   // Our own line names the clip and the reason; the libraries' warnings about odd input only add noise.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+  // The allocation ceiling holds for the whole process: only this module uses the libraries.
+  static std::once_flag setUp;
+  std::call_once(setUp, [] {
+    av_log_set_level(AV_LOG_ERROR);
+    av_max_alloc(MAX_ALLOCATION_BYTES);
+  });
   std::error_code fsError;
   if (!std::filesystem::is_regular_file(file, fsError)) {
     error = "no such file";
     return nullptr;
   }
+  AVDictionary* formatOptions = nullptr;
+  av_dict_set(&formatOptions, "probesize", PROBE_BYTES, 0);
+  av_dict_set(&formatOptions, "analyzeduration", PROBE_MICROSECONDS, 0);
+  av_dict_set(&formatOptions, "max_streams", MAX_STREAMS, 0);
   AVFormatContext* raw = nullptr;
-  int result = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);
+  int result = avformat_open_input(&raw, file.c_str(), nullptr, &formatOptions);
+  av_dict_free(&formatOptions);
   if (result < 0) {
-    error = "not a video file we can read (" + AvError(result) + ")";
+    error = OpenError("not a video file we can read", result);
     return nullptr;
   }
   FormatPtr context(raw);
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     if (context->streams[i]->codecpar->codec_type != wanted) context->streams[i]->discard = AVDISCARD_ALL;
   }
-  result = avformat_find_stream_info(context.get(), nullptr);
+  // Probing decodes a picture: its decoder gets the same pixel limit as the one that plays the clip.
+  std::vector<AVDictionary*> streamOptions(context->nb_streams, nullptr);
+  for (AVDictionary*& options : streamOptions) av_dict_set_int(&options, "max_pixels", MAX_PIXELS, 0);
+  result = avformat_find_stream_info(context.get(), streamOptions.empty() ? nullptr : streamOptions.data());
+  for (AVDictionary*& options : streamOptions) av_dict_free(&options);
   if (result < 0) {
-    error = "cannot read the streams (" + AvError(result) + ")";
+    error = OpenError("cannot read the streams", result);
     return nullptr;
   }
   return context;
@@ -95,6 +124,7 @@ CodecPtr OpenCodec(const AVStream& stream, std::string& error) {
   }
   // One thread: the player already decodes off the main thread, and frame threads would add latency.
   context->thread_count = 1;
+  context->max_pixels = MAX_PIXELS;
   int result = avcodec_open2(context.get(), codec, nullptr);
   if (result < 0) {
     error = "cannot open the decoder (" + AvError(result) + ")";

@@ -95,7 +95,7 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 
 void PreferencesStore::DeleteAll() { _values.clear(); }
 
-bool PreferencesStore::Save() {
+std::string PreferencesStore::Text() const {
   Json document = Json::object();
   document["version"] = FORMAT_VERSION;
   Json& ints = document[INTS] = Json::object();
@@ -122,7 +122,11 @@ bool PreferencesStore::Save() {
                        ": text that is not valid UTF-8 was saved with replacement characters");
   }
   text += '\n';
+  return text;
+}
 
+bool PreferencesStore::Save() {
+  const std::string text = Text();
   std::error_code directoryError;
   const std::filesystem::path directory = _filePath.parent_path();
   if (!directory.empty()) std::filesystem::create_directories(directory, directoryError);
@@ -136,21 +140,16 @@ bool PreferencesStore::Save() {
   return false;
 }
 
-void PreferencesStore::Load() {
-  const AtomicFile::ReadResult file = AtomicFile::Read(_filePath);
-  if (file.status == AtomicFile::ReadStatus::Missing) return;
-
+std::string PreferencesStore::ReadText(std::string_view contents) {
   std::string reason;
-  if (file.status == AtomicFile::ReadStatus::Failed) {
-    reason = "cannot be read (" + file.error + ")";
-  } else if (file.contents.empty()) {
+  if (contents.empty()) {
     reason = "is empty";
-  } else if (!JsonDepthWithin(file.contents)) {
+  } else if (!JsonDepthWithin(contents)) {
     reason = "is " + JsonTooDeepText();
   } else {
     try {
       // A number beyond a double would fail the whole document; as null it is one bad value below.
-      const Json document = Json::parse(JsonWithOverflowingNumbersAsNull(file.contents));
+      const Json document = Json::parse(JsonWithOverflowingNumbersAsNull(contents));
       if (!document.is_object()) throw std::runtime_error("the top level is not an object");
       auto version = document.find("version");
       if (version == document.end() || !version->is_number_integer() || *version != FORMAT_VERSION) {
@@ -210,12 +209,26 @@ void PreferencesStore::Load() {
                            "; the other values are kept");
       }
       _values = std::move(values);
-      return;
+      return {};
     } catch (const Json::exception& e) {
       reason = std::string("is not valid JSON (") + e.what() + ")";
     } catch (const std::exception& e) {
       reason = std::string("has the wrong shape (") + e.what() + ")";
     }
+  }
+  return reason;
+}
+
+void PreferencesStore::Load() {
+  const AtomicFile::ReadResult file = AtomicFile::Read(_filePath);
+  if (file.status == AtomicFile::ReadStatus::Missing) return;
+
+  std::string reason;
+  if (file.status == AtomicFile::ReadStatus::Failed) {
+    reason = "cannot be read (" + file.error + ")";
+  } else {
+    reason = ReadText(file.contents);
+    if (reason.empty()) return;
   }
 
   std::filesystem::path movedTo;

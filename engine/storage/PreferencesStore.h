@@ -51,6 +51,12 @@ class PreferencesStore {
 
   const std::filesystem::path& FilePath() const noexcept { return _filePath; }
 
+  // The file's text as Save writes it.
+  std::string Text() const;
+  // Takes the values of a file's text as loading does (a bad value drops its key alone, with a warning);
+  // the reason the whole text is unreadable, empty when it was read. No file is touched.
+  std::string ReadText(std::string_view contents);
+
  private:
   using Value = std::variant<std::int32_t, float, std::string>;
 

@@ -74,22 +74,35 @@ std::optional<nlohmann::json> SaveFileLibrary::Load(std::string_view name) const
     SetAside(name, "cannot be read (" + file.error + ")");
     return std::nullopt;
   }
-  if (file.contents.empty()) {
-    SetAside(name, "is empty");
+  std::string reason;
+  std::optional<nlohmann::json> record = ParseRecord(file.contents, reason);
+  if (!record) SetAside(name, reason);
+  return record;
+}
+
+std::optional<nlohmann::json> SaveFileLibrary::ParseRecord(std::string_view contents, std::string& reason) {
+  if (contents.empty()) {
+    reason = "is empty";
     return std::nullopt;
   }
-  if (!JsonDepthWithin(file.contents)) {
-    SetAside(name, JsonTooDeepText());
+  if (!JsonDepthWithin(contents)) {
+    reason = JsonTooDeepText();
     return std::nullopt;
   }
   try {
-    return nlohmann::json::parse(file.contents);
+    return nlohmann::json::parse(contents);
   } catch (const nlohmann::json::exception& e) {
-    SetAside(name, std::string("is not valid JSON (") + e.what() + ")");
+    reason = std::string("is not valid JSON (") + e.what() + ")";
   } catch (const std::exception& e) {
-    SetAside(name, std::string("cannot be parsed (") + e.what() + ")");
+    reason = std::string("cannot be parsed (") + e.what() + ")";
   }
   return std::nullopt;
+}
+
+std::string SaveFileLibrary::RecordText(const nlohmann::json& record) {
+  std::string text = record.dump(2);
+  text += '\n';
+  return text;
 }
 
 bool SaveFileLibrary::Save(std::string_view name, const nlohmann::json& record) const {
@@ -97,9 +110,7 @@ bool SaveFileLibrary::Save(std::string_view name, const nlohmann::json& record) 
   if (path.empty()) return false;
   std::string error;
   try {
-    std::string text = record.dump(2);
-    text += '\n';
-    if (AtomicFile::Write(path, text, error)) return true;
+    if (AtomicFile::Write(path, RecordText(record), error)) return true;
   } catch (const std::exception& e) {
     // dump refuses strings that are not valid UTF-8; a save file is not silently altered to fit.
     error = e.what();

@@ -62,6 +62,23 @@ class SaveFileLibrary {
 
   const std::filesystem::path& Directory() const noexcept { return _directory; }
 
+  // The record a file's bytes hold, as Load reads it, or nothing with the reason it cannot be used; no
+  // file is touched. ParseRecordAs converts it as LoadAs does.
+  static std::optional<nlohmann::json> ParseRecord(std::string_view contents, std::string& reason);
+  template <class T>
+  static std::optional<T> ParseRecordAs(std::string_view contents, std::string& reason) {
+    std::optional<nlohmann::json> record = ParseRecord(contents, reason);
+    if (!record) return std::nullopt;
+    try {
+      return record->get<T>();
+    } catch (const std::exception& e) {
+      reason = "has the wrong shape for " + TypeName<T>() + " (" + e.what() + ")";
+      return std::nullopt;
+    }
+  }
+  // The bytes Save writes for `record`; throws for text that is not valid UTF-8.
+  static std::string RecordText(const nlohmann::json& record);
+
   // Why name is refused, or empty when it is a plain file name.
   static std::string NameProblem(std::string_view name);
 

@@ -1,11 +1,12 @@
 #include "platform/android/AndroidNotificationScheduler.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/device/LocalClock.h"
 #include "platform/android/JavaStrings.h"
 #include "platform/android/JavaVm.h"
+#include "platform/android/NotificationChannelAnswer.h"
 
 namespace android {
 namespace {
@@ -93,20 +94,14 @@ engine::NotificationChannel AndroidNotificationScheduler::GetChannel(const std::
     auto result = static_cast<jstring>(env->CallStaticObjectMethod(_javaClass, method, javaId));
     if (!env->ExceptionCheck()) answer = ToUtf8(env, result);
   });
-  engine::NotificationChannel channel;
-  if (!ok || answer.empty()) return channel;
-  // {"id", "name", "description"} of a channel the system knows.
-  auto parsed = nlohmann::json::parse(answer, nullptr, false);
-  if (!parsed.is_object() || !parsed.value("id", nlohmann::json()).is_string()) {
-    engine::Log::Error(std::string(LOG_PREFIX) + "getChannel answered '" + answer + "', not a channel");
-    return channel;
+  if (!ok) return {};
+  std::string problem;
+  std::optional<engine::NotificationChannel> channel = ParseChannelAnswer(answer, problem);
+  if (!problem.empty()) {
+    engine::Log::Error(std::string(LOG_PREFIX) + "getChannel answered '" + answer.substr(0, 200) + "', which " +
+                       problem);
   }
-  channel.Id = parsed["id"].get<std::string>();
-  if (parsed.value("name", nlohmann::json()).is_string()) channel.Name = parsed["name"].get<std::string>();
-  if (parsed.value("description", nlohmann::json()).is_string()) {
-    channel.Description = parsed["description"].get<std::string>();
-  }
-  return channel;
+  return channel.value_or(engine::NotificationChannel{});
 }
 
 void AndroidNotificationScheduler::RegisterChannel(const engine::NotificationChannel& channel) {

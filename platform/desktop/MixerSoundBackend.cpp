@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -47,13 +51,91 @@ Mix_Chunk* MixerSoundBackend::Decoded(const std::string& file) {
   // not a sound it knows.
   Mix_Chunk* chunk = nullptr;
   if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
-    chunk = Mix_LoadWAV_RW(source, 0);
-    if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + Mix_GetError());
-    SDL_RWclose(source);
+    std::string error;
+    chunk = Decode(source, error);
+    if (chunk == nullptr) engine::EngineLog::Warning("Cannot load the sound " + file + ": " + error);
   } else {
     engine::EngineLog::Warning("Cannot load the sound " + file + ": " + SDL_GetError());
   }
   _chunks.emplace(file, Chunk{chunk, 0});
+  return chunk;
+}
+
+namespace {
+
+// The sample rates a sound file may have.
+constexpr std::uint64_t MIN_RATE = 4000;
+constexpr std::uint64_t MAX_RATE = 192000;
+
+std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+// Why the bytes are no WAV file whose chunks the file holds, or empty. The mixer allocates what a chunk's
+// header claims before it reads: a 7 kB file claiming 4 GB of samples would cost 4 GB.
+std::string WavProblem(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    return "not a WAV file";
+  }
+  std::uint64_t channels = 0;
+  std::uint64_t rate = 0;
+  std::uint64_t bits = 0;
+  std::uint64_t dataBytes = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
+    const std::uint64_t length = LittleEndian32(bytes, at + 4);
+    const std::uint64_t left = bytes.size() - (at + 8);
+    if (length > left) {
+      return "its \"" + id + "\" chunk claims " + std::to_string(length) + " bytes, of " + std::to_string(left) +
+             " left in the file";
+    }
+    if (id == "fmt " && length >= 16) {
+      channels = bytes[at + 10] | (bytes[at + 11] << 8);
+      rate = LittleEndian32(bytes, at + 12);
+      bits = bytes[at + 22] | (bytes[at + 23] << 8);
+    } else if (id == "data") {
+      dataBytes += length;
+    }
+    at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
+  }
+  // The mixer converts to its own rate and format: a rate of 1 Hz would make every byte 44100.
+  if (channels < 1 || channels > 8 || rate < MIN_RATE || rate > MAX_RATE ||
+      (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    return "its format (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz, " +
+           std::to_string(bits) + " bits) is not one a sound has";
+  }
+  const std::uint64_t frames = dataBytes / (channels * (bits / 8));
+  const std::uint64_t converted = frames * MixerSoundBackend::FREQUENCY / rate * MixerSoundBackend::CHANNELS * 2;
+  if (converted > MixerSoundBackend::MAX_SOUND_BYTES * 4) {
+    return "its " + std::to_string(frames) + " frames at " + std::to_string(rate) + " Hz make more than a sound may be";
+  }
+  return {};
+}
+
+}  // namespace
+
+Mix_Chunk* MixerSoundBackend::Decode(SDL_RWops* source, std::string& error) {
+  // Read whole first, within a limit, so the header's claims can be checked against what is there.
+  const Sint64 size = SDL_RWsize(source);
+  std::vector<std::uint8_t> bytes;
+  if (size < 0) {
+    error = std::string("cannot tell its size: ") + SDL_GetError();
+  } else if (static_cast<std::uint64_t>(size) > MAX_SOUND_BYTES) {
+    error = "it is " + std::to_string(size) + " bytes, more than a sound may be";
+  } else {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!bytes.empty() && SDL_RWread(source, bytes.data(), 1, bytes.size()) != bytes.size()) {
+      error = std::string("cannot read it: ") + SDL_GetError();
+    } else {
+      error = WavProblem(bytes);
+    }
+  }
+  SDL_RWclose(source);
+  if (!error.empty()) return nullptr;
+  // The chunk holds its own converted copy of the samples.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (chunk == nullptr) error = Mix_GetError();
   return chunk;
 }
 

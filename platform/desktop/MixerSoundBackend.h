@@ -29,6 +29,13 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   MixerSoundBackend(const MixerSoundBackend&) = delete;
   MixerSoundBackend& operator=(const MixerSoundBackend&) = delete;
 
+  // The longest sound file decoded: the app's clips are a few hundred kilobytes.
+  static constexpr std::uint64_t MAX_SOUND_BYTES = 16 * 1024 * 1024;
+
+  // Decodes a sound file for the mixer, which must be open, and closes `source`; null (with the reason in
+  // `error`) when it is no WAV file, longer than MAX_SOUND_BYTES, or has a chunk longer than the file.
+  static Mix_Chunk* Decode(SDL_RWops* source, std::string& error);
+
   // Opens the audio device; false (with the reason in `error`) when there is none.
   bool Open(std::string& error);
   bool IsOpen() const { return _open; }

@@ -42,7 +42,9 @@ bool Flag(const json& object, const char* name) {
 std::int64_t Whole(const json& value, const char* name, std::int64_t low, std::int64_t high) {
   bool fits = false;
   if (value.is_number_unsigned()) {
-    fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high);
+    // JSON reads every non-negative whole number as unsigned: both bounds apply.
+    const std::uint64_t number = value.get<std::uint64_t>();
+    fits = number <= static_cast<std::uint64_t>(high) && (low <= 0 || number >= static_cast<std::uint64_t>(low));
   } else if (value.is_number_integer()) {
     fits = value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high;
   } else {

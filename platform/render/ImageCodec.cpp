@@ -303,9 +303,18 @@ DecodedImage ReadJpeg(const std::vector<std::uint8_t>& bytes, float scale) {
 
 DecodedImage ImageCodec::Read(const std::filesystem::path& path, float scale) {
   DecodedImage result;
-  scale = scale > 0.0f ? std::min(scale, 1.0f) : 1.0f;
   std::vector<std::uint8_t> bytes = ReadBytes(path, result.error);
   if (!result.error.empty()) return result;
+  return Decode(bytes, scale);
+}
+
+DecodedImage ImageCodec::Decode(const std::vector<std::uint8_t>& bytes, float scale) {
+  DecodedImage result;
+  scale = scale > 0.0f ? std::min(scale, 1.0f) : 1.0f;
+  if (bytes.empty()) {
+    result.error = "the file is empty";
+    return result;
+  }
   static constexpr std::uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G'};
   if (bytes.size() >= 4 && std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 4, bytes.begin())) return ReadPng(bytes, scale);
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ReadJpeg(bytes, scale);
@@ -316,9 +325,13 @@ DecodedImage ImageCodec::Read(const std::filesystem::path& path, float scale) {
 bool ImageCodec::ReadSize(const std::filesystem::path& path, int& width, int& height) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<std::uint8_t> head(64 * 1024);
+  std::vector<std::uint8_t> head(HEADER_BYTES);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
+  return SizeOf(head, width, height);
+}
+
+bool ImageCodec::SizeOf(const std::vector<std::uint8_t>& head, int& width, int& height) {
   // PNG: the IHDR chunk follows the 8-byte signature; width and height are big-endian at 16 and 20.
   if (head.size() >= 24 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
     auto word = [&](std::size_t at) {

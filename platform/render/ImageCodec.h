@@ -2,8 +2,11 @@
 // Picture files: PNG and JPEG read into bitmaps (optionally reduced to a smaller size as they are read),
 // PNG written from one. Failures come back as a reason, never as an exception or a crash.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
 
@@ -22,6 +25,11 @@ class ImageCodec {
   static DecodedImage Read(const std::filesystem::path& path, float scale = 1.0f);
   // The file's size in pixels from its header alone; false when it is no readable PNG or JPEG.
   static bool ReadSize(const std::filesystem::path& path, int& width, int& height);
+  // The same for a file's bytes already in memory.
+  static DecodedImage Decode(const std::vector<std::uint8_t>& bytes, float scale = 1.0f);
+  // The size from a file's first HEADER_BYTES (or fewer), as ReadSize reads it.
+  static constexpr std::size_t HEADER_BYTES = 64 * 1024;
+  static bool SizeOf(const std::vector<std::uint8_t>& head, int& width, int& height);
   // Writes `bitmap` as a PNG; returns the reason on failure, empty on success.
   static std::string WritePng(const std::filesystem::path& path, const Bitmap& bitmap);
 };

@@ -285,17 +285,27 @@ void GunGameViewController::OnFrame() {
   if (auto gun = _gunController.lock()) gun->OnUpdate(static_cast<float>(GetEngine().GetTime().DeltaTime()));
 }
 
-void GunGameViewController::OnAmmoChanged(int current, int max) { ShowAmmo(current, max); }
+void GunGameViewController::OnAmmoChanged(int current, int max) {
+  ShowAmmo(current, max);
+  // The round that empties the magazine is counted before it is fired: the glass cracks with its hit.
+  if (current <= 0) _crackAtNextHit = true;
+}
 
 void GunGameViewController::OnOutOfAmmo() {
   _isHold = false;
   OverlayUIController::Instance().ShowReloadUI();
-  // The empty magazine is known when its last round is counted; the glass cracks with that round's hit.
-  _crackAtNextHit = true;
+  // A single shot says so before its hit, which then cracks the glass. A burst says so after its last
+  // shot and returns to idle at once: that shot's hit has landed already, or, on the guns whose flare
+  // comes late, is cancelled by the return to idle, so the glass cracks now, as the shot is fired.
+  auto gun = _gunController.lock();
+  if (_crackAtNextHit && gun && gun->IsFiring()) CrackGlass();
 }
 
 void GunGameViewController::OnShotHit() {
-  if (!_crackAtNextHit) return;
+  if (_crackAtNextHit) CrackGlass();
+}
+
+void GunGameViewController::CrackGlass() {
   _crackAtNextHit = false;
   auto overlay = brokenScreenOverlay.lock();
   if (!overlay) return;

@@ -98,6 +98,8 @@ class GunGameViewController : public GameViewController {
   void OnFrame() override;
 
  private:
+  // Shows the cracked glass afresh.
+  void CrackGlass();
   engine::Task<void> SpawnGun(quelmar::SoundConfig soundConfig);
   engine::Task<void> LoadBackground(std::int32_t index);
   void SubscribeGunEvents(GunController& gun);
@@ -108,7 +110,7 @@ class GunGameViewController : public GameViewController {
   FireMode fireMode = FireMode::Single;
   bool _active = false;
   bool _isHold = false;
-  // The magazine ran empty: the next shot hit cracks the glass.
+  // The round that empties the magazine was counted: its hit (or a burst's end) cracks the glass.
   bool _crackAtNextHit = false;
   std::optional<std::vector<engine::Subscription>> _subscriptionTokens;
   std::weak_ptr<engine::SceneObject> _gunInstance;

@@ -35,8 +35,8 @@ bool FitsInt32(const json& value) {
   return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
 }
 
-// The file's JSON, or the reason it has none.
-std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
+// The file's text, or the reason it has none.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = "cannot open the remote-config file '" + path + "'";
@@ -44,12 +44,17 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  if (!engine::JsonDepthWithin(text.str())) {
+  return text.str();
+}
+
+// The JSON of the text of the file at `path`, or the reason it has none.
+std::optional<json> ParseJsonText(std::string_view text, const std::string& path, std::string& error) {
+  if (!engine::JsonDepthWithin(text)) {
     error = "the remote-config file '" + path + "' is " + engine::JsonTooDeepText();
     return std::nullopt;
   }
   try {
-    return json::parse(text.str());
+    return json::parse(text);
   } catch (const json::exception& parseError) {
     // Not only syntax: a number beyond a double's range is refused as out_of_range.
     error = "the remote-config file '" + path + "' is not JSON: " + parseError.what();
@@ -115,7 +120,13 @@ std::string SimulatedNativeLibrary::ValidateOverrides(const json& overrides) con
 
 std::string SimulatedNativeLibrary::LoadRemoteConfigDefaults(const std::string& path) {
   std::string error;
-  auto document = ReadJsonFile(path, error);
+  auto text = ReadTextFile(path, error);
+  return text ? LoadRemoteConfigDefaultsText(*text, path) : error;
+}
+
+std::string SimulatedNativeLibrary::LoadRemoteConfigDefaultsText(std::string_view text, const std::string& path) {
+  std::string error;
+  auto document = ParseJsonText(text, path, error);
   if (!document) return error;
   if (!document->is_object()) {
     return "the remote-config file '" + path + "' must hold a flat JSON object, not a " +
@@ -141,7 +152,13 @@ std::string SimulatedNativeLibrary::LoadRemoteConfigDefaults(const std::string& 
 
 std::string SimulatedNativeLibrary::LoadRemoteConfigOverrides(const std::string& path) {
   std::string error;
-  auto document = ReadJsonFile(path, error);
+  auto text = ReadTextFile(path, error);
+  return text ? LoadRemoteConfigOverridesText(*text, path) : error;
+}
+
+std::string SimulatedNativeLibrary::LoadRemoteConfigOverridesText(std::string_view text, const std::string& path) {
+  std::string error;
+  auto document = ParseJsonText(text, path, error);
   if (!document) return error;
   error = ApplyRemoteConfigOverrides(*document);
   if (!error.empty()) return "in '" + path + "': " + error;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sdk/BridgeMethod.h"
@@ -110,6 +111,9 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   std::string LoadRemoteConfigDefaults(const std::string& path);
   // Overrides key by key with a flat object of bool / integer values.
   std::string LoadRemoteConfigOverrides(const std::string& path);
+  // The same for a file's text already read; `path` names it in the error.
+  std::string LoadRemoteConfigDefaultsText(std::string_view text, const std::string& path);
+  std::string LoadRemoteConfigOverridesText(std::string_view text, const std::string& path);
   std::string ApplyRemoteConfigOverrides(const nlohmann::json& overrides);
   std::string SetRemoteValue(const std::string& key, const nlohmann::json& value);
   std::optional<nlohmann::json> RemoteValue(const std::string& key) const;

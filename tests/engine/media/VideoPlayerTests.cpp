@@ -1,6 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -164,6 +165,31 @@ TEST_F(VideoPlayerTest, TheSameTimeShowsTheSamePictureEveryRun) {
   const auto second = pictureAt(0.9);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
+}
+
+// The process's peak resident size so far, in kilobytes.
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(VideoDecoderLimitsTest, AFileClaimingAHugePictureIsRefusedBeforeItCostsMemory) {
+  // A 74-byte picture file that claims one 16000 x 16000 frame: decoded as it claims, it costs 1 GB.
+  const std::string claim(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x3e\x80\x00\x00\x3e\x80\x08\x06"
+      "\x00\x00\x00\x41\x7e\xdf\xde\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\x60\x18\x05\xa3\x60\x14\x0c"
+      "\x77\x00\x00\x03\xe8\x00\x01\xb3\xa6\xd3\x46\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      74);
+  BrokenFiles files;
+  const fs::path path = files.Write("huge-picture.mp4", claim);
+  const long before = PeakResidentKilobytes();
+  std::string error;
+  EXPECT_EQ(engine::VideoDecoder::Open(path, error), nullptr);
+  EXPECT_NE(error, "");
+  engine::VideoAudio audio;
+  EXPECT_FALSE(engine::VideoDecoder::ReadAudio(path, 22050, 1, audio, error));
+  EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST_F(VideoPlayerTest, PlayReportsTheSoundTrackItCarries) {

@@ -101,6 +101,40 @@ TEST_F(MixerSoundBackendTest, AClipThatCannotBeDecodedPlaysNothingAndSaysSo) {
   EXPECT_TRUE(log.ContainsSubstring("Cannot load the sound"));
 }
 
+// A WAV file's bytes with its "data" chunk claiming `claimed` bytes.
+std::string WithDataLength(std::string wav, std::uint32_t claimed) {
+  const std::size_t at = wav.find("data");
+  for (int i = 0; i < 4; ++i) wav[at + 4 + i] = static_cast<char>((claimed >> (8 * i)) & 0xFF);
+  return wav;
+}
+
+TEST_F(MixerSoundBackendTest, AFileWhoseChunksClaimMoreThanItHoldsIsRefusedBeforeItCostsMemory) {
+  std::ifstream in(tone, std::ios::binary);
+  const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  Mix_Chunk* whole = MixerSoundBackend::Decode(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), error);
+  ASSERT_NE(whole, nullptr) << error;
+  Mix_FreeChunk(whole);
+
+  // A few kilobytes that say 3.9 GB of samples follow: the mixer would allocate all of it.
+  const std::string claim = WithDataLength(wav.substr(0, 4096), 0xE7E49075u);
+  EXPECT_EQ(MixerSoundBackend::Decode(SDL_RWFromConstMem(claim.data(), static_cast<int>(claim.size())), error),
+            nullptr);
+  EXPECT_NE(error.find("\"data\" chunk claims 3890516085 bytes"), std::string::npos) << error;
+
+  // The mixer converts to 44.1 kHz: a file of 1 Hz would turn each of its bytes into 44,100.
+  std::string slow = wav;
+  const std::size_t format = slow.find("fmt ");
+  for (int i = 0; i < 4; ++i) slow[format + 12 + i] = i == 0 ? '\x01' : '\0';
+  EXPECT_EQ(MixerSoundBackend::Decode(SDL_RWFromConstMem(slow.data(), static_cast<int>(slow.size())), error), nullptr);
+  EXPECT_NE(error.find("1 Hz"), std::string::npos) << error;
+
+  const std::string notWav = "OggS" + wav.substr(4);
+  EXPECT_EQ(MixerSoundBackend::Decode(SDL_RWFromConstMem(notWav.data(), static_cast<int>(notWav.size())), error),
+            nullptr);
+  EXPECT_EQ(error, "not a WAV file");
+}
+
 TEST_F(MixerSoundBackendTest, AClipLoadedAsAnAssetIsDecodedWithItsLoadAndFreedWithItsRelease) {
   auto& sounds = engine::SoundManager::Instance();
   sounds.SetBackend(mixer);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "app/modes/common/BrokenScreenView.h"
 #include "tests/app/modes/gun/GunFixture.h"
 
@@ -95,6 +98,52 @@ TEST_F(GunReloadTest, TheShotThatEmptiesTheMagazineCracksTheGlassAtItsHitOnceIts
   RunFor(0.2);
   EXPECT_FALSE(glass->ActiveSelf());
 }
+
+// The glass cracks when the magazine runs out whatever empties it: single shots (out of ammo before the
+// hit), bursts (out of ammo after the last hit) and bursts of the guns whose last flare is cancelled by the
+// return to idle.
+struct EmptyingCase {
+  const char* name;
+  int gun;
+  FireMode mode;
+};
+void PrintTo(const EmptyingCase& c, std::ostream* out) { *out << c.name; }
+
+class GunEmptyingTest : public GunReloadTest, public ::testing::WithParamInterface<EmptyingCase> {};
+
+TEST_P(GunEmptyingTest, TheGlassCracksWhenTheMagazineRunsOut) {
+  const EmptyingCase& c = GetParam();
+  GunController& gun = OpenGun(c.gun);
+  auto glass = controller->brokenScreenOverlay.lock();
+  ASSERT_NE(glass, nullptr);
+  SelectMode(c.mode);
+  if (c.mode == FireMode::Auto) {
+    Press();
+    for (int frame = 0; frame < 60 * 30 && gun.CurrentAmmo() > 0; ++frame) {
+      EXPECT_FALSE(glass->ActiveSelf()) << "with " << gun.CurrentAmmo() << " rounds left";
+      RunFrames(1);
+    }
+    Release();
+  } else {
+    for (int shot = 0; shot < 200 && gun.CurrentAmmo() > 0; ++shot) {
+      EXPECT_FALSE(glass->ActiveSelf()) << "with " << gun.CurrentAmmo() << " rounds left";
+      Tap();
+      RunFor(0.6);
+    }
+  }
+  ASSERT_EQ(gun.CurrentAmmo(), 0);
+  RunFor(0.3);
+  EXPECT_TRUE(glass->ActiveSelf());
+  EXPECT_TRUE(ReloadOverlayShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(FireModes, GunEmptyingTest,
+                         ::testing::Values(EmptyingCase{"Single", 5, FireMode::Single},
+                                           EmptyingCase{"Auto", 1, FireMode::Auto},
+                                           EmptyingCase{"Burst", 1, FireMode::Burst},
+                                           EmptyingCase{"BurstWithADelayedFlare", 5, FireMode::Burst},
+                                           EmptyingCase{"BurstWithADelayedFlareOfALongMagazine", 0, FireMode::Burst}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GunReloadTest, AReloadWithAFullMagazineDoesNothing) {
   GunController& gun = OpenGun(0);
