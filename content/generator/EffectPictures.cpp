@@ -65,6 +65,14 @@ Canvas DrawMuzzleFlare(int spikes, float length, Rgba color, std::uint64_t seed)
   canvas.Fill(Shape::Ellipse(muzzle + Vec{26.0f * length, 0.0f}, {40.0f * length, 17.0f}), WHITE,
               FillOptions{1.0f, 7.0f});
   canvas.Fill(Shape::Circle(muzzle + Vec{18.0f, 0.0f}, 30.0f), WHITE, FillOptions{0.6f, 24.0f, add});
+  // The glow of a long flare reaches the picture's edges: fade everything out toward them, so the picture
+  // never shows its own rectangle. The muzzle's side stays nearly whole.
+  constexpr float EDGE = 36.0f;
+  Canvas edges(canvas.Width(), canvas.Height());
+  edges.Fill(Shape::Span(EDGE * 0.5f, EDGE, static_cast<float>(canvas.Width()) - EDGE,
+                         static_cast<float>(canvas.Height()) - EDGE, EDGE),
+             WHITE, FillOptions{1.0f, 2.0f * EDGE});
+  canvas.MaskWith(edges);
   return canvas;
 }
 

@@ -35,7 +35,11 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   std::unique_lock lock(_mutex);
   auto [it, added] = _entries.try_emplace(file);
   Entry& entry = it->second;
-  entry.lastUsed = _sweeps;
+  if (added) {
+    entry.lastUsed = _sweeps;
+  } else {
+    Use(entry);
+  }
   if (added) {
     lock.unlock();
     int width = 0;
@@ -84,7 +88,7 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
 
 void ImageCache::Touch(const std::string& file) {
   std::lock_guard lock(_mutex);
-  if (auto it = _entries.find(file); it != _entries.end()) it->second.lastUsed = _sweeps;
+  if (auto it = _entries.find(file); it != _entries.end()) Use(it->second);
 }
 
 void ImageCache::Decode(const std::string& file, float scale) {
@@ -142,14 +146,17 @@ void ImageCache::Sweep() {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       const Entry& entry = it->second;
-      if (entry.lastUsed + _keep < _sweeps && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
+      const bool kept = entry.returns && entry.lastUsed + _keep >= _sweeps;
+      if (entry.lastUsed < _sweeps && !kept && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
     std::stable_sort(_unused.begin(), _unused.end(),
                      [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
     for (const auto& it : _unused) {
       if (bytes <= _budget) break;
       bytes -= it->second.picture.bitmap->Bytes();
-      _entries.erase(it);
+      // Its pixels go; what is known of it stays, so a picture that comes back is known to return.
+      it->second.picture.bitmap.reset();
+      it->second.wantedScale = 0.0f;
     }
     _unused.clear();
   }
@@ -170,7 +177,9 @@ std::uint64_t ImageCache::Decodes() const {
 
 std::size_t ImageCache::Count() const {
   std::lock_guard lock(_mutex);
-  return _entries.size();
+  std::size_t count = 0;
+  for (const auto& [file, entry] : _entries) count += entry.picture.bitmap || entry.queued ? 1 : 0;
+  return count;
 }
 
 }  // namespace render

@@ -2,9 +2,10 @@
 // Decoded pictures by file, each kept at the size it is shown: a use asks for the pixels it covers, and
 // a file is decoded at the largest scale any use has asked for (never above its own size). Decoding can
 // run on a worker thread (the window) or at once (screenshots). The cache holds at most a byte budget;
-// beyond it, pictures not used lately are let go, those unused longest first. A picture used within the
-// last `keepSweeps` frames (KEEP_SWEEPS unless told) stays whatever the budget: an effect that shows its frames in turn
-// (a crackling arc) keeps all of them, instead of decoding each again whenever it comes round.
+// beyond it, pictures not used in the last frame are let go, those unused longest first. A picture that
+// has come back after being off screen (an effect that shows its frames in turn, a crackling arc) stays
+// for `keepSweeps` frames after its last use (KEEP_SWEEPS unless told) whatever the budget, instead of
+// being decoded again each time it comes round.
 
 #include <condition_variable>
 #include <cstdint>
@@ -49,14 +50,15 @@ class ImageCache {
   void Touch(const std::string& file);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
-  // Ends a painted frame: over the budget, the pictures not used within the last `keepSweeps` sweeps are
-  // let go, those unused longest first (the screen the user came from, usually home, is kept as long as
-  // there is room).
+  // Ends a painted frame: over the budget, the pictures not used in it are let go (those that came back
+  // after a gap only once unused for `keepSweeps` sweeps), those unused longest first (the screen the
+  // user came from, usually home, is kept as long as there is room).
   void Sweep();
   // Waits until the worker has nothing left to decode.
   void Drain();
 
   std::size_t Bytes() const;
+  // Pictures held or being decoded.
   std::size_t Count() const;
   // Pictures decoded so far (each size of each file counts once).
   std::uint64_t Decodes() const;
@@ -67,7 +69,13 @@ class ImageCache {
     float wantedScale = 0.0f;  // the largest asked for
     bool queued = false;
     std::uint64_t lastUsed = 0;  // the sweep count when it was last asked for
+    bool returns = false;        // used again after a sweep without it: kept for the keep window
   };
+  // Notes a use in this sweep.
+  void Use(Entry& entry) {
+    if (entry.lastUsed + 1 < _sweeps) entry.returns = true;
+    entry.lastUsed = _sweeps;
+  }
   void Decode(const std::string& file, float scale);
   void Work();
 

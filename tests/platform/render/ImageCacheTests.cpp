@@ -55,19 +55,34 @@ void Frames(ImageCache& cache, std::uint64_t count, const std::string& used = ""
   }
 }
 
-TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotUsedLately) {
+TEST_F(ImageCacheTest, OverItsBudgetTheCacheLetsGoOfWhatWasNotAskedForSinceTheLastSweep) {
   const std::string a = Write("a.png", 100, 100);
   const std::string b = Write("b.png", 100, 100);
   ImageCache cache(50'000, false);  // room for one 40,000-byte picture
   cache.Request(a, std::nullopt, 100, 100);
   cache.Sweep();
+  cache.Request(b, std::nullopt, 100, 100);
+  cache.Sweep();
+  EXPECT_EQ(cache.Count(), 1u) << "a was not used in the last frame";
+  EXPECT_EQ(cache.Bytes(), 40'000u);
+  cache.Request(b, std::nullopt, 100, 100);
+  cache.Sweep();
+  EXPECT_EQ(cache.Count(), 1u) << "what is in use stays, even over the budget";
+}
+
+TEST_F(ImageCacheTest, APictureThatCameBackStaysForTheKeepOverTheBudget) {
+  const std::string a = Write("a.png", 100, 100);
+  const std::string b = Write("b.png", 100, 100);
+  ImageCache cache(50'000, false);
+  Frames(cache, 1, a);
+  Frames(cache, 1, b);
+  Frames(cache, 1, a);  // a came back: decoded again, and from now on kept a while
+  EXPECT_EQ(cache.Decodes(), 3u);
   Frames(cache, ImageCache::KEEP_SWEEPS - 1, b);
-  EXPECT_EQ(cache.Count(), 2u) << "a was used lately: it stays over the budget";
+  EXPECT_EQ(cache.Count(), 2u) << "a came back lately: it stays over the budget";
   Frames(cache, 2, b);
   EXPECT_EQ(cache.Count(), 1u) << "a was not used for longer than the cache keeps";
   EXPECT_EQ(cache.Bytes(), 40'000u);
-  Frames(cache, 1, b);
-  EXPECT_EQ(cache.Count(), 1u) << "what is in use stays, even over the budget";
 }
 
 TEST_F(ImageCacheTest, OverItsBudgetThePictureUnusedLongestGoesFirst) {
@@ -77,34 +92,42 @@ TEST_F(ImageCacheTest, OverItsBudgetThePictureUnusedLongestGoesFirst) {
   const std::string first = Write("b-first.png", 100, 100);
   const std::string second = Write("c-second.png", 100, 100);
   ImageCache cache(90'000, false);  // room for two 40,000-byte pictures
-  Frames(cache, 1, first);
-  Frames(cache, 1, home);
-  Frames(cache, ImageCache::KEEP_SWEEPS + 1, second);
+  cache.Request(first, std::nullopt, 100, 100);
+  cache.Sweep();
+  cache.Request(home, std::nullopt, 100, 100);
+  cache.Sweep();
+  cache.Request(second, std::nullopt, 100, 100);
+  cache.Sweep();
   EXPECT_EQ(cache.Count(), 2u);
   const auto kept = cache.Request(home, std::nullopt, 100, 100);
   EXPECT_TRUE(kept.bitmap) << "home's picture was kept";
   EXPECT_EQ(cache.Count(), 2u) << "and the first list's was let go";
 }
 
-TEST_F(ImageCacheTest, FramesShownInTurnAreDecodedOnceEachOverTheBudget) {
+TEST_F(ImageCacheTest, FramesShownInTurnStopBeingDecodedOnceTheyHaveComeBackOverTheBudget) {
   // A crackling arc: four frames, one on screen at a time, in a cache with room for one of them.
   std::vector<std::string> frames;
   for (int i = 0; i < 4; ++i) frames.push_back(Write("arc" + std::to_string(i) + ".png", 100, 100));
   ImageCache cache(50'000, false);
-  for (int frame = 0; frame < 600; ++frame) {
-    cache.Request(frames[static_cast<std::size_t>(frame / 3 % 4)], std::nullopt, 100, 100);
-    cache.Sweep();
-  }
-  EXPECT_EQ(cache.Decodes(), 4u);
+  auto show = [&](int from, int to) {
+    for (int frame = from; frame < to; ++frame) {
+      cache.Request(frames[static_cast<std::size_t>(frame / 3 % 4)], std::nullopt, 100, 100);
+      cache.Sweep();
+    }
+  };
+  show(0, 24);  // each frame shown twice
+  EXPECT_LE(cache.Decodes(), 8u) << "each frame decoded when first shown and when it first came back";
+  const std::uint64_t decoded = cache.Decodes();
+  show(24, 600);
+  EXPECT_EQ(cache.Decodes(), decoded) << "nothing decoded again while the frames take turns";
   // A picture on screen but outside the repainted pixels is touched, not asked for: it stays too.
-  Frames(cache, 1, frames[0]);
   for (std::uint64_t i = 0; i < ImageCache::KEEP_SWEEPS + 1; ++i) {
     cache.Touch(frames[1]);
     cache.Sweep();
   }
   EXPECT_EQ(cache.Count(), 1u) << "only the touched frame is left";
   EXPECT_TRUE(cache.Request(frames[1], std::nullopt, 100, 100).bitmap);
-  EXPECT_EQ(cache.Decodes(), 4u);
+  EXPECT_EQ(cache.Decodes(), decoded);
 }
 
 TEST_F(ImageCacheTest, InTheBackgroundAPictureArrivesLaterAndSaysSo) {
