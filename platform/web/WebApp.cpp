@@ -22,6 +22,9 @@ namespace {
 constexpr double DUE_SLACK_SECONDS = WebApp::FRAME_SECONDS / 4;
 // Sound is mixed up to the page's clock; after a long stall (a hidden tab) at most this much at once.
 constexpr double MAX_MIX_SECONDS = 2.0;
+// The phone layer's state (game view up, full screen, bookings) is looked at every few frames: a tenth
+// of a second is soon enough for a wake lock, and the scan of the scenes stays off most frames.
+constexpr int PHONE_LOOK_FRAMES = 6;
 
 }  // namespace
 
@@ -48,6 +51,8 @@ WebApp::WebApp(WebAppOptions options)
   host.localTimeTicks = _options.localTimeTicks;
   host.screenWidth = _options.screenWidth;
   host.screenHeight = _options.screenHeight;
+  // Before the host composes the services: the first launch books its reminders then.
+  _phoneState = std::make_unique<WebPhoneState>();
   _host = std::make_unique<desktop::AppHost>(host);
   if (!_host->Error().empty()) {
     Fail(2, _host->Error());
@@ -82,6 +87,7 @@ WebApp::~WebApp() {
   _script.reset();
   _trace.reset();
   _host.reset();
+  _phoneState.reset();
 }
 
 void WebApp::Fail(int status, const std::string& text) {
@@ -122,8 +128,8 @@ bool WebApp::Tick(double nowSeconds) {
     std::size_t fresh = vibrations.size() >= vibrationsBefore ? vibrations.size() - vibrationsBefore : 0;
     if (fresh == 0 && !vibrations.empty() && vibrations.back().time != vibratedBefore) {
       // The kept list is full and dropped old ones: count by time instead.
-      fresh = static_cast<std::size_t>(std::count_if(vibrations.begin(), vibrations.end(),
-                                                     [&](const auto& v) { return v.time > vibratedBefore; }));
+      fresh = static_cast<std::size_t>(
+          std::count_if(vibrations.begin(), vibrations.end(), [&](const auto& v) { return v.time > vibratedBefore; }));
     }
     for (std::size_t i = vibrations.size() - fresh; i < vibrations.size(); ++i) {
       _haptics->Vibrate(vibrations[i].durationMs);
@@ -131,6 +137,10 @@ bool WebApp::Tick(double nowSeconds) {
     for (std::size_t i = torchBefore; i < native.TorchPulseCount(); ++i) {
       _haptics->TorchPulse(quelmar::SimulatedNativeLibrary::TORCH_PULSE_SECONDS);
     }
+  }
+  if (ran && ++_framesSincePhoneLook >= PHONE_LOOK_FRAMES) {
+    _framesSincePhoneLook = 0;
+    _phoneState->Update(engine.Scenes());
   }
   if (ran || _needsRedraw) {
     _damage = _frame.Paint(engine.Scenes(), native, engine::UICanvas::CanvasRect(), _needsRedraw);
