@@ -51,8 +51,6 @@ WebApp::WebApp(WebAppOptions options)
   host.localTimeTicks = _options.localTimeTicks;
   host.screenWidth = _options.screenWidth;
   host.screenHeight = _options.screenHeight;
-  // Before the host composes the services: the first launch books its reminders then.
-  _phoneState = std::make_unique<WebPhoneState>();
   _host = std::make_unique<desktop::AppHost>(host);
   if (!_host->Error().empty()) {
     Fail(2, _host->Error());
@@ -66,6 +64,8 @@ WebApp::WebApp(WebAppOptions options)
       return;
     }
   }
+  // Before the launch: the first launch books its reminders then.
+  _phoneState = std::make_unique<WebPhoneState>();
   engine::SoundManager::Instance().SetBackend(_mixer);
   engine::HapticsPlayer::Instance().SetBackend(_haptics);
   engine::VideoAudioOutput::Install(_mixer);
@@ -86,8 +86,8 @@ WebApp::~WebApp() {
   engine::SoundManager::Instance().SetBackend(nullptr);
   _script.reset();
   _trace.reset();
-  _host.reset();
   _phoneState.reset();
+  _host.reset();
 }
 
 void WebApp::Fail(int status, const std::string& text) {

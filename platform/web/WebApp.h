@@ -80,8 +80,9 @@ class WebApp {
   WebAppOptions _options;
   std::shared_ptr<WebMixer> _mixer;
   std::shared_ptr<WebHaptics> _haptics;
-  std::unique_ptr<WebPhoneState> _phoneState;
   std::unique_ptr<desktop::AppHost> _host;
+  // Uses the host's engine: made after it, gone before it.
+  std::unique_ptr<WebPhoneState> _phoneState;
   std::unique_ptr<desktop::Trace> _trace;
   std::unique_ptr<desktop::ScriptPlayer> _script;
   desktop::WindowFrame _frame{false};

@@ -59,6 +59,8 @@ export function bookingsForPhone(reminders) {
 // Returns the function the page calls once a frame, after the frame's device requests.
 export function wirePhone({ phone, Module, log }) {
   let fullscreen = false;
+  // For tests and anyone watching: what each phone feature is doing.
+  if (window.quelmar) window.quelmar.phoneStatus = () => (phone.status ? phone.status() : {});
   return function passPhoneState() {
     const text = Module.UTF8ToString(Module._quelmar_phone_state());
     if (!text) return;
