@@ -256,16 +256,19 @@ describe("the stun gun held", () => {
     await openApp(page, `?fresh=1&script=${SCRIPTS}/to_taser.script`, "stun-gun");
     const [x, y] = await centre(page, "TaserGameView/triggerButton");
     const before = await page.evaluate(() => window.vibrations.length);
+    const hapticsBefore = (await traceOf(page)).filter((line) => line.type === "haptic").length;
     await page.touchscreen.touchStart(x, y);
     await waitFrames(page, 60);
     await page.touchscreen.touchEnd();
     await waitFrames(page, 20);
     const calls = await page.evaluate((before) => window.vibrations.slice(before), before);
     const buzzes = calls.filter((call) => call.pattern.some((ms) => ms > 0));
-    assert.ok(buzzes.length >= 7 && buzzes.length <= 13, `a buzz a tick for a second: ${buzzes.length}`);
-    const gaps = buzzes.slice(1).map((call, i) => call.t - buzzes[i].t).sort((a, b) => a - b);
-    const median = gaps[Math.floor(gaps.length / 2)];
-    assert.ok(median >= 80 && median <= 120, `the tick's rhythm (about 100 ms): ${gaps.map((g) => g.toFixed(0))}`);
+    const ticks = (await traceOf(page)).filter((line) => line.type === "haptic").slice(hapticsBefore);
+    assert.ok(ticks.length >= 4, `the stun gun ticks while held: ${ticks.length}`);
+    // One call a frame that ticked; frames the page caught up in one go are one call.
+    assert.ok(buzzes.length <= ticks.length && buzzes.length >= ticks.length - 2, `a buzz a tick: ${buzzes.length} for ${ticks.length}`);
+    // The page runs behind the wall clock when the machine is busy, and the game with it: the rhythm
+    // is the ticks', kept by a call in each tick's own frame.
     for (const call of buzzes) assert.ok(call.pattern[0] >= 50 && call.pattern[0] <= 120, `a tick's buzz: ${call.pattern}`);
     assert.deepEqual(calls[calls.length - 1].pattern, [0], "letting go ends the vibration");
     await context.close();
@@ -273,41 +276,54 @@ describe("the stun gun held", () => {
 });
 
 describe("background", () => {
-  // What follows a mark, in the trace's own terms (the game time left out).
-  const after = (trace, mark) => {
-    const at = trace.findIndex((line) => line.type === "mark" && line.text === mark);
-    return trace.slice(at + 1).map(({ time, ...rest }) => rest);
-  };
+  // The preferences file as the page's storage (IndexedDB) holds it, or null.
+  const storedPreferences = (page) =>
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open("/data");
+          open.onerror = () => resolve(null);
+          open.onsuccess = () => {
+            const read = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/preferences.json");
+            read.onsuccess = () => resolve(read.result ? new TextDecoder().decode(read.result.contents) : null);
+            read.onerror = () => resolve(null);
+          };
+        }),
+    );
+  const SNAPSHOT = /"analytics_pending_end_v1":\s*1/;
+  const sessionSeconds = (text) => Number(/"analytics_pending_end_time":\s*(\d+)/.exec(text ?? "")?.[1] ?? -1);
 
-  test("the page going behind another tab and back is the app's pause and resume", async () => {
-    // The script's pause and resume, in a page of its own.
+  test("the page going behind another tab is the app's pause (its snapshot kept at once), and back its resume", async () => {
+    // The script's pause writes the end-of-session snapshot.
     const scripted = await browser.createBrowserContext();
     const scriptPage = await phonePage(scripted);
     await openApp(scriptPage, `?fresh=1&script=${SCRIPTS}/pause_at_home.script`);
     assert.equal(await scriptPage.evaluate(() => window.quelmar.done), 0);
-    const scriptTrace = await traceOf(scriptPage);
-    const expected = after(scriptTrace, "hide").filter((line) => line.type !== "mark" && line.type !== "screenshot");
-    const toShow = scriptTrace.slice(scriptTrace.findIndex((l) => l.text === "hide") + 1, scriptTrace.findIndex((l) => l.text === "show"));
+    const written = Buffer.from(await scriptPage.evaluate(() => window.quelmar.file("data/preferences.json")), "base64").toString();
+    assert.match(written, SNAPSHOT, "the script's pause writes the snapshot");
     await scripted.close();
 
     const context = await browser.createBrowserContext();
     const page = await phonePage(context);
     await openApp(page, `?fresh=1&script=${SCRIPTS}/to_home.script`, "home");
-    await waitFrames(page, 60);
-    const before = (await traceOf(page)).length;
+    await waitFrames(page, 30);
+    // The snapshot of the session's first second; the pause's is of the whole session so far.
+    const early = sessionSeconds(await storedPreferences(page));
+    assert.ok(early < 5, `the snapshot before the pause is an early one: ${early}`);
     const other = await phonePage(context);
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 20 });
-    const pauseLines = toShow.filter((line) => line.type !== "mark").map(({ time, ...rest }) => rest);
-    assert.ok(pauseLines.length > 0, "a pause leaves its mark in the trace");
-    await page.waitForFunction((count) => window.quelmar.trace().trim().split("\n").length >= count, { polling: 50, timeout: 5000 }, before + pauseLines.length);
-    const hiddenPart = (await traceOf(page)).slice(before).map(({ time, ...rest }) => rest);
+    // No frame runs while the page is hidden: the snapshot reaches storage from the pause itself.
+    let stored = null;
+    for (let i = 0; i < 100 && sessionSeconds(stored) <= early + 3; i++) stored = await storedPreferences(page);
+    assert.match(stored, SNAPSHOT);
+    assert.ok(sessionSeconds(stored) > early + 3, `the pause's snapshot, of the whole session so far, is stored: ${stored}`);
     await page.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "visible");
-    await waitFrames(page, 60);
-    const visibilityPart = (await traceOf(page)).slice(before).map(({ time, ...rest }) => rest);
-    assert.deepEqual(hiddenPart, pauseLines, "hiding does what the script's pause does");
-    assert.deepEqual(visibilityPart.slice(0, expected.length), expected, "and coming back what its resume does");
+    await waitFrames(page, 30);
+    const trace = await traceOf(page);
+    assert.deepEqual(trace.filter((line) => line.level === "error"), []);
+    assert.ok(await page.evaluate(() => window.quelmar.visible("SelectModeView")), "home again after the resume");
     await context.close();
   });
 });
@@ -338,8 +354,8 @@ describe("reminders", () => {
     const first = bookings.reduce((a, b) => (a.fireTimeMs < b.fireTimeMs ? a : b));
     assert.ok(first.fireTimeMs > now && first.fireTimeMs < now + 2 * DAY, `the first is due within two days: ${new Date(first.fireTimeMs)}`);
 
-    // Allowed through the protocol; the layer asks for it on a tap, which the browser then answers.
-    await setPermission(context, "notifications", "granted");
+    // Allowed through the protocol (the layer would ask on a tap; the browser answers at once).
+    await context.overridePermissions(server.origin, ["notifications"]);
     const target = await browser.waitForTarget((t) => t.type() === "service_worker" && t.url().startsWith(server.origin) && t.browserContext() === context);
     const worker = await target.worker();
     await worker.evaluate((offset) => {

@@ -358,7 +358,12 @@ function installInput() {
     pushHistoryOnGesture = true;
   });
   phone.onShake(() => Module._quelmar_shake());
-  phone.onVisibility((hidden) => Module._quelmar_hidden(hidden ? 1 : 0));
+  // The app's pause writes its end-of-session snapshot; a hidden page gets no frames and may be closed
+  // without another word, so what it wrote goes to storage at once.
+  phone.onVisibility((hidden) => {
+    Module._quelmar_hidden(hidden ? 1 : 0);
+    if (hidden) flushData();
+  });
 }
 
 // --- Files: the asset groups and the data folder --------------------------------------------------------
