@@ -1,35 +1,21 @@
 #!/usr/bin/env bash
-# The window's peak memory after opening each of the four item lists under Xvfb: a first launch (headless)
-# chooses the language, the second opens the window, taps past the welcome view (ads close themselves
-# after a second), opens each mode's list and goes back with its back button. Prints "window peak after the four lists: N MiB"
-# (VmHWM of the process).
-#   bench/window-memory.sh BUILD_DIR   (QUELMAR_SHOTS=PREFIX also saves each list as PREFIX-Y.png)
+# The window's peak memory (VmHWM) on each screen under Xvfb (bench/window-mode.sh per mode), RUNS runs
+# each, and the median: prints "MODE: peak median N MiB (runs: ...)". The mode "lists" opens the four item
+# lists from home and goes back from each.
+#   bench/window-memory.sh BUILD_DIR [MODE...]   (default: lists held-taser auto-fire clipper explosion)
+# RUNS=5 by default; QUELMAR_CPUS=LIST pins the window to those cores.
 set -euo pipefail
 build=${1:?build folder, e.g. build/release}
-here=$(cd "$(dirname "$0")/.." && pwd)
-quelmar=$build/platform/desktop/quelmar
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$quelmar" --headless --data-dir "$work/data" --script "$here/tests/e2e/launch_to_welcome.script" >/dev/null
-
-export QUELMAR_BIN=$quelmar QUELMAR_DATA=$work/data QUELMAR_SHOTS=${QUELMAR_SHOTS:-}
-xvfb-run -a -s "-screen 0 1280x1100x24" bash -c '
-  SDL_AUDIODRIVER=dummy "$QUELMAR_BIN" --data-dir "$QUELMAR_DATA" --ad-auto-close 1 >/dev/null 2>&1 &
-  pid=$!
-  sleep 8
-  window=$(xdotool search --name "^Quelmar$" | head -1)
-  xdotool mousemove --window "$window" 225 600 click 1
-  sleep 4
-  # The four tiles of home, top to bottom, in the 450 x 975 window.
-  for y in 192 383 575 766; do
-    xdotool mousemove --window "$window" 225 $y click 1
-    sleep 4
-    [ -n "${QUELMAR_SHOTS:-}" ] && import -window root "$QUELMAR_SHOTS-$y.png"
-    # The back button of the list, top left.
-    xdotool mousemove --window "$window" 40 36 click 1
-    sleep 3
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+modes=("$@")
+[ ${#modes[@]} -gt 0 ] || modes=(lists held-taser auto-fire clipper explosion)
+runs=${RUNS:-5}
+for mode in "${modes[@]}"; do
+  figures=()
+  for ((i = 0; i < runs; ++i)); do
+    figures+=("$("$here/window-mode.sh" "$build" "$mode" | sed -n 's/.*peak \([0-9.]*\) MiB.*/\1/p')")
   done
-  echo "window peak after the four lists: $(awk "/VmHWM/ { printf \"%.1f\", \$2 / 1024 }" /proc/$pid/status) MiB"
-  kill $pid
-  wait $pid || true
-'
+  median=$(printf '%s\n' "${figures[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+  echo "$mode: peak median $median MiB (runs: ${figures[*]})"
+done

@@ -166,7 +166,7 @@ void PreviewSelectItemViewController::ResizeListForNativeAd(std::int32_t nativeK
         "[PreviewSelectItemViewController] The list keeps its height: its scale or the screen is empty");
     return;
   }
-  listRect->sizeDelta.y = *height;
+  listRect->sizeBeyondAnchors.y = *height;
   // The viewport changed: rows that now come into view must be made.
   list->SetScrollPosition(list->ScrollPosition());
 }

@@ -81,7 +81,7 @@ void SelectModeViewController::ShowAdsInHomeView() {
     engine::Log::Warning("[SelectModeViewController] The tile area keeps its height: its scale or the screen is empty");
     return;
   }
-  area->sizeDelta.y = *height;
+  area->sizeBeyondAnchors.y = *height;
 }
 
 void SelectModeViewController::HideAds() { ServiceLocator::Instance().Resolve<AdsHelper>().HideRemoteNativeAds(); }

@@ -9,7 +9,7 @@ void RectSizeBaseOnScreenRatio::Adapt() {
   engine::RectTransform* applied = target ? target.get() : engine::RectTransform::Of(Object());
   if (applied == nullptr) return;
   const engine::Vec3 value = GetValue();
-  applied->sizeDelta = {value.x, value.y};
+  applied->sizeBeyondAnchors = {value.x, value.y};
 }
 
 }  // namespace quelmar

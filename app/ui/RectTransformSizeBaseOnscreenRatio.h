@@ -27,7 +27,7 @@ class RectTransformSizeBaseOnscreenRatio : public engine::Component {
                             ScreenShape::BlendFor(aspectRatio, normalScreen, foldedScreen, unfoldedScreen));
   }
   void Adapt() {
-    if (auto target = rectTransform.lock()) target->sizeDelta = GetValue();
+    if (auto target = rectTransform.lock()) target->sizeBeyondAnchors = GetValue();
   }
 
  protected:

@@ -12,7 +12,7 @@ class ScaleScrollerOnScreenRatio : public BaseScreenRatio {
   void Adapt() override {
     if (auto* rect = engine::RectTransform::Of(Object())) {
       const engine::Vec3 value = GetValue();
-      rect->sizeDelta = {value.x, value.y};
+      rect->sizeBeyondAnchors = {value.x, value.y};
     }
   }
 };

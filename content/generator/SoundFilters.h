@@ -22,6 +22,8 @@ class LowPass {
  public:
   explicit LowPass(float hz) : _a(1.0f - std::exp(-TWO_PI * hz / RATE)) {}
   float Step(float x) { return _y += _a * (x - _y); }
+  // A new corner frequency, keeping the filter's state (for a sweep).
+  void SetCutoff(float hz) { _a = 1.0f - std::exp(-TWO_PI * hz / RATE); }
 
  private:
   float _a;

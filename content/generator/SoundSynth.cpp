@@ -55,6 +55,9 @@ void SoftClip(std::vector<float>& samples, float drive) {
   for (float& s : samples) s = std::tanh(s / loudest * drive);
 }
 
+// The rise put before a one-shot that would start away from zero.
+constexpr int EDGE_FADE_FRAMES = 24;
+
 void FadeOut(std::vector<float>& samples, float seconds) {
   const int frames = std::min(static_cast<int>(samples.size()), Frames(seconds));
   for (int i = 0; i < frames; ++i) {
@@ -170,13 +173,16 @@ float LoopFrequency(float hz, float loopSeconds) { return std::max(1.0f, std::ro
 
 enum class Action { None = 0, Slide = 1, Pump = 2, Bolt = 3, Hammer = 4, Belt = 5 };
 
+// Spent cases land well below the shot's dying room: a faint ping, not a brightening of the tail.
+constexpr float CASING_GAIN = 0.012f;
+
 void AddAction(std::vector<float>& samples, Action action, float at, float gain, Random& random) {
   switch (action) {
     case Action::None:
       break;
     case Action::Slide:
       AddStrike(samples, 0.012f, SteelModes(2100.0f), 0.25f * gain, random);  // the slide slams home
-      AddCasing(samples, at, 0.09f * gain, random);
+      AddCasing(samples, at, CASING_GAIN * gain, random);
       break;
     case Action::Pump:
       AddScrape(samples, at, 0.06f, 1800.0f, 0.12f * gain, random);
@@ -190,7 +196,7 @@ void AddAction(std::vector<float>& samples, Action action, float at, float gain,
       AddStrike(samples, at, SteelModes(2600.0f), 0.2f * gain, random);  // handle up
       AddScrape(samples, at + 0.08f, 0.09f, 2000.0f, 0.12f * gain, random);
       AddStrike(samples, at + 0.17f, SteelModes(1500.0f), 0.3f * gain, random);  // back
-      AddCasing(samples, at + 0.3f, 0.08f * gain, random);
+      AddCasing(samples, at + 0.3f, CASING_GAIN * gain, random);
       AddScrape(samples, at + 0.34f, 0.08f, 2300.0f, 0.12f * gain, random);
       AddStrike(samples, at + 0.42f, SteelModes(1700.0f), 0.35f * gain, random);  // home
       AddStrike(samples, at + 0.52f, SteelModes(2800.0f), 0.2f * gain, random);   // and down
@@ -204,8 +210,8 @@ void AddAction(std::vector<float>& samples, Action action, float at, float gain,
         AddStrike(samples, at + 0.025f * static_cast<float>(k) + random.Range(0.0f, 0.01f),
                   SteelModes(random.Range(2500.0f, 3600.0f)), random.Range(0.06f, 0.12f) * gain, random);
       }
-      AddCasing(samples, at + 0.3f, 0.08f * gain, random);
-      AddCasing(samples, at + 0.38f, 0.06f * gain, random);
+      AddCasing(samples, at + 0.3f, CASING_GAIN * gain, random);
+      AddCasing(samples, at + 0.38f, CASING_GAIN * 0.7f * gain, random);
       break;
   }
 }
@@ -262,8 +268,6 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
     }
     dry[i] = s;
   }
-  AddAction(dry, static_cast<Action>(std::lround(r.Number("action", 0.0f))), r.Number("actionAt", 0.3f),
-            r.Number("actionGain", 1.0f), random);
 
   // The place: close reflections off the walls or the ground, a room that dulls as it dies, far echoes.
   std::vector<float> out = dry;
@@ -293,15 +297,43 @@ std::vector<float> Gunshot(const SoundRecipe& r) {
   if (echo > 0.0f) {
     const float echoDelay = r.Number("echoDelay", 0.3f);
     constexpr std::array<std::pair<float, float>, 3> ECHOES = {{{1.0f, 1.0f}, {1.9f, 0.5f}, {2.7f, 0.25f}}};
+    // A far slope or tree line answers from many points at once: each echo is a spread of reflections over
+    // tens of milliseconds, duller the farther it travelled, so it comes back as a smeared rumble and not as
+    // a second copy of the shot.
+    constexpr int REFLECTIONS = 9;
     for (const auto& [delay, gain] : ECHOES) {
       const auto offset = static_cast<std::size_t>(Frames(echoDelay * delay));
       if (offset + static_cast<std::size_t>(Frames(0.3f)) > out.size()) break;  // no echo cut off by the end
-      Biquad far = Biquad::LowPass(1400.0f / delay, 0.6f);
-      LowPass smear(900.0f / delay);
-      for (std::size_t i = offset; i < out.size(); ++i)
-        out[i] += smear.Step(far.Step(reverberant[i - offset])) * echo * gain;
+      const float spread = 0.025f + 0.02f * delay;
+      for (int k = 0; k < REFLECTIONS; ++k) {
+        const auto at = offset + static_cast<std::size_t>(Frames(spread * random.Unit()));
+        const float level = gain * echo * random.Range(0.2f, 0.5f) * (random.Unit() < 0.5f ? -1.0f : 1.0f);
+        Biquad far = Biquad::LowPass(random.Range(700.0f, 1300.0f) / delay, 0.6f);
+        LowPass smear(random.Range(400.0f, 900.0f) / delay);
+        for (std::size_t i = at; i < out.size(); ++i) out[i] += smear.Step(far.Step(reverberant[i - at])) * level;
+      }
     }
   }
+  // Air and soft walls take the highs first: the tail dulls as it dies, from the whole band at the shot to
+  // a low rumble by the end.
+  LowPass dulling(16000.0f);
+  const float attackSeconds = 0.03f;
+  const float clipSeconds = static_cast<float>(out.size()) / RATE;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / RATE;
+    if (t < attackSeconds) {
+      dulling.Step(out[i]);
+      continue;
+    }
+    const float u = std::min(1.0f, (t - attackSeconds) / std::max(0.05f, clipSeconds - attackSeconds));
+    dulling.SetCutoff(16000.0f * std::pow(900.0f / 16000.0f, std::sqrt(u)));
+    out[i] = dulling.Step(out[i]);
+  }
+  // The gun's own action and its cases are close by, after the shot's place has had its say.
+  std::vector<float> action(out.size(), 0.0f);
+  AddAction(action, static_cast<Action>(std::lround(r.Number("action", 0.0f))), r.Number("actionAt", 0.3f),
+            r.Number("actionGain", 1.0f), random);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] += action[i];
   RemoveOffset(out);
   SoftClip(out, r.Number("drive", 2.5f));
   Normalize(out, 0.93f);
@@ -429,7 +461,7 @@ std::vector<float> ZapLoop(const SoundRecipe& r) {
 
 std::vector<float> ZapStart(const SoundRecipe& r) {
   Random random(static_cast<std::uint64_t>(r.Number("seed", 5.0f)));
-  std::vector<float> samples(static_cast<std::size_t>(Frames(0.35f)));
+  std::vector<float> samples(static_cast<std::size_t>(Frames(0.5f)));
   Biquad hiss = Biquad::BandPass(4000.0f, 0.8f);
   float phase = 0.0f;
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -442,7 +474,7 @@ std::vector<float> ZapStart(const SoundRecipe& r) {
   AddStrike(samples, 0.0f, {{4800.0f, 0.004f, 1.0f}, {7300.0f, 0.003f, 0.5f}}, 1.2f, random);
   SoftClip(samples, 1.8f);
   Normalize(samples, 0.85f);
-  FadeOut(samples, 0.02f);
+  FadeOut(samples, 0.12f);
   return samples;
 }
 
@@ -450,48 +482,53 @@ std::vector<float> ZapStart(const SoundRecipe& r) {
 // Hair clippers: the blade driven at the motor's rate, a buzzy wave rich in harmonics (even ones from
 // the blade's lopsided swing), coloured by the housing's resonances for the nasal tone, the teeth
 // chattering once a stroke, a loose part rattling every other stroke, a slow wobble of pitch and
-// loudness, and a spin-up and run-down at the ends.
+// loudness. The app loops a clipper by starting its clip again `overlap` seconds before the end, so the
+// motor runs with a period of length - overlap: its pitch and wobble repeat a whole number of times in
+// it, its noise is blended across the join, and the clip plays one period and then the start once more.
+// The head fades in over the overlap and the tail fades out over it by curves that add up to one, so
+// the two plays crossfade at an even level and never louder than either.
 //
 // Numbers: motorHz, bladeHz (the housing's upper resonance), nasal (its weight), knock (the blade's
-// ring there), buzz (0..1, how hard the wave is clipped), rattle, wobbleHz, wobble (fraction of the pitch), rampUp,
-// rampDown, length, seed.
+// ring there), buzz (0..1, how hard the wave is clipped), rattle, wobbleHz, wobble (fraction of the
+// pitch), overlap (seconds), length, seed.
 
 std::vector<float> ClipperLoop(const SoundRecipe& r) {
   Random random(static_cast<std::uint64_t>(r.Number("seed", 6.0f)));
   const float length = std::clamp(r.Number("length", 2.5f), 1.5f, 6.0f);
-  const float motorHz = r.Number("motorHz", 120.0f);
+  const float overlap = std::clamp(r.Number("overlap", 0.3f), 0.05f, length / 2.0f);
+  const int periodFrames = static_cast<int>(std::lround((length - overlap) * RATE));
+  const float period = static_cast<float>(periodFrames) / RATE;
+  const int blendFrames = Frames(std::min(0.1f, overlap));
+  const float motorHz = LoopFrequency(r.Number("motorHz", 120.0f), period);
   const float nasal = r.Number("nasal", 0.6f);
   const float buzz = r.Number("buzz", 0.5f);
   const float rattle = r.Number("rattle", 0.5f);
-  const float wobbleHz = r.Number("wobbleHz", 4.0f);
+  const float wobbleHz = LoopFrequency(r.Number("wobbleHz", 4.0f), period);
   const float wobble = r.Number("wobble", 0.008f);
-  const float rampUp = r.Number("rampUp", 0.25f);
-  const float rampDown = r.Number("rampDown", 0.3f);
-  std::vector<float> samples(static_cast<std::size_t>(Frames(length)));
   const float bladeHz = r.Number("bladeHz", 2800.0f);
   const float bladeKnock = r.Number("knock", 0.4f);
+  // The filters and the noise run in from a second before the period, so the period starts settled.
+  const int settleFrames = Frames(1.0f);
+  std::vector<float> raw(static_cast<std::size_t>(settleFrames + periodFrames + blendFrames));
   Biquad housing = Biquad::BandPass(bladeHz, 3.0f);
   Biquad nose = Biquad::BandPass(bladeHz * 0.31f, 2.0f);
   Biquad teethBand = Biquad::HighPass(2500.0f, 0.7f);
   Biquad teethTop = Biquad::LowPass(8000.0f, 0.7f);
-  LowPass drift(0.7f);
-  float phase = random.Unit();
   int stroke = 0;
   float chatter = 0.0f;
+  float lastPhase = 0.0f;
   const float drive = 1.0f + 4.0f * buzz;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const float t = static_cast<float>(i) / RATE;
-    const float tail = length - t;
-    // The motor spins up from below its rate and runs down again.
-    const float spin = 0.6f + 0.4f * SmoothRamp(t, rampUp * 1.4f) - 0.35f * (1.0f - SmoothRamp(tail, rampDown * 1.4f));
-    const float wander = drift.Step(random.Signed()) * 60.0f;
-    const float hz = motorHz * spin * (1.0f + wobble * (std::sin(TWO_PI * wobbleHz * t) + wander));
-    phase += hz / RATE;
-    if (phase >= 1.0f) {
-      phase -= 1.0f;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const float t = static_cast<float>(static_cast<int>(i) - settleFrames) / RATE;
+    // The phase in closed form: a whole number of strokes and wobbles a period.
+    const float cycles = motorHz * t - wobble * motorHz / (TWO_PI * wobbleHz) * std::cos(TWO_PI * wobbleHz * t);
+    const float phase = cycles - std::floor(cycles);
+    const float hz = motorHz * (1.0f + wobble * std::sin(TWO_PI * wobbleHz * t));
+    if (phase < lastPhase) {
       ++stroke;
       chatter = random.Range(0.6f, 1.0f);
     }
+    lastPhase = phase;
     chatter *= std::exp(-1.0f / (0.0012f * RATE));
     // The blade knocks at the end of each stroke and rings briefly at the housing's resonance.
     const float sinceStroke = phase / hz;
@@ -503,15 +540,24 @@ std::vector<float> ClipperLoop(const SoundRecipe& r) {
     if (stroke % 2 == 1) wave *= 1.0f - 0.12f * rattle;  // the loose part knocks every other stroke
     const float colour = housing.Step(wave) * 2.2f + nose.Step(wave) * 1.6f;
     const float teeth = teethTop.Step(teethBand.Step(random.Signed())) * chatter * rattle * 0.8f;
-    const float level = SmoothRamp(t, rampUp) * SmoothRamp(tail, rampDown) *
-                        (1.0f + 0.5f * wobble * 10.0f * std::sin(TWO_PI * wobbleHz * t + 1.0f));
-    samples[i] = (wave * (1.0f - 0.5f * nasal) + colour * nasal + knock + teeth) * level;
+    const float level = 1.0f + 0.5f * wobble * 10.0f * std::sin(TWO_PI * wobbleHz * t + 1.0f);
+    raw[i] = (wave * (1.0f - 0.5f * nasal) + colour * nasal + knock + teeth) * level;
   }
-  RemoveOffset(samples);
-  SoftClip(samples, 1.3f);
-  Normalize(samples, 0.88f);
-  samples.front() = 0.0f;
-  samples.back() = 0.0f;
+  RemoveOffset(raw);
+  std::vector<float> steady(raw.begin() + settleFrames, raw.end());
+  std::vector<float> loop = CloseLoop(steady, periodFrames);
+  SoftClip(loop, 1.3f);
+  Normalize(loop, 0.88f);
+
+  // One period, then its start again; faded in and out over the overlap by curves that sum to one.
+  const int overlapFrames = static_cast<int>(std::lround(overlap * RATE));
+  std::vector<float> samples(static_cast<std::size_t>(periodFrames + overlapFrames));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = loop[i % loop.size()];
+  for (int i = 0; i < overlapFrames; ++i) {
+    const float in = SmoothRamp(static_cast<float>(i), static_cast<float>(overlapFrames));
+    samples[static_cast<std::size_t>(i)] *= in;
+    samples[static_cast<std::size_t>(periodFrames + i)] *= 1.0f - in;
+  }
   return samples;
 }
 
@@ -522,7 +568,9 @@ std::vector<float> Beep(const SoundRecipe& r) {
   std::vector<float> samples(static_cast<std::size_t>(Frames(length)));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const float t = static_cast<float>(i) / RATE;
-    const float envelope = SmoothRamp(t, 0.005f) * SmoothRamp(length - t, 0.008f);
+    // The piezo rings down over the last third rather than stopping at full level.
+    const float release = length / 3.0f;
+    const float envelope = SmoothRamp(t, 0.005f) * SmoothRamp(length - t, release) * SmoothRamp(length - t, release);
     samples[i] = (std::sin(TWO_PI * hz * t) + 0.12f * std::sin(3.0f * TWO_PI * hz * t)) * envelope;
   }
   Normalize(samples, 0.8f);
@@ -600,7 +648,8 @@ std::vector<float> Explosion(const SoundRecipe& r) {
 }
 
 std::vector<float> Tap(const SoundRecipe&) {
-  std::vector<float> samples(static_cast<std::size_t>(Frames(0.08f)));
+  // Long enough for the decay to reach -60 dB before the end: a click cut off early clicks twice.
+  std::vector<float> samples(static_cast<std::size_t>(Frames(0.14f)));
   float phase = 0.0f;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const float t = static_cast<float>(i) / RATE;
@@ -612,9 +661,7 @@ std::vector<float> Tap(const SoundRecipe&) {
   return samples;
 }
 
-}  // namespace
-
-std::vector<float> SynthesizeSound(const SoundRecipe& recipe) {
+std::vector<float> SynthesizeOneShotOrLoop(const SoundRecipe& recipe) {
   const std::string& name = recipe.recipe;
   if (name == "gunshot") return Gunshot(recipe);
   if (name == "reload") return Reload(recipe);
@@ -627,6 +674,30 @@ std::vector<float> SynthesizeSound(const SoundRecipe& recipe) {
   if (name == "explosion") return Explosion(recipe);
   if (name == "tap") return Tap(recipe);
   throw std::invalid_argument("unknown sound recipe '" + name + "' for " + recipe.address);
+}
+
+}  // namespace
+
+bool IsSeamlessLoop(const SoundRecipe& recipe) { return recipe.recipe == "zap-loop"; }
+
+std::vector<float> SynthesizeSound(const SoundRecipe& recipe) {
+  std::vector<float> samples = SynthesizeOneShotOrLoop(recipe);
+  if (!IsSeamlessLoop(recipe) && !samples.empty()) {
+    // Whatever a recipe makes, a one-shot starts and ends on zero: no click before or after it. A clip
+    // that opens at full pressure (a bullet's crack) gets a rise of a few samples in front, which keeps
+    // its front steep where a fade would take it off.
+    if (std::abs(samples.front()) > 1e-3f) {
+      const float first = samples.front();
+      std::vector<float> rise(static_cast<std::size_t>(EDGE_FADE_FRAMES));
+      for (int i = 0; i < EDGE_FADE_FRAMES; ++i) {
+        rise[static_cast<std::size_t>(i)] =
+            first * SmoothRamp(static_cast<float>(i), static_cast<float>(EDGE_FADE_FRAMES));
+      }
+      samples.insert(samples.begin(), rise.begin(), rise.end());
+    }
+    samples.back() = 0.0f;
+  }
+  return samples;
 }
 
 }  // namespace content::generator

@@ -49,11 +49,11 @@ std::shared_ptr<const engine::SkeletonData> FlareSkeleton() {
 
 void BuildGunFlare(engine::SceneObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.sizeDelta = {510.0f, 340.0f};
+  rect.sizeBeyondAnchors = {510.0f, 340.0f};
   // The flare bursts out of the barrel: its left middle (the muzzle in the picture) sits on the anchor.
   rect.pivot = {48.0f / 384.0f, 0.5f};
   engine::Image& image = kit::AddImage(root, "", kit::WHITE);
-  image.raycastTarget = false;
+  image.hitTestTarget = false;
   auto& animation = root.AddComponent<engine::SkeletalAnimation>();
   animation.skeletonData = FlareSkeleton();
   animation.initialSkinName = "skin1";
@@ -67,17 +67,17 @@ void BuildGunFlare(engine::SceneObject& root) {
 
 void BuildGunVisual(engine::SceneObject& root, const GunItem& item, int index) {
   auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.sizeDelta = {item.width, item.width};
+  rect.sizeBeyondAnchors = {item.width, item.width};
   // Every barrel ends at the same place on the screen, leaving room for its flare on the right.
   const engine::Vec2 rest{MUZZLE_SCREEN_X - (item.muzzle.x - 0.5f) * item.width, GUN_REST_Y};
   rect.anchoredPosition = rest;
   root.AddComponent<engine::Canvas>().sortingOrder = GUN_SORTING_ORDER;
   engine::Image& picture = kit::AddImage(root, "Other_Gameplay_Gun" + std::to_string(index + 1), kit::WHITE, true);
-  picture.raycastTarget = false;
+  picture.hitTestTarget = false;
 
   auto& muzzle = engine::SceneObject::Create("flashFxPosition", &root);
   auto& muzzleRect = muzzle.AddComponent<engine::RectTransform>();
-  muzzleRect.sizeDelta = {0.0f, 0.0f};
+  muzzleRect.sizeBeyondAnchors = {0.0f, 0.0f};
   const engine::Vec2 muzzleOffset{(item.muzzle.x - 0.5f) * item.width, (item.muzzle.y - 0.5f) * item.width};
   muzzleRect.anchoredPosition = muzzleOffset;
 

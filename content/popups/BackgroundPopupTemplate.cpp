@@ -31,7 +31,7 @@ constexpr float THUMB_CENTRE_X = 200.0f;
 quelmar::BgCellItem& BuildSlot(engine::SceneObject& row, float centreX) {
   auto& slot = kit::Placed(row, "BgSlot", {0.5f, 0.5f}, {THUMB_WIDTH + 24.0f, THUMB_HEIGHT + 24.0f}, {centreX, 0.0f});
   auto& mark = kit::Stretched(slot, "currentMark");
-  kit::AddImage(mark, "", kit::GOLD).raycastTarget = false;
+  kit::AddImage(mark, "", kit::GOLD).hitTestTarget = false;
   mark.SetActive(false);
   // Named "Bg{n}" once the slot knows its background.
   auto& buttonObject = kit::Stretched(slot, "Bg", 12.0f);
@@ -39,7 +39,7 @@ quelmar::BgCellItem& BuildSlot(engine::SceneObject& row, float centreX) {
   engine::Button& button = kit::AddButton(buttonObject);
   auto& thumb = kit::Stretched(buttonObject, "imageVisual");
   engine::Image& image = kit::AddImage(thumb, "", kit::WHITE, true);
-  image.raycastTarget = false;
+  image.hitTestTarget = false;
   auto& item = slot.AddComponent<quelmar::BgCellItem>();
   item.currentMark = mark.Weak();
   item.imageVisual = image.WeakSelf<engine::Image>();

@@ -35,13 +35,13 @@ void BuildBombExplosionPopup(engine::SceneObject& root) {
   auto& displayObject = kit::Placed(root, "videoDisplay", {0.5f, 0.5f}, {VIDEO_SIZE, VIDEO_SIZE}, {0.0f, 120.0f});
   auto& display = displayObject.AddComponent<engine::RawImage>();
   display.color = {0, 0, 0, 0};
-  display.raycastTarget = false;
+  display.hitTestTarget = false;
   auto& player = displayObject.AddComponent<engine::VideoPlayer>();
   display.texture = std::make_shared<engine::VideoTexture>();
   player.targetTexture = display.texture;
 
   auto& crack = kit::Stretched(root, "crackImage");
-  kit::AddImage(crack, CRACK, kit::Rgb(0xFF, 0xFF, 0xFF, 0.35f)).raycastTarget = false;
+  kit::AddImage(crack, CRACK, kit::Rgb(0xFF, 0xFF, 0xFF, 0.35f)).hitTestTarget = false;
 
   engine::Button& close = kit::CaptionButton(root, "hidePopupButton", TermKeys::PLAY_AGAIN, {0.5f, 0.0f},
                                              {720.0f, 190.0f}, {0.0f, 380.0f}, kit::GOLD);

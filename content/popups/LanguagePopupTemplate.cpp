@@ -37,12 +37,12 @@ void BuildItem(engine::SceneObject& list, const LanguageChoice& choice, int inde
 
   // The selected look lies over the plain row; the caption is drawn over both.
   auto& selected = kit::Stretched(row, "selectedStateObjecs");
-  kit::AddImage(selected, sprites::LANGUAGE_ITEM_SELECTED).raycastTarget = false;
+  kit::AddImage(selected, sprites::LANGUAGE_ITEM_SELECTED).hitTestTarget = false;
   auto& check = kit::Placed(selected, "check", {1.0f, 0.5f}, {84.0f, 84.0f}, {-70.0f, 0.0f});
-  kit::AddImage(check, sprites::CHECK_ON, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(check, sprites::CHECK_ON, kit::WHITE, true).hitTestTarget = false;
 
   auto& normal = kit::Placed(row, "normalStateObjecs", {1.0f, 0.5f}, {84.0f, 84.0f}, {-70.0f, 0.0f});
-  kit::AddImage(normal, sprites::CHECK_OFF, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(normal, sprites::CHECK_OFF, kit::WHITE, true).hitTestTarget = false;
 
   auto& caption = kit::Placed(row, "text", {0.0f, 0.5f}, {600.0f, 110.0f}, {56.0f, 0.0f}, {0.0f, 0.5f});
   auto& label = kit::AddText(caption, std::string(choice.name), 54.0f, kit::MUTED_INK, choice.fontMaterial);

@@ -41,9 +41,9 @@ engine::Button& ActionRow(engine::SceneObject& panel, std::string name, std::str
   engine::Button& button =
       kit::CaptionButton(panel, std::move(name), term, {0.5f, 1.0f}, {ROW_WIDTH, ROW_HEIGHT}, {0.0f, y}, color);
   auto& icon = kit::Placed(button.Object(), "icon", {0.0f, 0.5f}, {96.0f, 96.0f}, {80.0f, 0.0f});
-  kit::AddImage(icon, iconSprite, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(icon, iconSprite, kit::WHITE, true).hitTestTarget = false;
   auto& chevron = kit::Placed(button.Object(), "chevron", {1.0f, 0.5f}, {70.0f, 70.0f}, {-70.0f, 0.0f});
-  kit::AddImage(chevron, sprites::ICON_NEXT, kit::INK, true).raycastTarget = false;
+  kit::AddImage(chevron, sprites::ICON_NEXT, kit::INK, true).hitTestTarget = false;
   if (engine::SceneObject* caption = button.Object().FindDescendant("text")) {
     auto* rect = engine::RectTransform::Of(*caption);
     rect->SetOffsetMin({CAPTION_LEFT, rect->OffsetMin().y});

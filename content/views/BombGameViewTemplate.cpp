@@ -96,10 +96,10 @@ class WorldPlacement : public quelmar::BaseScreenRatio {
     const engine::Vec3& position = Object().GetTransform().localPosition;
     rect->anchoredPosition = {position.x * CANVAS_UNITS_PER_WORLD_UNIT,
                               value.y + position.y * CANVAS_UNITS_PER_WORLD_UNIT};
-    rect->sizeDelta = {BOMB_SIZE * size, BOMB_SIZE * size};
+    rect->sizeBeyondAnchors = {BOMB_SIZE * size, BOMB_SIZE * size};
     if (auto panel = timerPanel.lock()) {
       panel->anchoredPosition = {panelCentre.x * size, panelCentre.y * size};
-      panel->sizeDelta = {panelSize.x * size, panelSize.y * size};
+      panel->sizeBeyondAnchors = {panelSize.x * size, panelSize.y * size};
     }
     if (auto text = timerText.lock()) text->fontSize = fontSize * size;
   }
@@ -119,7 +119,7 @@ engine::Button& StepButton(engine::SceneObject& parent, std::string name, std::s
   kit::AddImage(object, kit::RoundSprite(color));
   auto& button = kit::AddButton(object);
   auto& text = kit::Stretched(object, "text", 10.0f);
-  kit::AddText(text, std::move(caption), 64.0f, kit::WHITE).raycastTarget = false;
+  kit::AddText(text, std::move(caption), 64.0f, kit::WHITE).hitTestTarget = false;
   return button;
 }
 
@@ -129,7 +129,7 @@ void BuildBombVisual(engine::SceneObject& root, int number) {
   const TimerScreen& screen = TIMER_SCREENS[static_cast<std::size_t>(number - 1)];
   auto& rect = kit::StretchRect(root);
   rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-  rect.sizeDelta = {BOMB_SIZE, BOMB_SIZE};
+  rect.sizeBeyondAnchors = {BOMB_SIZE, BOMB_SIZE};
   auto& placement = root.AddComponent<WorldPlacement>();
   placement.Values({BOMB_SCALE_169, BOMB_CENTRE_169 - SPAWN_LIFT, 0.0f},
                    {BOMB_SCALE_FOLDED, BOMB_CENTRE_FOLDED - SPAWN_LIFT, 0.0f},
@@ -137,17 +137,17 @@ void BuildBombVisual(engine::SceneObject& root, int number) {
 
   auto& pictureObject = kit::Stretched(root, "picture");
   auto& picture = kit::AddImage(pictureObject, "Other_Gameplay_TimeBomb" + std::to_string(number), kit::WHITE, true);
-  picture.raycastTarget = false;
+  picture.hitTestTarget = false;
 
   const float scale = BOMB_SIZE / PICTURE_SIZE;
   const engine::Vec2 centre{(screen.left + screen.width / 2 - PICTURE_SIZE / 2) * scale,
                             (PICTURE_SIZE / 2 - screen.top - screen.height / 2) * scale};
   auto& panel =
       kit::Placed(root, "timerPanel", {0.5f, 0.5f}, {(screen.width + 4) * scale, (screen.height + 4) * scale}, centre);
-  kit::AddImage(panel, "", kit::Rgb(0x12, 0x06, 0x07)).raycastTarget = false;
+  kit::AddImage(panel, "", kit::Rgb(0x12, 0x06, 0x07)).hitTestTarget = false;
   auto& textObject = kit::Stretched(panel, "timeText", 4.0f);
   auto& label = kit::AddText(textObject, "00:05", screen.height * scale * 0.78f, screen.digits);
-  label.raycastTarget = false;
+  label.hitTestTarget = false;
 
   placement.timerPanel = engine::RectTransform::Of(panel)->WeakSelf<engine::RectTransform>();
   placement.timerText = label.WeakSelf<engine::Label>();
@@ -182,7 +182,7 @@ void BuildBombGameView(engine::SceneObject& root) {
   auto& tutorial = kit::Placed(panel, "textTutorial", {0.5f, 0.0f}, {900.0f, 120.0f}, {0.0f, TUTORIAL_Y_169});
   tutorial.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
       {0.0f, TUTORIAL_Y_169, 0.0f}, {0.0f, TUTORIAL_Y_169, 0.0f}, {0.0f, TUTORIAL_Y_UNFOLDED, 0.0f});
-  kit::AddLocalizedText(tutorial, TermKeys::BOMB_TUTORIAL, 48.0f, kit::SOFT_WHITE).raycastTarget = false;
+  kit::AddLocalizedText(tutorial, TermKeys::BOMB_TUTORIAL, 48.0f, kit::SOFT_WHITE).hitTestTarget = false;
   engine::Button& sub = StepButton(panel, "subTimeButton", "-5", -1.0f, kit::CORAL);
   engine::Button& add = StepButton(panel, "addTimeButton", "+5", 1.0f, kit::GREEN);
   engine::Button& start = kit::CaptionButton(panel, "startButton", TermKeys::START, {0.5f, 0.0f}, {560.0f, 180.0f},

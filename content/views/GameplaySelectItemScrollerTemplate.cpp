@@ -35,7 +35,7 @@ quelmar::PreviewSelectItem& BuildStripTile(engine::SceneObject& cell) {
   auto& previewObject =
       kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE}, {0.0f, 18.0f});
   engine::Image& preview = kit::AddImage(previewObject, "", kit::WHITE, true);
-  preview.raycastTarget = false;
+  preview.hitTestTarget = false;
 
   auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 12.0f, 44.0f}, {0.0f, 28.0f});
   engine::Label& caption = kit::AddText(captionObject, "", 24.0f, kit::WHITE);

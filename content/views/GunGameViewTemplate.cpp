@@ -82,7 +82,7 @@ engine::Toggle& ModeToggle(engine::SceneObject& row, quelmar::FireMode mode, flo
   auto& toggle = object.AddComponent<engine::Toggle>();
   // The selected mode lights up in gold.
   auto& on = kit::Stretched(object, "selected", 6.0f);
-  kit::AddImage(on, "", kit::Rgb(0xFF, 0xB8, 0x1C, 0.92f)).raycastTarget = false;
+  kit::AddImage(on, "", kit::Rgb(0xFF, 0xB8, 0x1C, 0.92f)).hitTestTarget = false;
   toggle.graphic = on.Weak();
   on.SetActive(false);
   auto& caption = kit::Stretched(object, "text", 10.0f);
@@ -99,9 +99,9 @@ void BuildReloadOverlay() {
   kit::StretchRect(layer);
   layer.AddComponent<engine::Canvas>().sortingOrder = OVERLAY_SORTING_ORDER;
   auto& reload = kit::Placed(layer, "reloadOverlay", {0.5f, 0.5f}, {1080.0f, 300.0f}, {0.0f, 560.0f});
-  kit::AddImage(reload, "", kit::Rgb(0x05, 0x05, 0x08, 0.62f)).raycastTarget = false;
+  kit::AddImage(reload, "", kit::Rgb(0x05, 0x05, 0x08, 0.62f)).hitTestTarget = false;
   auto& reloadIcon = kit::Placed(reload, "icon", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 55.0f});
-  kit::AddImage(reloadIcon, sprites::ICON_RELOAD, kit::GOLD, true).raycastTarget = false;
+  kit::AddImage(reloadIcon, sprites::ICON_RELOAD, kit::GOLD, true).hitTestTarget = false;
   auto& reloadText = kit::Placed(reload, "text", {0.5f, 0.5f}, {1000.0f, 110.0f}, {0.0f, -75.0f});
   kit::AddLocalizedText(reloadText, TermKeys::EMPTY_SWIPE_TO_RELOAD, 54.0f, kit::WHITE);
   auto& overlay = layer.AddComponent<quelmar::OverlayUIController>();
@@ -121,7 +121,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   kit::AddImage(backdrop, "", kit::Rgb(0x10, 0x10, 0x14));
   auto& backgroundObject = kit::Stretched(root, "backgroundImage");
   engine::Image& background = kit::AddImage(backgroundObject, sprites::BACKGROUND);
-  background.raycastTarget = false;
+  background.hitTestTarget = false;
 
   auto& controls = kit::Stretched(root, "controls");
   controls.AddComponent<engine::Canvas>().sortingOrder = CONTROLS_SORTING_ORDER;
@@ -140,7 +140,7 @@ void BuildGunGameView(engine::SceneObject& root) {
 
   auto& normal = kit::Stretched(controls, "normalModeContainer");
   auto& header = kit::Placed(normal, "header", {0.5f, 1.0f}, {1080.0f, HEADER_HEIGHT}, {}, {0.5f, 1.0f});
-  kit::AddImage(header, "", kit::Rgb(0x08, 0x09, 0x0D, 0.55f)).raycastTarget = false;
+  kit::AddImage(header, "", kit::Rgb(0x08, 0x09, 0x0D, 0.55f)).hitTestTarget = false;
   engine::Button& back =
       kit::IconButton(header, "backButton", sprites::ICON_BACK, {0.0f, 0.5f}, 130.0f, {100.0f, 0.0f}, kit::CORAL);
   engine::Button& backgroundButton =
@@ -151,7 +151,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   ammoPanel.AddComponent<quelmar::PositionBaseOnScreenRatio>().Values(
       {-230.0f, TOGGLE_ROW_Y + AMMO_ABOVE_TOGGLES, 0.0f}, {-230.0f, TOGGLE_ROW_Y_FOLDED + AMMO_ABOVE_TOGGLES, 0.0f},
       {-230.0f, TOGGLE_ROW_Y_UNFOLDED + AMMO_ABOVE_TOGGLES, 0.0f});
-  kit::AddImage(ammoPanel, "", kit::Rgb(0x10, 0x12, 0x18, 0.7f)).raycastTarget = false;
+  kit::AddImage(ammoPanel, "", kit::Rgb(0x10, 0x12, 0x18, 0.7f)).hitTestTarget = false;
   auto& ammoObject = kit::Stretched(ammoPanel, "_ammoText", 8.0f);
   engine::Label& ammo = kit::AddText(ammoObject, "", 96.0f, kit::Rgb(0xFF, 0xE2, 0x8A));
 
@@ -176,7 +176,7 @@ void BuildGunGameView(engine::SceneObject& root) {
   glassLayer.AddComponent<engine::Canvas>().sortingOrder = BROKEN_GLASS_SORTING_ORDER;
   auto& glass = kit::Stretched(glassLayer, "brokenScreen");
   BuildBrokenScreenOverlay(glass);
-  if (auto* image = glass.GetComponent<engine::Image>()) image->raycastTarget = false;
+  if (auto* image = glass.GetComponent<engine::Image>()) image->hitTestTarget = false;
   glass.SetActive(false);
 
   BuildReloadOverlay();

@@ -170,7 +170,7 @@ quelmar::CustomDropdownDO& BuildTimePicker(engine::SceneObject& parent) {
   // rest, the way the list opens.
   auto& arrow = kit::Placed(triggerObject, "arrowIcon", {1.0f, 0.5f}, {64.0f, 64.0f}, {-70.0f, 0.0f});
   auto& arrowPicture = kit::Stretched(arrow, "picture");
-  kit::AddImage(arrowPicture, sprites::ICON_NEXT, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(arrowPicture, sprites::ICON_NEXT, kit::WHITE, true).hitTestTarget = false;
   arrowPicture.GetTransform().localEulerAngles = {0.0f, 0.0f, 90.0f};
 
   const float panelHeight = ROW_HEIGHT * static_cast<float>(CLIPPER_DELAY_OPTIONS.size()) + 24.0f;
@@ -218,9 +218,9 @@ engine::Toggle& BuildLoopToggle(engine::SceneObject& parent) {
   auto& toggle = root.AddComponent<engine::Toggle>();
   root.AddComponent<quelmar::ButtonClickSound>().sound = engine::AssetReference(std::string(CLICK_SOUND));
   auto& box = kit::Placed(root, "box", {0.0f, 0.5f}, {84.0f, 84.0f}, {80.0f, 0.0f});
-  kit::AddImage(box, sprites::CHECK_OFF, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(box, sprites::CHECK_OFF, kit::WHITE, true).hitTestTarget = false;
   auto& check = kit::Stretched(box, "checkmark");
-  kit::AddImage(check, sprites::CHECK_ON, kit::WHITE, true).raycastTarget = false;
+  kit::AddImage(check, sprites::CHECK_ON, kit::WHITE, true).hitTestTarget = false;
   check.SetActive(false);
   toggle.graphic = check.Weak();
   auto& caption = kit::Placed(root, "text", {0.5f, 0.5f}, {PICKER_WIDTH - 170.0f, 100.0f}, {50.0f, 0.0f});
@@ -265,7 +265,7 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   auto& buzzObject = kit::Placed(place, "clipperBuzz", {0.5f, 0.5f}, {ITEM_WIDTH, ITEM_SIZE});
   auto& itemObject = kit::Stretched(buzzObject, "itemImage");
   engine::Image& item = kit::AddImage(itemObject, "", kit::WHITE, true);
-  item.raycastTarget = false;
+  item.hitTestTarget = false;
   itemObject.GetTransform().localScale = {quelmar::HairClipperGameController::REST_SCALE,
                                           quelmar::HairClipperGameController::REST_SCALE,
                                           quelmar::HairClipperGameController::REST_SCALE};
@@ -316,8 +316,8 @@ void BuildHairClipperGameView(engine::SceneObject& root) {
   controller.loopModeToggle = loop.WeakSelf<engine::Toggle>();
   controller.timePickerDropdown = picker.WeakSelf<quelmar::CustomDropdownDO>();
   controller.gameplaySelectItemScroller = strip.WeakSelf<quelmar::GameplaySelectItemScroller>();
-  // Measured on the generated clips: the overlap at which each clip's run-down and its next spin-up keep
-  // the looped buzz within about 1.5 dB of its steady level.
+  // Each clip's "overlap" in the asset data: its fade-out and the next play's fade-in are made to add up to
+  // the steady buzz when the next play starts this long before the end.
   controller.loopOverlapSeconds = {0.3, 0.3, 0.45, 0.45, 0.45, 0.45, 0.45, 0.8, 0.35, 0.35};
   buzzObject.AddComponent<ClipperBuzz>().controller = controller.WeakSelf<quelmar::HairClipperGameController>();
 }

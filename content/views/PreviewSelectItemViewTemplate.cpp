@@ -43,7 +43,7 @@ quelmar::PreviewSelectItem& BuildTile(engine::SceneObject& row, float centreX) {
   auto& previewObject =
       kit::Placed(buttonObject, "previewImage", {0.5f, 0.5f}, {PREVIEW_SIZE, PREVIEW_SIZE}, {0.0f, 45.0f});
   engine::Image& preview = kit::AddImage(previewObject, "", kit::WHITE, true);
-  preview.raycastTarget = false;
+  preview.hitTestTarget = false;
 
   auto& captionObject = kit::Placed(buttonObject, "nameText", {0.5f, 0.0f}, {TILE_WIDTH - 30.0f, 96.0f}, {0.0f, 62.0f});
   engine::Label& caption = kit::AddText(captionObject, "", 48.0f, kit::WHITE);

@@ -55,7 +55,7 @@ engine::Image& TaserLayer(engine::SceneObject& parent, const std::string& name, 
   FitTaserToScreen(object);
   engine::Image& image = kit::AddImage(object, sprite, kit::WHITE, true);
   // The trigger below must get the finger, wherever the picture reaches.
-  image.raycastTarget = false;
+  image.hitTestTarget = false;
   return image;
 }
 
@@ -98,7 +98,7 @@ void BuildTaserGameView(engine::SceneObject& root) {
   auto& flashLayer = Layer(root, "flashLayer", TASER_FLASH_SORTING_ORDER);
   auto& flashObject = kit::Stretched(flashLayer, "flashEffectRenderer");
   engine::Image& flash = kit::AddImage(flashObject, "", engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
-  flash.raycastTarget = false;
+  flash.hitTestTarget = false;
   view.flashEffectRenderer = flash.WeakSelf<engine::Image>();
 
   auto& controls = Layer(root, "controls", TASER_CONTROLS_SORTING_ORDER);
@@ -119,7 +119,7 @@ void BuildTaserGameView(engine::SceneObject& root) {
   auto& itemImageObject = kit::Placed(controls, "itemImage", {0.5f, 1.0f}, {240.0f, 240.0f}, {0.0f, -150.0f});
   FollowShape(itemImageObject, {0.0f, -150.0f}, {0.0f, -150.0f}, {0.0f, -95.0f}, 0.65f);
   engine::Image& itemImage = kit::AddImage(itemImageObject, "", kit::WHITE, true);
-  itemImage.raycastTarget = false;
+  itemImage.hitTestTarget = false;
   view.itemImages.push_back(itemImage.WeakSelf<engine::Image>());
 
   quelmar::GameplaySelectItemScroller& strip = BuildGameplaySelectItemScroller(controls, {0.5f, 0.0f}, {0.0f, 530.0f});
@@ -148,7 +148,7 @@ void BuildTaser(engine::SceneObject& root, int number) {
     auto& frameObject = kit::Stretched(arcs, "arc" + std::to_string(frame));
     engine::Image& image =
         kit::AddImage(frameObject, TaserSprite(number, "Arc" + std::to_string(frame)), kit::WHITE, true);
-    image.raycastTarget = false;
+    image.hitTestTarget = false;
     frameObject.SetActive(false);
     flicker.frames.push_back(frameObject.Weak());
   }

@@ -20,7 +20,7 @@ engine::SceneObject& Placed(engine::SceneObject& parent, std::string name, engin
   rect.anchorMin = anchor;
   rect.anchorMax = anchor;
   rect.pivot = pivot;
-  rect.sizeDelta = size;
+  rect.sizeBeyondAnchors = size;
   rect.anchoredPosition = offset;
   return object;
 }
@@ -115,7 +115,7 @@ engine::Button& IconButton(engine::SceneObject& parent, std::string name, std::s
   auto& button = AddButton(object);
   auto& icon = Stretched(object, "icon", diameter * 0.22f);
   auto& image = AddImage(icon, iconSprite, WHITE, true);
-  image.raycastTarget = false;
+  image.hitTestTarget = false;
   return button;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The lifetime of the work an owner starts. A scene object, component, view or popup carries a scope; the
-// tweens, routines, subscriptions, delayed calls and task continuations it starts are bound to the scope's
-// token, and once the scope ends none of them runs again: the scheduler that holds a piece of work sees
-// the token expire and drops it, and the subscriptions the scope keeps are disposed at once. Call sites
-// capture `this` and need no weak handle of their own.
+// tweens, routines, subscriptions, delayed calls, task continuations and member coroutines it starts are
+// bound to the scope's token, and once the scope ends none of them runs again: the scheduler that holds a
+// piece of work sees the token expire and drops it, the subscriptions the scope keeps are disposed at once,
+// and a member coroutine ends at its wait (docs/Lifetimes.md). Call sites capture `this` and need no weak
+// handle of their own.
 //
 // A scope may end and begin again (a component's enabled scope ends on every deactivation); a token
 // belongs to one stretch of the scope, so work started before an end never comes back with the next

@@ -15,7 +15,7 @@ bool CatchesTaps(const SceneObject& object) {
   for (const auto& component : object.Components()) {
     if (component->IsDestroyed() || !component->Enabled()) continue;
     if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-      if (graphic->raycastTarget) return true;
+      if (graphic->hitTestTarget) return true;
       continue;
     }
     if (dynamic_cast<const IPointerHandler*>(component.get()) != nullptr ||

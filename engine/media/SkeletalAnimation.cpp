@@ -16,7 +16,7 @@ void SkeletalAnimation::OnCreated() {
   }
   auto& image = Object().AddComponent<Image>();
   // An effect shows over the screen; it must not take the taps meant for what lies under it.
-  image.raycastTarget = false;
+  image.hitTestTarget = false;
   _image = image.WeakSelf<Image>();
   ShowPicture(nullptr);
 }

@@ -27,7 +27,10 @@ constexpr double TIME_EPSILON = 1e-6;
 
 enum class DecodeStage { Opening, Ready, Ended, Failed };
 
-std::atomic<bool> g_decodeOnFrameThread{false};
+// The current engine's choice of where pictures are decoded.
+struct VideoDecodePlace {
+  bool onFrameThread = false;
+};
 
 }  // namespace
 
@@ -70,8 +73,15 @@ struct VideoPlayer::Decoding {
   bool ConvertInto(VideoFrame& frame);
 };
 
-void VideoPlayer::SetDecodeOnFrameThread(bool onFrameThread) { g_decodeOnFrameThread = onFrameThread; }
-bool VideoPlayer::DecodesOnFrameThread() { return g_decodeOnFrameThread; }
+void VideoPlayer::SetDecodeOnFrameThread(bool onFrameThread) {
+  Engine::Current().Subsystem<VideoDecodePlace>().onFrameThread = onFrameThread;
+}
+
+bool VideoPlayer::DecodesOnFrameThread() {
+  const Engine* engine = Engine::TryCurrent();
+  const VideoDecodePlace* place = engine != nullptr ? engine->TrySubsystem<VideoDecodePlace>() : nullptr;
+  return place != nullptr && place->onFrameThread;
+}
 
 VideoPlayer::VideoPlayer() = default;
 

@@ -37,7 +37,7 @@ class VideoPlayer : public Component {
   VideoPlayer();
   ~VideoPlayer() override;
 
-  // Process-wide: pictures are read on the frame's thread when they are due, with no decode thread.
+  // For the current engine: pictures are read on the frame's thread when they are due, with no decode thread.
   static void SetDecodeOnFrameThread(bool onFrameThread);
   static bool DecodesOnFrameThread();
 

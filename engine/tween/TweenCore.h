@@ -64,7 +64,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   double overshoot = easing::DEFAULT_OVERSHOOT;
   TweenUpdate update = TweenUpdate::Scaled;
   TweenTarget target;
-  // The scope that started it (SetLink): once the scope ends the tween ends quietly and runs no callback.
+  // The scope that started it (BindTo): once the scope ends the tween ends quietly and runs no callback.
   OwnerToken owner;
   std::function<void()> onStart;
   std::function<void()> onUpdate;

@@ -80,14 +80,14 @@ TweenHandle& TweenHandle::SetTarget(TweenTarget target) {
   return *this;
 }
 
-TweenHandle& TweenHandle::SetLink(OwnerToken owner) {
+TweenHandle& TweenHandle::BindTo(OwnerToken owner) {
   if (auto core = Core()) core->owner = std::move(owner);
   return *this;
 }
 
-TweenHandle& TweenHandle::Owned(SceneObject& owner) { return SetLink(owner.Scope().Token()); }
+TweenHandle& TweenHandle::Owned(SceneObject& owner) { return BindTo(owner.Scope().Token()); }
 
-TweenHandle& TweenHandle::Owned(Component& owner) { return SetLink(owner.Scope().Token()); }
+TweenHandle& TweenHandle::Owned(Component& owner) { return BindTo(owner.Scope().Token()); }
 
 TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
   if (auto core = Core()) core->onStart = std::move(callback);

@@ -43,7 +43,7 @@ class TweenHandle {
   }
   // Binds the tween to an owner's scope: once the scope ends the tween ends quietly, wherever it is, and
   // none of its callbacks runs again. Owned(object) binds it to the object's or component's lifetime.
-  TweenHandle& SetLink(OwnerToken owner);
+  TweenHandle& BindTo(OwnerToken owner);
   TweenHandle& Owned(SceneObject& owner);
   TweenHandle& Owned(Component& owner);
   TweenHandle& OnStart(std::function<void()> callback);

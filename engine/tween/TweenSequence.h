@@ -38,7 +38,7 @@ class TweenSequence : public TweenHandle {
   TweenSequence& SetTarget(T&& target) {
     return Self(TweenHandle::SetTarget(std::forward<T>(target)));
   }
-  TweenSequence& SetLink(OwnerToken owner) { return Self(TweenHandle::SetLink(std::move(owner))); }
+  TweenSequence& BindTo(OwnerToken owner) { return Self(TweenHandle::BindTo(std::move(owner))); }
   template <typename T>
   TweenSequence& Owned(T& owner) {
     return Self(TweenHandle::Owned(owner));

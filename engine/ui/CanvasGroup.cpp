@@ -30,7 +30,7 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
 
 bool CanvasGroup::AllowsRaycasts(const SceneObject& object) {
   bool allowed = true;
-  ForEachGroup(object, [&](const CanvasGroup& group) { allowed = allowed && group.blocksRaycasts; });
+  ForEachGroup(object, [&](const CanvasGroup& group) { allowed = allowed && group.allowsHitTests; });
   return allowed;
 }
 

@@ -12,7 +12,7 @@ class CanvasGroup : public Component {
   // Off: the buttons and toggles below cannot be pressed (they still catch taps).
   bool interactable = true;
   // Off: nothing below catches taps; they go to whatever is underneath.
-  bool blocksRaycasts = true;
+  bool allowsHitTests = true;
 
   // The product of every enabled group's alpha at and above `object`.
   static float EffectiveAlpha(const SceneObject& object);

@@ -10,7 +10,7 @@ class Graphic : public Component {
  public:
   Color color{};
   // On: a tap inside the rectangle stops here (and goes to the nearest button or toggle above).
-  bool raycastTarget = true;
+  bool hitTestTarget = true;
 };
 
 }  // namespace engine

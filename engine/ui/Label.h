@@ -12,7 +12,7 @@ enum class TextAlignment { Left, Center, Right };
 
 class Label : public Graphic {
  public:
-  Label() { raycastTarget = false; }
+  Label() { hitTestTarget = false; }
 
   std::string text;
   std::string fontMaterial;

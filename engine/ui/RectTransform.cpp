@@ -7,14 +7,14 @@ namespace engine {
 
 void RectTransform::SetOffsetMin(Vec2 offsetMin) {
   const Vec2 offsetMax = OffsetMax();
-  sizeDelta = offsetMax - offsetMin;
-  anchoredPosition = offsetMin + Scaled(sizeDelta, pivot);
+  sizeBeyondAnchors = offsetMax - offsetMin;
+  anchoredPosition = offsetMin + Scaled(sizeBeyondAnchors, pivot);
 }
 
 void RectTransform::SetOffsetMax(Vec2 offsetMax) {
   const Vec2 offsetMin = OffsetMin();
-  sizeDelta = offsetMax - offsetMin;
-  anchoredPosition = offsetMin + Scaled(sizeDelta, pivot);
+  sizeBeyondAnchors = offsetMax - offsetMin;
+  anchoredPosition = offsetMin + Scaled(sizeBeyondAnchors, pivot);
 }
 
 void RectTransform::FillParent(Vec2 pivotPoint) {
@@ -28,9 +28,9 @@ void RectTransform::FillParent(Vec2 pivotPoint) {
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   const Rect parent = ParentLocalRect();
   if (axis == RectAxis::Horizontal) {
-    sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.width;
+    sizeBeyondAnchors.x = size - (anchorMax.x - anchorMin.x) * parent.width;
   } else {
-    sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.height;
+    sizeBeyondAnchors.y = size - (anchorMax.y - anchorMin.y) * parent.height;
   }
 }
 
@@ -50,8 +50,8 @@ Rect RectTransform::ParentLocalRect() const {
 
 RectLayout RectTransform::LayoutIn(const RectLayout* parentLayout) const {
   const Rect parent = parentLayout != nullptr ? parentLayout->local : UICanvas::CanvasRect();
-  const Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
-                  (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
+  const Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeBeyondAnchors.x,
+                  (anchorMax.y - anchorMin.y) * parent.height + sizeBeyondAnchors.y};
   RectLayout layout;
   layout.local = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
   const Vec2 anchorMinPoint{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};

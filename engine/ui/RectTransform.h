@@ -5,8 +5,8 @@
 //
 // The anchors pick a region of the parent (min (0, 0) and max (1, 1) is the whole parent); the offsets
 // push the rectangle's corners out from that region. Anchored position and size delta are the same two
-// numbers seen from the pivot: offsetMin = anchoredPosition - sizeDelta * pivot and
-// offsetMax = anchoredPosition + sizeDelta * (1 - pivot).
+// numbers seen from the pivot: offsetMin = anchoredPosition - sizeBeyondAnchors * pivot and
+// offsetMax = anchoredPosition + sizeBeyondAnchors * (1 - pivot).
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
@@ -33,11 +33,11 @@ class RectTransform : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100.0f, 100.0f};
+  Vec2 sizeBeyondAnchors{100.0f, 100.0f};
   Vec2 anchoredPosition{};
 
-  Vec2 OffsetMin() const { return anchoredPosition - Scaled(sizeDelta, pivot); }
-  Vec2 OffsetMax() const { return anchoredPosition + Scaled(sizeDelta, Vec2{1, 1} - pivot); }
+  Vec2 OffsetMin() const { return anchoredPosition - Scaled(sizeBeyondAnchors, pivot); }
+  Vec2 OffsetMax() const { return anchoredPosition + Scaled(sizeBeyondAnchors, Vec2{1, 1} - pivot); }
   void SetOffsetMin(Vec2 offsetMin);
   void SetOffsetMax(Vec2 offsetMax);
 

@@ -205,13 +205,13 @@ void RecyclingList::Place(RecyclingListCell& cell) const {
     rect->anchorMin = {0, 1};
     rect->anchorMax = {1, 1};
     rect->pivot = {0.5f, 1};
-    rect->sizeDelta = {0, size};
+    rect->sizeBeyondAnchors = {0, size};
     rect->anchoredPosition = {0, -start};
   } else {
     rect->anchorMin = {0, 0};
     rect->anchorMax = {0, 1};
     rect->pivot = {0, 0.5f};
-    rect->sizeDelta = {size, 0};
+    rect->sizeBeyondAnchors = {size, 0};
     rect->anchoredPosition = {start, 0};
   }
 }

@@ -37,6 +37,8 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
 }
 
+float AreaOf(const Rect& rect) { return rect.width * rect.height; }
+
 // Sharing more than an edge: rectangles that only touch stay apart in the damage (a frame's four sides).
 bool SharesArea(const Rect& a, const Rect& b) {
   return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
@@ -220,7 +222,7 @@ void UIDrawList::Walk() {
       const CanvasGroup* group = _groups[static_cast<std::size_t>(g)];
       if (!group->Enabled()) continue;
       state.alpha *= group->alpha;
-      state.raycasts = state.raycasts && group->blocksRaycasts;
+      state.raycasts = state.raycasts && group->allowsHitTests;
       state.interaction = state.interaction && group->interactable;
     }
     // Neither seen nor hit: a hidden view's whole subtree is passed over.
@@ -232,8 +234,8 @@ void UIDrawList::Walk() {
     if (node.rect != nullptr) {
       const RectTransform& rect = *node.rect;
       const Vec3& scale = object.GetTransform().localScale;
-      const Vec2 inputs[6] = {rect.anchorMin, rect.anchorMax,        rect.pivot,
-                              rect.sizeDelta, rect.anchoredPosition, {scale.x, scale.y}};
+      const Vec2 inputs[6] = {rect.anchorMin,         rect.anchorMax,        rect.pivot,
+                              rect.sizeBeyondAnchors, rect.anchoredPosition, {scale.x, scale.y}};
       // A subtree that was inactive while its parent moved still sees the move: the parent's stamp differs.
       if (!node.layoutValid || node.parentStamp != state.parentStamp || !std::equal(inputs, inputs + 6, node.inputs)) {
         const RectLayout layout = rect.LayoutIn(state.parentLayout);
@@ -414,9 +416,11 @@ void UIDrawList::AddDamage(Rect rect) {
   if (_fullDamage) return;
   rect = rect.Intersect(_canvas);
   if (Empty(rect)) return;
-  // Merge with whatever it touches until it touches nothing, so the list stays disjoint.
+  // Merge with what it shares area with, until nothing more, where the merged rectangle is no bigger than
+  // the two apart: a moved tile's old and new places become one; a band along the edge and a picture in
+  // the middle stay two (overlapping), rather than one rectangle over most of the screen.
   for (std::size_t i = 0; i < _damage.size();) {
-    if (SharesArea(_damage[i], rect)) {
+    if (SharesArea(_damage[i], rect) && AreaOf(Union(_damage[i], rect)) <= AreaOf(_damage[i]) + AreaOf(rect)) {
       rect = Union(_damage[i], rect);
       _damage[i] = _damage.back();
       _damage.pop_back();

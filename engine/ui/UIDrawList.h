@@ -78,9 +78,9 @@ class UIDrawList {
   const std::vector<UIElement>& Update(SceneManager& scenes);
   const std::vector<UIElement>& Elements() const { return _elements; }
 
-  // What the last update changed on screen: everything (the first update, a new tree shape, a new
-  // canvas), or the canvas rectangles listed in Damage(), which do not overlap. No damage and no full
-  // damage: the picture is the same as before.
+  // What the last update changed on screen: everything (the first update, a tree of other scenes, a new
+  // canvas), or the canvas rectangles listed in Damage(), which overlap only where one rectangle round
+  // both would cover much more. No damage and no full damage: the picture is the same as before.
   bool FullDamage() const { return _fullDamage; }
   const std::vector<Rect>& Damage() const { return _damage; }
   // Marks everything as changed for the next update's readers (a window that was uncovered, resized).

@@ -166,7 +166,7 @@ void View::ApplyVisuals() {
   group.alpha = _state == ViewState::Hidden            ? 0.0f
                 : animating && HasFade(animation.kind) ? static_cast<float>(_visibility)
                                                        : 1.0f;
-  group.blocksRaycasts = _state != ViewState::Hidden;
+  group.allowsHitTests = _state != ViewState::Hidden;
   group.interactable = _state != ViewState::Hidden;
   if (_hasRestScale) {
     float factor = 1.0f;

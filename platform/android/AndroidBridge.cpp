@@ -10,87 +10,13 @@ namespace android {
 
 using quelmar::EventData;
 
-enum class AndroidBridge::JavaMethod : std::uint8_t {
-  LogEvent,
-  IsInterAdsAvailable,
-  ShowInterAds,
-  ShowBanner,
-  ShowMRECT,
-  HideAllBannerAds,
-  HideAllRectAds,
-  EnableResumeAds,
-  GetRemoteConfigIntValue,
-  GetRemoteConfigBoolValue,
-  OpenInternetSetting,
-  ActiveFlashLight,
-  Vibrate,
-  IsOnline,
-  DisableAdsInter,
-  EnableAdsInter,
-  LoadOpenAppAds,
-  ShowOpenAppAds,
-  IsOpenAppAdsAvailable,
-  IsConsentFlowFinish,
-  AdMobCanRequestAds,
-  ShowNativeAdVerySmall,
-  HideNativeAdVerySmall,
-  ShowNativeAdCollapsible,
-  ShowNativeAdMedium,
-  HideAllNativeAds,
-  GetNativeAdLayoutHeightPx,
-  SetFreeMedium,
-  IsNativeAdReady,
-  SetAdDisplayPlacement,
-  SetInterDisplayCount,
-  SetNativeDisplayCount,
-};
-
 namespace {
 
-struct JavaMethodInfo {
-  const char* name;
-  const char* signature;  // the result type is its last letter: V, Z or I
-};
+using JavaMethod = quelmar::BridgeMethod;
 
-// In the order of AndroidBridge::JavaMethod.
-constexpr std::array<JavaMethodInfo, 32> JAVA_METHODS{{
-    {"LogEvent", "(Ljava/lang/String;Ljava/lang/String;)V"},
-    {"IsInterAdsAvailable", "()Z"},
-    {"ShowInterAds", "(I)V"},
-    {"ShowBanner", "()V"},
-    {"ShowMRECT", "()V"},
-    {"HideAllBannerAds", "()V"},
-    {"HideAllRectAds", "()V"},
-    {"EnableResumeAds", "()V"},
-    {"GetRemoteConfigIntValue", "(Ljava/lang/String;)I"},
-    {"GetRemoteConfigBoolValue", "(Ljava/lang/String;)Z"},
-    {"OpenInternetSetting", "()V"},
-    {"ActiveFlashLight", "()V"},
-    {"Vibrate", "(J)V"},
-    {"IsOnline", "()Z"},
-    {"DisableAdsInter", "()V"},
-    {"EnableAdsInter", "()V"},
-    {"LoadOpenAppAds", "()V"},
-    {"ShowOpenAppAds", "()V"},
-    {"IsOpenAppAdsAvailable", "()Z"},
-    {"IsConsentFlowFinish", "()Z"},
-    {"AdMobCanRequestAds", "()Z"},
-    {"ShowNativeAdVerySmall", "(I)V"},
-    {"HideNativeAdVerySmall", "()V"},
-    {"ShowNativeAdCollapsible", "(I)V"},
-    {"ShowNativeAdMedium", "(I)V"},
-    {"HideAllNativeAds", "()V"},
-    {"GetNativeAdLayoutHeightPx", "(I)I"},
-    {"SetFreeMedium", "(Z)V"},
-    {"IsNativeAdReady", "(I)Z"},
-    {"SetAdDisplayPlacement", "(Ljava/lang/String;)V"},
-    {"SetInterDisplayCount", "(IIII)V"},
-    {"SetNativeDisplayCount", "(IIII)V"},
-}};
+constexpr std::size_t MAX_ARGUMENTS = quelmar::BridgeMethodInfo::MAX_ARGUMENTS;
 
-constexpr std::size_t MAX_ARGUMENTS = 4;
-
-char ResultLetter(const JavaMethodInfo& info) {
+char ResultLetter(const quelmar::BridgeMethodInfo& info) {
   std::string_view signature = info.signature;
   return signature.back();
 }
@@ -116,7 +42,6 @@ struct Overloaded : Handlers... {
 AndroidBridge::AndroidBridge() : AndroidBridge(AndroidBridgeOptions{}) {}
 
 AndroidBridge::AndroidBridge(AndroidBridgeOptions options) : _options(std::move(options)) {
-  static_assert(JAVA_METHODS.size() == JAVA_METHOD_COUNT);
   // The class kept when the library was loaded serves every thread. Looking it up here works only on a
   // thread that sees the app's class loader, so it is the fallback for classes nobody kept (tests' doubles).
   if (GetJavaVM() == nullptr) {
@@ -142,13 +67,13 @@ AndroidBridge::AndroidBridge(AndroidBridgeOptions options) : _options(std::move(
 // The class reference is the process's (kept by JavaClass), not the bridge's.
 AndroidBridge::~AndroidBridge() = default;
 
-jmethodID AndroidBridge::MethodId(JNIEnv* env, JavaMethod method) {
+jmethodID AndroidBridge::MethodId(JNIEnv* env, quelmar::BridgeMethod method) {
   auto index = static_cast<std::size_t>(method);
   if (_methodIds[index] != nullptr) return _methodIds[index];
-  const auto& info = JAVA_METHODS[index];
-  jmethodID id = env->GetStaticMethodID(_javaBridge, info.name, info.signature);
+  const auto& info = quelmar::BRIDGE_METHODS[index];
+  jmethodID id = env->GetStaticMethodID(_javaBridge, info.javaName, info.signature);
   if (id == nullptr) {
-    engine::Log::Error(std::string("AndroidBridge: Java method ") + info.name + info.signature + " not found on " +
+    engine::Log::Error(std::string("AndroidBridge: Java method ") + info.javaName + info.signature + " not found on " +
                        _options.javaClass + ": " + TakeJavaException(env));
     return nullptr;
   }
@@ -156,29 +81,30 @@ jmethodID AndroidBridge::MethodId(JNIEnv* env, JavaMethod method) {
   return id;
 }
 
-std::optional<jvalue> AndroidBridge::Call(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
-  const auto& info = JAVA_METHODS[static_cast<std::size_t>(method)];
+std::optional<jvalue> AndroidBridge::Call(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments) {
+  const auto& info = quelmar::InfoOf(method);
   if (_javaBridge == nullptr) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, Java class " + _options.javaClass +
-                       " is not available");
+    engine::Log::Error(std::string("AndroidBridge: ") + info.javaName + " not called, Java class " +
+                       _options.javaClass + " is not available");
     return std::nullopt;
   }
   JNIEnv* env = CurrentJniEnv();
   if (env == nullptr) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, no JNI environment on this thread");
+    engine::Log::Error(std::string("AndroidBridge: ") + info.javaName +
+                       " not called, no JNI environment on this thread");
     return std::nullopt;
   }
   jmethodID id = MethodId(env, method);
   if (id == nullptr) return std::nullopt;
   if (arguments.size() > MAX_ARGUMENTS) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called, too many arguments");
+    engine::Log::Error(std::string("AndroidBridge: ") + info.javaName + " not called, too many arguments");
     return std::nullopt;
   }
 
   // Every local reference made for the call (argument strings, the exception) goes with the frame; a
   // thread attached from native code would otherwise collect them until it detaches.
   if (env->PushLocalFrame(static_cast<jint>(MAX_ARGUMENTS + 4)) != JNI_OK) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name + " not called: " + TakeJavaException(env));
+    engine::Log::Error(std::string("AndroidBridge: ") + info.javaName + " not called: " + TakeJavaException(env));
     return std::nullopt;
   }
   std::array<jvalue, MAX_ARGUMENTS> values{};
@@ -215,7 +141,7 @@ std::optional<jvalue> AndroidBridge::Call(JavaMethod method, std::initializer_li
   }
   std::optional<jvalue> answer = result;
   if (env->ExceptionCheck()) {
-    engine::Log::Error(std::string("AndroidBridge: ") + info.name +
+    engine::Log::Error(std::string("AndroidBridge: ") + info.javaName +
                        " failed: " + TakeJavaException(env, ExceptionReport::Describe));
     answer.reset();
   }
@@ -223,16 +149,16 @@ std::optional<jvalue> AndroidBridge::Call(JavaMethod method, std::initializer_li
   return answer;
 }
 
-void AndroidBridge::CallVoid(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+void AndroidBridge::CallVoid(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments) {
   (void)Call(method, arguments);
 }
 
-bool AndroidBridge::CallBoolean(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+bool AndroidBridge::CallBoolean(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments) {
   auto result = Call(method, arguments);
   return result && result->z == JNI_TRUE;
 }
 
-std::int32_t AndroidBridge::CallInt(JavaMethod method, std::initializer_list<JavaArgument> arguments) {
+std::int32_t AndroidBridge::CallInt(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments) {
   auto result = Call(method, arguments);
   return result ? result->i : 0;
 }
@@ -260,7 +186,7 @@ void AndroidBridge::ShowBanner() {
 void AndroidBridge::ShowRECTAds() {
   if (_options.adsOff) return;
   HideAllBannerAds();
-  CallVoid(JavaMethod::ShowMRECT);
+  CallVoid(JavaMethod::ShowRECTAds);
 }
 
 void AndroidBridge::HideAllBannerAds() { CallVoid(JavaMethod::HideAllBannerAds); }
@@ -307,17 +233,17 @@ bool AndroidBridge::IsNativeAdReady(std::int32_t adType) { return CallBoolean(Ja
 
 void AndroidBridge::SyncAdDisplayPlacement(const std::optional<std::string>& placement) {
   std::string_view text = placement ? std::string_view(*placement) : std::string_view();
-  CallVoid(JavaMethod::SetAdDisplayPlacement, {text});
+  CallVoid(JavaMethod::SyncAdDisplayPlacement, {text});
 }
 
 void AndroidBridge::SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
                                           std::int32_t adInter) {
-  CallVoid(JavaMethod::SetInterDisplayCount, {count, session, rd, adInter});
+  CallVoid(JavaMethod::SyncInterDisplayCount, {count, session, rd, adInter});
 }
 
 void AndroidBridge::SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
                                            std::int32_t adInter) {
-  CallVoid(JavaMethod::SetNativeDisplayCount, {count, session, rd, adInter});
+  CallVoid(JavaMethod::SyncNativeDisplayCount, {count, session, rd, adInter});
 }
 
 }  // namespace android

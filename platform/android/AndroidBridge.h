@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "app/core/GameConstants.h"
+#include "app/sdk/BridgeMethod.h"
 #include "app/sdk/IPelkoBridge.h"
 
 namespace android {
@@ -74,20 +75,18 @@ class AndroidBridge final : public quelmar::IPelkoBridge {
 
  private:
   // The Java methods, one per operation; names and signatures live in one table beside the calls.
-  enum class JavaMethod : std::uint8_t;
-  static constexpr std::size_t JAVA_METHOD_COUNT = 32;
   using JavaArgument = std::variant<std::int32_t, std::int64_t, bool, std::string_view>;
 
   // Calls the method and checks for a Java exception; empty when the call could not be made.
-  std::optional<jvalue> Call(JavaMethod method, std::initializer_list<JavaArgument> arguments = {});
-  void CallVoid(JavaMethod method, std::initializer_list<JavaArgument> arguments = {});
-  bool CallBoolean(JavaMethod method, std::initializer_list<JavaArgument> arguments = {});
-  std::int32_t CallInt(JavaMethod method, std::initializer_list<JavaArgument> arguments = {});
-  jmethodID MethodId(JNIEnv* env, JavaMethod method);
+  std::optional<jvalue> Call(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments = {});
+  void CallVoid(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments = {});
+  bool CallBoolean(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments = {});
+  std::int32_t CallInt(quelmar::BridgeMethod method, std::initializer_list<JavaArgument> arguments = {});
+  jmethodID MethodId(JNIEnv* env, quelmar::BridgeMethod method);
 
   AndroidBridgeOptions _options;
   jclass _javaBridge = nullptr;  // the process's global reference (android::JavaClass)
-  std::array<jmethodID, JAVA_METHOD_COUNT> _methodIds{};
+  std::array<jmethodID, quelmar::BRIDGE_METHOD_COUNT> _methodIds{};
 };
 
 }  // namespace android

@@ -306,6 +306,9 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
     int waitMs = remainingUs > 0 ? static_cast<int>((remainingUs + 999) / 1000) : 0;
     SDL_Event event;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+    // A press or a release is handled on arrival: the frame runs now rather than when it is next due, so
+    // a shot's sound starts up to a frame sooner.
+    bool touched = false;
     while (got) {
       switch (event.type) {
         case SDL_QUIT:
@@ -330,6 +333,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
             break;
           }
           mouseDown = true;
+          touched = true;
           host.Input().PostPointerDown(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_MOUSEMOTION:
@@ -340,6 +344,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
         case SDL_MOUSEBUTTONUP:
           if (event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
           mouseDown = false;
+          touched = true;
           host.Input().PostPointerUp(0, logicalToScreen(event.button.x, event.button.y));
           break;
         case SDL_FINGERDOWN:
@@ -348,6 +353,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
           // Touch comes normalised to the window; map it onto the canvas, then the screen's pixels.
           const engine::Vec2 point = logicalToScreen(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height);
           int finger = static_cast<int>(event.tfinger.fingerId % 1000) + 1;
+          touched = touched || event.type != SDL_FINGERMOTION;
           if (event.type == SDL_FINGERDOWN) {
             if (host.Native().Screen().fullScreen != quelmar::SimulatedFullScreenAd::None) {
               if (Inside(OverlayPainter::CloseControl(canvas), engine::UICanvas::ScreenToCanvas(point)))
@@ -386,9 +392,15 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
       break;
     }
     if (runForSeconds && std::chrono::duration<double>(Clock::now() - windowStart).count() >= *runForSeconds) break;
-    if (Clock::now() < nextFrame) continue;
-    nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
-    if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
+    const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    if (touched && Clock::now() < nextFrame) {
+      // Early for the touch; the next frame comes a whole frame after this one.
+      nextFrame = Clock::now() + frameTime;
+    } else {
+      if (Clock::now() < nextFrame) continue;
+      nextFrame += frameTime;
+      if (Clock::now() > nextFrame + std::chrono::milliseconds(100)) nextFrame = Clock::now();
+    }
 
     // The script's commands go in before the frame, so its input is handled in this frame's input phase.
     if (script) {

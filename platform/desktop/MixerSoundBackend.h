@@ -1,8 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: 44.1 kHz stereo with a 512-sample buffer (about 12 ms), so a sound started in
-// a frame is heard within that frame's time. Clips are decoded when their asset loads (Preload) and
-// freed when the last load of the file is released; a clip played without a preload is decoded then and
-// freed once it has finished. Each sound remembers its mixer group; a group's volume applies to its
+// Sound through SDL2_mixer: 44.1 kHz stereo with a 256-sample buffer (about 6 ms, where the device grants
+// it): a sound started now is mixed into the next buffer, heard within a few milliseconds. Clips are decoded when their
+// asset loads (Preload) and freed when the last load of the file is released; a clip played without a preload is
+// decoded then and freed once it has finished. Each sound remembers its mixer group; a group's volume applies to its
 // sounds at once. The bookkeeping is one slot per mixer channel, reused as sounds start: a play of a
 // decoded clip allocates nothing.
 
@@ -21,7 +21,7 @@ class MixerSoundBackend final : public engine::ISoundBackend {
  public:
   static constexpr int FREQUENCY = 44100;
   static constexpr int CHANNELS = 2;
-  static constexpr int BUFFER_SAMPLES = 512;
+  static constexpr int BUFFER_SAMPLES = 256;
   static constexpr int MIXER_CHANNELS = 48;
 
   MixerSoundBackend() = default;

@@ -661,7 +661,34 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
     std::uint8_t* pixel = _target.Row(y) + area.x * 4;
     const float dy = static_cast<float>(y) + 0.5f - cy;
     const float rowCoverage = turned ? 1.0f : Coverage(static_cast<float>(y), target.y, target.y + target.height);
-    for (int x = area.x; x < area.Right(); ++x, pixel += 4) {
+    // The part of the row the turned rectangle reaches: |lx| < halfW + 0.5 and |ly| < halfH + 0.5, each
+    // linear in dx; a pixel's margin keeps every pixel of any coverage.
+    int first = area.x;
+    int last = area.Right();
+    if (turned) {
+      float low = -1e30f;
+      float high = 1e30f;
+      auto within = [&](float slope, float offset, float half) {
+        // |slope * dx + offset| < half
+        if (std::abs(slope) < 1e-6f) {
+          if (std::abs(offset) >= half) high = low - 1.0f;
+          return;
+        }
+        float a = (-half - offset) / slope;
+        float b = (half - offset) / slope;
+        if (a > b) std::swap(a, b);
+        low = std::max(low, a);
+        high = std::min(high, b);
+      };
+      within(cosA, dy * sinA, halfW + 0.5f);
+      within(-sinA, dy * cosA, halfH + 0.5f);
+      if (high <= low) continue;
+      first = std::max(first, static_cast<int>(std::floor(cx + low - 0.5f)) - 1);
+      last = std::min(last, static_cast<int>(std::ceil(cx + high - 0.5f)) + 2);
+      if (last <= first) continue;
+      pixel += static_cast<std::ptrdiff_t>(first - area.x) * 4;
+    }
+    for (int x = first; x < last; ++x, pixel += 4) {
       const float dx = static_cast<float>(x) + 0.5f - cx;
       // Into the picture's own frame: turn back by the angle.
       const float lx = turned ? dx * cosA + dy * sinA : dx * cosA;

@@ -6,8 +6,11 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
+#include "app/sdk/BridgeMethod.h"
 #include "engine/core/JsonDepth.h"
 
 namespace tools {
@@ -46,73 +49,65 @@ std::int32_t Int32(const Arguments& arguments, std::size_t index) { return std::
 std::int64_t Int64(const Arguments& arguments, std::size_t index) { return std::get<std::int64_t>(arguments[index]); }
 bool Boolean(const Arguments& arguments, std::size_t index) { return std::get<bool>(arguments[index]); }
 
-// Wraps an operation that answers nothing.
-template <typename Call>
-std::function<json(IPelkoBridge&, const Arguments&)> Void(Call call) {
-  return [call](IPelkoBridge& bridge, const Arguments& arguments) {
-    call(bridge, arguments);
-    return json(nullptr);
-  };
+// What a parameter of the interface takes from a calls file, by its C++ type.
+template <typename T>
+constexpr Parameter ParameterOf() {
+  using Type = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<Type, std::optional<std::string>>) {
+    return Parameter::OptionalText;
+  } else if constexpr (std::is_same_v<Type, std::optional<EventData>>) {
+    return Parameter::OptionalEventData;
+  } else if constexpr (std::is_same_v<Type, std::string>) {
+    return Parameter::Text;
+  } else if constexpr (std::is_same_v<Type, std::int32_t>) {
+    return Parameter::Int32;
+  } else if constexpr (std::is_same_v<Type, std::int64_t>) {
+    return Parameter::Int64;
+  } else {
+    static_assert(std::is_same_v<Type, bool>, "a bridge parameter type the checker cannot read");
+    return Parameter::Boolean;
+  }
 }
 
-template <typename Call>
-std::function<json(IPelkoBridge&, const Arguments&)> Answer(Call call) {
-  return [call](IPelkoBridge& bridge, const Arguments& arguments) { return json(call(bridge, arguments)); };
+template <typename T>
+decltype(auto) ArgumentAs(const Arguments& arguments, std::size_t index) {
+  using Type = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<Type, std::optional<std::string>>) {
+    return OptionalText(arguments, index);
+  } else if constexpr (std::is_same_v<Type, std::optional<EventData>>) {
+    return OptionalEventData(arguments, index);
+  } else if constexpr (std::is_same_v<Type, std::string>) {
+    return Text(arguments, index);
+  } else if constexpr (std::is_same_v<Type, std::int32_t>) {
+    return Int32(arguments, index);
+  } else if constexpr (std::is_same_v<Type, std::int64_t>) {
+    return Int64(arguments, index);
+  } else {
+    return Boolean(arguments, index);
+  }
 }
 
-using P = Parameter;
-using B = IPelkoBridge;
-using A = Arguments;
+// An operation made from the interface's member function: its parameters and answer are the function's.
+template <typename R, typename... Params>
+Operation MakeOperation(std::string_view name, R (IPelkoBridge::*method)(Params...)) {
+  return {name, {ParameterOf<Params>()...}, [method](IPelkoBridge& bridge, const Arguments& arguments) {
+            return [&]<std::size_t... I>(std::index_sequence<I...>) {
+              if constexpr (std::is_void_v<R>) {
+                (bridge.*method)(ArgumentAs<Params>(arguments, I)...);
+                return json(nullptr);
+              } else {
+                return json((bridge.*method)(ArgumentAs<Params>(arguments, I)...));
+              }
+            }
+            (std::index_sequence_for<Params...>{});
+          }};
+}
 
+// In the bridge table's order.
 const std::vector<Operation>& Operations() {
-  static const std::vector<Operation> operations{
-      {"LogEvent", {P::OptionalText, P::OptionalEventData}, Void([](B& b, const A& a) {
-         b.LogEvent(OptionalText(a, 0), OptionalEventData(a, 1));
-       })},
-      {"IsInterAdsAvailable", {}, Answer([](B& b, const A&) { return b.IsInterAdsAvailable(); })},
-      {"ShowInterAds", {P::Int32}, Void([](B& b, const A& a) { b.ShowInterAds(Int32(a, 0)); })},
-      {"ShowBanner", {}, Void([](B& b, const A&) { b.ShowBanner(); })},
-      {"ShowRECTAds", {}, Void([](B& b, const A&) { b.ShowRECTAds(); })},
-      {"HideAllBannerAds", {}, Void([](B& b, const A&) { b.HideAllBannerAds(); })},
-      {"HideAllRectAds", {}, Void([](B& b, const A&) { b.HideAllRectAds(); })},
-      {"EnableResumeAds", {}, Void([](B& b, const A&) { b.EnableResumeAds(); })},
-      {"GetRemoteConfigIntValue", {P::Text}, Answer([](B& b, const A& a) {
-         return b.GetRemoteConfigIntValue(Text(a, 0));
-       })},
-      {"GetRemoteConfigBoolValue", {P::Text}, Answer([](B& b, const A& a) {
-         return b.GetRemoteConfigBoolValue(Text(a, 0));
-       })},
-      {"OpenInternetSetting", {}, Void([](B& b, const A&) { b.OpenInternetSetting(); })},
-      {"ActiveFlashLight", {}, Void([](B& b, const A&) { b.ActiveFlashLight(); })},
-      {"Vibrate", {P::Int64}, Void([](B& b, const A& a) { b.Vibrate(Int64(a, 0)); })},
-      {"IsOnline", {}, Answer([](B& b, const A&) { return b.IsOnline(); })},
-      {"DisableAdsInter", {}, Void([](B& b, const A&) { b.DisableAdsInter(); })},
-      {"EnableAdsInter", {}, Void([](B& b, const A&) { b.EnableAdsInter(); })},
-      {"LoadOpenAppAds", {}, Void([](B& b, const A&) { b.LoadOpenAppAds(); })},
-      {"ShowOpenAppAds", {}, Void([](B& b, const A&) { b.ShowOpenAppAds(); })},
-      {"IsOpenAppAdsAvailable", {}, Answer([](B& b, const A&) { return b.IsOpenAppAdsAvailable(); })},
-      {"IsConsentFlowFinish", {}, Answer([](B& b, const A&) { return b.IsConsentFlowFinish(); })},
-      {"AdMobCanRequestAds", {}, Answer([](B& b, const A&) { return b.AdMobCanRequestAds(); })},
-      {"ShowNativeAdVerySmall", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdVerySmall(Int32(a, 0)); })},
-      {"HideNativeAdVerySmall", {}, Void([](B& b, const A&) { b.HideNativeAdVerySmall(); })},
-      {"ShowNativeAdCollapsible", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdCollapsible(Int32(a, 0)); })},
-      {"ShowNativeAdMedium", {P::Int32}, Void([](B& b, const A& a) { b.ShowNativeAdMedium(Int32(a, 0)); })},
-      {"HideAllNativeAds", {}, Void([](B& b, const A&) { b.HideAllNativeAds(); })},
-      {"GetNativeAdLayoutHeightPx", {P::Int32}, Answer([](B& b, const A& a) {
-         return b.GetNativeAdLayoutHeightPx(Int32(a, 0));
-       })},
-      {"SetFreeMedium", {P::Boolean}, Void([](B& b, const A& a) { b.SetFreeMedium(Boolean(a, 0)); })},
-      {"IsNativeAdReady", {P::Int32}, Answer([](B& b, const A& a) { return b.IsNativeAdReady(Int32(a, 0)); })},
-      {"SyncAdDisplayPlacement", {P::OptionalText}, Void([](B& b, const A& a) {
-         b.SyncAdDisplayPlacement(OptionalText(a, 0));
-       })},
-      {"SyncInterDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32}, Void([](B& b, const A& a) {
-         b.SyncInterDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3));
-       })},
-      {"SyncNativeDisplayCount", {P::Int32, P::Int32, P::Int32, P::Int32}, Void([](B& b, const A& a) {
-         b.SyncNativeDisplayCount(Int32(a, 0), Int32(a, 1), Int32(a, 2), Int32(a, 3));
-       })},
-  };
+#define QUELMAR_BRIDGE_OPERATION(name, ...) MakeOperation(#name, &IPelkoBridge::name),
+  static const std::vector<Operation> operations{QUELMAR_BRIDGE_METHODS(QUELMAR_BRIDGE_OPERATION)};
+#undef QUELMAR_BRIDGE_OPERATION
   return operations;
 }
 

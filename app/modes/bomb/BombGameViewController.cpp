@@ -49,7 +49,7 @@ std::string BombGameViewController::PathLoadVisual() const { return "Bomb " + st
 void BombGameViewController::OnGameViewCreated() {
   auto* view = GetComponent<engine::View>();
   if (view == nullptr) return;
-  _hiddenListener = view->onHidden.Subscribe([] { engine::SoundManager::Instance().StopAllEffects(); });
+  view->onHidden.Subscribe(Scope(), [] { engine::SoundManager::Instance().StopAllEffects(); });
   auto bind = [&](const std::weak_ptr<engine::Button>& button, void (BombGameViewController::*action)()) {
     if (auto target = button.lock()) {
       UIButtonExtensions::AddClickEvent(*target, engine::TriggerKind::PointerClick,
@@ -76,10 +76,7 @@ engine::Task<std::shared_ptr<engine::SoundClip>> BombGameViewController::LoadBee
   }
 }
 
-void BombGameViewController::OnGameViewDestroyed() {
-  _hiddenListener.Dispose();
-  _disposables.reset();
-}
+void BombGameViewController::OnGameViewDestroyed() { _disposables.reset(); }
 
 void BombGameViewController::Init(const quelmar::SoundConfig& soundConfig) {
   engine::Log::Info("Init BombGameView");
@@ -175,10 +172,12 @@ engine::Routine BombGameViewController::ShowCountDownTimer(int timeToDisplay) {
         co_await engine::WaitForSeconds(EXPLOSION_DELAY_SECONDS);
         SetActive(countDownGameUI, false);
         ExplosionBomb();
-        std::weak_ptr<quelmar::ToyController> bomb = ToyController;
-        TimingHelper::WaitThenInvoke(HIDE_BOMB_DELAY_SECONDS, [bomb] {
-          if (auto target = bomb.lock()) target->Object().SetActive(false);
-        });
+        TimingHelper::WaitThenInvoke(
+            HIDE_BOMB_DELAY_SECONDS,
+            [bomb = ToyController] {
+              if (auto target = bomb.lock()) target->Object().SetActive(false);
+            },
+            Scope().Token());
         co_await engine::WaitForSeconds(TICK_SECONDS);
         continue;  // the first check finds the countdown over
       }

@@ -93,7 +93,6 @@ class BombGameViewController : public GameViewController {
   float _baseScale = 1.0f;
   int _timeToAdd = INITIAL_TIME;
   bool _isPaused = false;
-  engine::Subscription _hiddenListener;
 };
 
 }  // namespace quelmar

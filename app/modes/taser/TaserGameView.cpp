@@ -200,7 +200,7 @@ void TaserGameView::Recharge(bool showAd) {
 
 void TaserGameView::ShowAds() {
   _adsHelper = ServiceLocator::Instance().ResolveShared<AdsHelper>();
-  _adsHelper->ShowStaticAds(4);
+  _adsHelper->ShowStaticAds(AdsHelper::AD_BANNER);
   _adsHelper->ShowNativeAdsByRemoteKey(GameConstants::RK_NATIVE_INGAME);
 }
 
@@ -301,7 +301,7 @@ void TaserGameView::Deplete() {
   if (bridge != nullptr && bridge->GetRemoteConfigBoolValue(std::string(GameConstants::RK_NATIVE_RECHARGE)) &&
       _adsHelper) {
     _adsHelper->HideStaticAds();
-    _adsHelper->ShowStaticAds(6);
+    _adsHelper->ShowStaticAds(AdsHelper::AD_NATIVE_FREE_MEDIUM);
   }
   if (_activeAudioClipSource != 0 && engine::SoundManager::Instance().IsPlaying(_activeAudioClipSource)) {
     StopZapSound();
@@ -341,7 +341,7 @@ void TaserGameView::StepFlashFade() {
 
 void TaserGameView::EnsureFlashRendererReady() {
   // The overlay covers the whole scene: it must never take the finger off the trigger.
-  if (auto overlay = flashEffectRenderer.lock()) overlay->raycastTarget = false;
+  if (auto overlay = flashEffectRenderer.lock()) overlay->hitTestTarget = false;
 }
 
 void TaserGameView::SetFlashAlpha(float alpha) {

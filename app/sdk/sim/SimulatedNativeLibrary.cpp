@@ -196,13 +196,13 @@ bool AsBool(const json* value) {
 
 std::int32_t SimulatedNativeLibrary::GetRemoteConfigIntValue(const std::string& key) {
   std::int32_t result = AsInt(Lookup(key));
-  RecordCall("GetRemoteConfigIntValue", {{"key", key}, {"result", result}});
+  RecordCall(BridgeMethod::GetRemoteConfigIntValue, {key}, result);
   return result;
 }
 
 bool SimulatedNativeLibrary::GetRemoteConfigBoolValue(const std::string& key) {
   bool result = AsBool(Lookup(key));
-  RecordCall("GetRemoteConfigBoolValue", {{"key", key}, {"result", result}});
+  RecordCall(BridgeMethod::GetRemoteConfigBoolValue, {key}, result);
   return result;
 }
 
@@ -237,12 +237,13 @@ void SimulatedNativeLibrary::Record(const char* kind, std::string name, json arg
   if (_recorder) _recorder(Build(slot));
 }
 
-void SimulatedNativeLibrary::RecordPlainCall(const char* name, const char* argKey, std::int64_t argValue) {
+void SimulatedNativeLibrary::RecordPlainCall(BridgeMethod method, std::int64_t argValue) {
+  const BridgeMethodInfo& info = InfoOf(method);
   RecordSlot& slot = NextSlot();
   slot.time = Now();
   slot.kind = "call";
-  slot.plainName = name;
-  slot.plainArgKey = argKey;
+  slot.plainName = info.name;
+  slot.plainArgKey = info.argumentCount > 0 ? info.argumentNames[0] : nullptr;
   slot.plainArgValue = argValue;
   slot.name.clear();  // keeps its capacity for a later full record
   slot.args = nullptr;
@@ -266,8 +267,17 @@ void SimulatedNativeLibrary::ClearRecords() {
   _recordsStale = false;
 }
 
-void SimulatedNativeLibrary::RecordCall(std::string name, json args) {
-  Record("call", std::move(name), std::move(args));
+void SimulatedNativeLibrary::RecordCall(BridgeMethod method, std::initializer_list<json> arguments,
+                                        std::optional<json> result) {
+  const BridgeMethodInfo& info = InfoOf(method);
+  json args = json::object();
+  std::size_t index = 0;
+  for (const json& argument : arguments) {
+    if (index < info.argumentCount) args[info.argumentNames[index]] = argument;
+    ++index;
+  }
+  if (result) args["result"] = std::move(*result);
+  Record("call", info.name, std::move(args));
 }
 
 void SimulatedNativeLibrary::Post(const std::string& methodName, const std::string& payload) {
@@ -349,12 +359,12 @@ bool SimulatedNativeLibrary::CloseAd() {
 
 bool SimulatedNativeLibrary::IsInterAdsAvailable() {
   bool result = _options.interAvailable && _interEnabled;
-  RecordCall("IsInterAdsAvailable", {{"result", result}});
+  RecordCall(BridgeMethod::IsInterAdsAvailable, {}, result);
   return result;
 }
 
 void SimulatedNativeLibrary::ShowInterAds(std::int32_t requestCode) {
-  RecordCall("ShowInterAds", {{"requestCode", requestCode}});
+  RecordCall(BridgeMethod::ShowInterAds, {requestCode});
   if constexpr (GameConstants::ADS_OFF) return;
   if (!_options.interAvailable || !_interEnabled || _screen.fullScreen != SimulatedFullScreenAd::None) {
     // The app holds its continuation until this callback comes, so even an interstitial that cannot be
@@ -374,22 +384,22 @@ void SimulatedNativeLibrary::ShowInterAds(std::int32_t requestCode) {
 }
 
 void SimulatedNativeLibrary::DisableAdsInter() {
-  RecordCall("DisableAdsInter");
+  RecordCall(BridgeMethod::DisableAdsInter);
   _interEnabled = false;
 }
 
 void SimulatedNativeLibrary::EnableAdsInter() {
-  RecordCall("EnableAdsInter");
+  RecordCall(BridgeMethod::EnableAdsInter);
   _interEnabled = true;
 }
 
 void SimulatedNativeLibrary::EnableResumeAds() {
-  RecordCall("EnableResumeAds");
+  RecordCall(BridgeMethod::EnableResumeAds);
   _resumeAdsEnabled = true;
 }
 
 void SimulatedNativeLibrary::LoadOpenAppAds() {
-  RecordCall("LoadOpenAppAds");
+  RecordCall(BridgeMethod::LoadOpenAppAds);
   if (_openAd != OpenAdState::None) return;  // one load at a time; a loaded ad stays until shown
   _openAd = OpenAdState::Loading;
   _openAdDueAt = Now() + _options.openAdLoadSeconds;
@@ -397,7 +407,7 @@ void SimulatedNativeLibrary::LoadOpenAppAds() {
 }
 
 void SimulatedNativeLibrary::ShowOpenAppAds() {
-  RecordCall("ShowOpenAppAds");
+  RecordCall(BridgeMethod::ShowOpenAppAds);
   if (_openAd != OpenAdState::Loaded || _screen.fullScreen != SimulatedFullScreenAd::None) {
     Warning("ShowOpenAppAds: no app-open ad is loaded or another full-screen ad is up; nothing shown");
     return;
@@ -410,18 +420,18 @@ void SimulatedNativeLibrary::ShowOpenAppAds() {
 
 bool SimulatedNativeLibrary::IsOpenAppAdsAvailable() {
   bool result = _openAd == OpenAdState::Loaded;
-  RecordCall("IsOpenAppAdsAvailable", {{"result", result}});
+  RecordCall(BridgeMethod::IsOpenAppAdsAvailable, {}, result);
   return result;
 }
 
 bool SimulatedNativeLibrary::IsConsentFlowFinish() {
   bool result = Now() - _createdAt + TIME_EPSILON >= _options.consentDelaySeconds;
-  RecordCall("IsConsentFlowFinish", {{"result", result}});
+  RecordCall(BridgeMethod::IsConsentFlowFinish, {}, result);
   return result;
 }
 
 bool SimulatedNativeLibrary::AdMobCanRequestAds() {
-  RecordCall("AdMobCanRequestAds", {{"result", _options.canRequestAds}});
+  RecordCall(BridgeMethod::AdMobCanRequestAds, {}, _options.canRequestAds);
   return _options.canRequestAds;
 }
 
@@ -432,7 +442,7 @@ bool SimulatedNativeLibrary::NativeReady(std::int32_t adType) const {
 
 bool SimulatedNativeLibrary::IsNativeAdReady(std::int32_t adType) {
   bool result = NativeReady(adType);
-  RecordCall("IsNativeAdReady", {{"adType", adType}, {"result", result}});
+  RecordCall(BridgeMethod::IsNativeAdReady, {adType}, result);
   return result;
 }
 
@@ -441,26 +451,26 @@ void SimulatedNativeLibrary::RequestShowLastAd() { Post("ShowLastNativeAd", "0")
 // --- Banner, rectangle and native ads -------------------------------------------------------------------
 
 void SimulatedNativeLibrary::ShowBanner() {
-  RecordCall("ShowBanner");
+  RecordCall(BridgeMethod::ShowBanner);
   if constexpr (GameConstants::ADS_OFF) return;
   HideAllRectAds();
   _screen.banner = true;
 }
 
 void SimulatedNativeLibrary::ShowRECTAds() {
-  RecordCall("ShowRECTAds");
+  RecordCall(BridgeMethod::ShowRECTAds);
   if constexpr (GameConstants::ADS_OFF) return;
   HideAllBannerAds();
   _screen.rect = true;
 }
 
 void SimulatedNativeLibrary::HideAllBannerAds() {
-  RecordCall("HideAllBannerAds");
+  RecordCall(BridgeMethod::HideAllBannerAds);
   _screen.banner = false;
 }
 
 void SimulatedNativeLibrary::HideAllRectAds() {
-  RecordCall("HideAllRectAds");
+  RecordCall(BridgeMethod::HideAllRectAds);
   _screen.rect = false;
 }
 
@@ -471,32 +481,32 @@ void SimulatedNativeLibrary::ShowNative(bool SimulatedAdScreen::*slot, const std
 }
 
 void SimulatedNativeLibrary::ShowNativeAdVerySmall(std::int32_t pos) {
-  RecordCall("ShowNativeAdVerySmall", {{"pos", pos}});
+  RecordCall(BridgeMethod::ShowNativeAdVerySmall, {pos});
   ShowNative(&SimulatedAdScreen::nativeVerySmall, "very_small");
 }
 
 void SimulatedNativeLibrary::HideNativeAdVerySmall() {
-  RecordCall("HideNativeAdVerySmall");
+  RecordCall(BridgeMethod::HideNativeAdVerySmall);
   _screen.nativeVerySmall = false;
 }
 
 void SimulatedNativeLibrary::ShowNativeAdCollapsible(std::int32_t pos) {
-  RecordCall("ShowNativeAdCollapsible", {{"pos", pos}});
+  RecordCall(BridgeMethod::ShowNativeAdCollapsible, {pos});
   ShowNative(&SimulatedAdScreen::nativeCollapsible, "collapsible");
 }
 
 void SimulatedNativeLibrary::ShowNativeAdMedium(std::int32_t pos) {
-  RecordCall("ShowNativeAdMedium", {{"pos", pos}});
+  RecordCall(BridgeMethod::ShowNativeAdMedium, {pos});
   ShowNative(&SimulatedAdScreen::nativeMedium, "medium");
 }
 
 void SimulatedNativeLibrary::SetFreeMedium(bool isFree) {
-  RecordCall("SetFreeMedium", {{"isFree", isFree}});
+  RecordCall(BridgeMethod::SetFreeMedium, {isFree});
   _screen.freeMedium = isFree;
 }
 
 void SimulatedNativeLibrary::HideAllNativeAds() {
-  RecordCall("HideAllNativeAds");
+  RecordCall(BridgeMethod::HideAllNativeAds);
   _screen.nativeVerySmall = false;
   _screen.nativeMedium = false;
   _screen.nativeCollapsible = false;
@@ -541,19 +551,19 @@ float SimulatedNativeLibrary::BottomAdsHeightPx() const {
 
 std::int32_t SimulatedNativeLibrary::GetNativeAdLayoutHeightPx(std::int32_t adType) {
   const auto result = static_cast<std::int32_t>(std::lround(LayoutHeightOnScreenPx(adType)));
-  RecordCall("GetNativeAdLayoutHeightPx", {{"adType", adType}, {"result", result}});
+  RecordCall(BridgeMethod::GetNativeAdLayoutHeightPx, {adType}, result);
   return result;
 }
 
 // --- Device ---------------------------------------------------------------------------------------------
 
 void SimulatedNativeLibrary::OpenInternetSetting() {
-  RecordCall("OpenInternetSetting");
+  RecordCall(BridgeMethod::OpenInternetSetting);
   Info("the network settings screen would open here");
 }
 
 void SimulatedNativeLibrary::ActiveFlashLight() {
-  RecordPlainCall("ActiveFlashLight");
+  RecordPlainCall(BridgeMethod::ActiveFlashLight);
   _torchPulses.push_back(Now());
   if (_torchPulses.size() > MAX_KEPT_PULSES) _torchPulses.pop_front();
   ++_torchPulseCount;
@@ -564,7 +574,7 @@ bool SimulatedNativeLibrary::IsTorchLit() const {
 }
 
 void SimulatedNativeLibrary::Vibrate(std::int64_t durationInMs) {
-  RecordPlainCall("Vibrate", "durationMs", durationInMs);
+  RecordPlainCall(BridgeMethod::Vibrate, durationInMs);
   _vibrations.push_back({Now(), durationInMs});
   if (_vibrations.size() > MAX_KEPT_PULSES) _vibrations.pop_front();
 }
@@ -576,7 +586,7 @@ bool SimulatedNativeLibrary::IsVibrating() const {
 }
 
 bool SimulatedNativeLibrary::IsOnline() {
-  RecordCall("IsOnline", {{"result", _options.online}});
+  RecordCall(BridgeMethod::IsOnline, {}, _options.online);
   return _options.online;
 }
 
@@ -601,22 +611,22 @@ void SimulatedNativeLibrary::LogEvent(const std::optional<std::string>& eventNam
     for (const auto& [key, value] : *eventData) data[key] = value;
   }
   const std::string name = eventName.value_or("");
-  RecordCall("LogEvent", {{"eventName", name}, {"eventData", data}});
+  RecordCall(BridgeMethod::LogEvent, {name, data});
   Info("log event " + name + " " + data.dump());
 }
 
 void SimulatedNativeLibrary::SyncAdDisplayPlacement(const std::optional<std::string>& placement) {
-  RecordCall("SyncAdDisplayPlacement", {{"placement", placement.value_or("")}});
+  RecordCall(BridgeMethod::SyncAdDisplayPlacement, {placement.value_or("")});
 }
 
 void SimulatedNativeLibrary::SyncInterDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
                                                    std::int32_t adInter) {
-  RecordCall("SyncInterDisplayCount", {{"count", count}, {"session", session}, {"rd", rd}, {"adInter", adInter}});
+  RecordCall(BridgeMethod::SyncInterDisplayCount, {count, session, rd, adInter});
 }
 
 void SimulatedNativeLibrary::SyncNativeDisplayCount(std::int32_t count, std::int32_t session, std::int32_t rd,
                                                     std::int32_t adInter) {
-  RecordCall("SyncNativeDisplayCount", {{"count", count}, {"session", session}, {"rd", rd}, {"adInter", adInter}});
+  RecordCall(BridgeMethod::SyncNativeDisplayCount, {count, session, rd, adInter});
 }
 
 }  // namespace quelmar

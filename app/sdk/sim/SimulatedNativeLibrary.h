@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sdk/BridgeMethod.h"
 #include "app/sdk/IPelkoBridge.h"
 
 namespace engine {
@@ -198,8 +200,12 @@ class SimulatedNativeLibrary final : public IPelkoBridge {
   };
 
   void Record(const char* kind, std::string name, nlohmann::json args);
-  void RecordCall(std::string name, nlohmann::json args = nlohmann::json::object());
-  void RecordPlainCall(const char* name, const char* argKey = nullptr, std::int64_t argValue = 0);
+  // A call of `method`: its arguments in the bridge table's order, named as the table names them, and its
+  // answer as "result" when it gives one.
+  void RecordCall(BridgeMethod method, std::initializer_list<nlohmann::json> arguments = {},
+                  std::optional<nlohmann::json> result = std::nullopt);
+  // A call with at most one whole-number argument, recorded without building JSON.
+  void RecordPlainCall(BridgeMethod method, std::int64_t argValue = 0);
   RecordSlot& NextSlot();
   static SimulatedNativeRecord Build(const RecordSlot& slot);
   void Post(const std::string& methodName, const std::string& payload = "");

@@ -40,7 +40,7 @@ engine::Task<void> AnalyticDataController::Start() {
   if (_started) co_return;
   _started = true;
   // The registry may replace this controller (the launch scene reloaded) while the load is in flight.
-  auto keepAlive = weak_from_this().lock();
+  auto keepAlive = shared_from_this();
   co_await LoadLocalData();
 }
 

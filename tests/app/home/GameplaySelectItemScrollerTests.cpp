@@ -41,7 +41,7 @@ class StripTest : public hometest::HomeTest {
     engine::AssetCatalogue::SetCurrent(catalogue);
 
     screen = &engine::SceneObject::Create("Screen");
-    screen->AddComponent<engine::RectTransform>().sizeDelta = {1080.0f, 2340.0f};
+    screen->AddComponent<engine::RectTransform>().sizeBeyondAnchors = {1080.0f, 2340.0f};
     strip = &content::BuildGameplaySelectItemScroller(*screen, {0.5f, 0.0f}, {0.0f, 300.0f});
     RunFrames(1);
   }

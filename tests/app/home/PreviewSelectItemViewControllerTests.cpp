@@ -42,7 +42,7 @@ class PreviewListTest : public hometest::HomeTest {
     auto* tile = Child(*preview, tileName).GetComponent<quelmar::PreviewSelectItem>();
     return tile->nameText.lock()->text;
   }
-  float ListHeight() { return engine::RectTransform::Of(List().Object())->sizeDelta.y; }
+  float ListHeight() { return engine::RectTransform::Of(List().Object())->sizeBeyondAnchors.y; }
 
   engine::View* home = nullptr;
   engine::View* preview = nullptr;

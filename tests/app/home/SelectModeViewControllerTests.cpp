@@ -27,7 +27,7 @@ class HomeScreenTest : public hometest::HomeTest {
     RunFrames(1);
   }
 
-  float TileAreaHeight() { return controller->scroller.lock()->sizeDelta.y; }
+  float TileAreaHeight() { return controller->scroller.lock()->sizeBeyondAnchors.y; }
   std::optional<ModeType> ListedMode() {
     if (!list->Data() || list->Data()->empty()) return std::nullopt;
     return list->Data()->front().Type;

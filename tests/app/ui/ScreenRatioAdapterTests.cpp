@@ -68,7 +68,7 @@ TEST_F(LayoutToolsTest, EachMemberOfTheFamilyActsWhenEnabled) {
   object.AddComponent<quelmar::RectSizeBaseOnScreenRatio>().Values(AT_169, AT_FOLDED, AT_UNFOLDED);
   object.AddComponent<quelmar::ScreenAdapter::ScaleBaseOnScreenRatio>().Values({1, 1, 1}, {0.5f, 0.5f, 1}, {2, 2, 1});
   object.SetActive(true);
-  EXPECT_EQ(rect.sizeDelta, (engine::Vec2{300, 600}));
+  EXPECT_EQ(rect.sizeBeyondAnchors, (engine::Vec2{300, 600}));
   EXPECT_EQ(object.GetTransform().localScale, (Vec3{0.5f, 0.5f, 1}));
 
   auto& plain = engine::SceneObject::Create("Sprite");
@@ -78,7 +78,7 @@ TEST_F(LayoutToolsTest, EachMemberOfTheFamilyActsWhenEnabled) {
   auto& scroller = engine::SceneObject::Create("Scroller");
   auto& scrollerRect = scroller.AddComponent<engine::RectTransform>();
   scroller.AddComponent<quelmar::ScaleScrollerOnScreenRatio>().Values(AT_169, AT_FOLDED, AT_UNFOLDED).Adapt();
-  EXPECT_EQ(scrollerRect.sizeDelta, (engine::Vec2{300, 600}));
+  EXPECT_EQ(scrollerRect.sizeBeyondAnchors, (engine::Vec2{300, 600}));
 }
 
 TEST_F(LayoutToolsTest, TheNativeBannerOffsetRaisesTheElement) {
@@ -102,12 +102,12 @@ TEST_F(LayoutToolsTest, TheRectangleSizeComponentActsOnceWhenFirstActivated) {
   adapter._valueAt169 = {500, 500};
   adapter._valueAtUnFolded = {700, 400};
   RunFrames(1);
-  EXPECT_EQ(rect.sizeDelta, (engine::Vec2{700, 400}));
-  rect.sizeDelta = {1, 1};
+  EXPECT_EQ(rect.sizeBeyondAnchors, (engine::Vec2{700, 400}));
+  rect.sizeBeyondAnchors = {1, 1};
   object.SetActive(false);
   object.SetActive(true);
   RunFrames(1);
-  EXPECT_EQ(rect.sizeDelta, (engine::Vec2{1, 1})) << "only the first activation resizes";
+  EXPECT_EQ(rect.sizeBeyondAnchors, (engine::Vec2{1, 1})) << "only the first activation resizes";
 }
 
 TEST_F(LayoutToolsTest, TheStandAloneScaleUsesTheRatioAndOneFor169To239) {
@@ -122,7 +122,7 @@ TEST_F(LayoutToolsTest, TheStandAloneScaleUsesTheRatioAndOneFor169To239) {
 
 TEST_F(LayoutToolsTest, TheSmallLayoutTools) {
   auto& parent = engine::SceneObject::Create("Parent");
-  parent.AddComponent<engine::RectTransform>().sizeDelta = {400, 300};
+  parent.AddComponent<engine::RectTransform>().sizeBeyondAnchors = {400, 300};
   auto& child = engine::SceneObject::Create("Child", &parent);
   auto& childRect = child.AddComponent<engine::RectTransform>();
   childRect.anchoredPosition = {12, 34};
@@ -134,12 +134,12 @@ TEST_F(LayoutToolsTest, TheSmallLayoutTools) {
 
   auto& sized = engine::SceneObject::Create("Sized");
   auto& sizedRect = sized.AddComponent<engine::RectTransform>();
-  sizedRect.sizeDelta = {77, 10};
+  sizedRect.sizeBeyondAnchors = {77, 10};
   auto& units = sized.AddComponent<quelmar::dp2px>();
   units.dp = 50;
   units.dpi = 480;
   units.SetData();
-  EXPECT_EQ(sizedRect.sizeDelta, (engine::Vec2{77, 150}));
+  EXPECT_EQ(sizedRect.sizeBeyondAnchors, (engine::Vec2{77, 150}));
 
   auto& placed = sized.AddComponent<quelmar::PositionBaseOnBannerType>();
   placed.positionBannerType = 180;

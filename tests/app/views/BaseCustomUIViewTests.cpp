@@ -72,7 +72,7 @@ class BaseCustomUIViewTest : public viewstest::ViewLayerTest {
  protected:
   SelectModeUIView& MakeHome() {
     engine::SceneObject& parent = engine::SceneObject::Create("Main");
-    parent.AddComponent<engine::RectTransform>().sizeDelta = {1000, 2000};
+    parent.AddComponent<engine::RectTransform>().sizeBeyondAnchors = {1000, 2000};
     auto& home = engine::SceneObject::Create("SelectModeView", &parent).AddComponent<SelectModeUIView>();
     home.showAnimation.durationSeconds = 0.1;  // 6 frames
     home.hideAnimation.durationSeconds = 0.1;

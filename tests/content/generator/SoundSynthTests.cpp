@@ -481,3 +481,74 @@ TEST(AssetGenBombSoundsTest, TheExplosionIsADeepBoomWithASharpOnsetARumbleAndADe
 }
 
 }  // namespace
+
+namespace {
+
+// --- Every catalogued clip, as the app plays it ---------------------------------------------------
+
+float NumberOf(const SoundRecipe& sound, const char* key, float fallback) { return sound.Number(key, fallback); }
+
+TEST(AssetGenEveryClipTest, OneShotsStartAndEndOnZeroAndFadeOutLoopsJoinWithoutAStep) {
+  for (const SoundRecipe& sound : Data().sounds) {
+    const std::vector<float>& samples = Clip(sound.address);
+    ASSERT_GT(samples.size(), 64u) << sound.address;
+    const float peak = Peak(samples);
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) >= 0.999f; }), 0)
+        << sound.address << " has clipped samples";
+    if (content::generator::IsSeamlessLoop(sound)) {
+      // The end runs on into the start: the step across the seam is no larger than the clip's own steps.
+      float largestStep = 0.0f;
+      for (std::size_t i = 1; i < samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+      EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep) << sound.address;
+      continue;
+    }
+    EXPECT_LT(std::abs(samples.front()), 1e-4f) << sound.address << " starts on " << samples.front();
+    EXPECT_LT(std::abs(samples.back()), 1e-4f) << sound.address << " ends on " << samples.back();
+    // It has died away by its end: the last 10 ms are at least 40 dB under the peak.
+    const std::vector<float> last(samples.end() - static_cast<long>(0.01 * RATE), samples.end());
+    EXPECT_LT(Rms(last), peak * 0.01f) << sound.address << " is cut off while still sounding";
+  }
+}
+
+TEST(AssetGenEveryClipTest, AClipperPlayedAgainItsOverlapBeforeTheEndRunsOnAtAnEvenLevel) {
+  for (const SoundRecipe& sound : Data().sounds) {
+    if (sound.recipe != "clipper-loop") continue;
+    const std::vector<float>& clip = Clip(sound.address);
+    const auto overlap = static_cast<std::size_t>(std::lround(NumberOf(sound, "overlap", 0.3f) * RATE));
+    ASSERT_LT(2 * overlap, clip.size()) << sound.address;
+    // Two plays the way the loop toggle makes them: the second starts `overlap` before the first ends.
+    const std::size_t restart = clip.size() - overlap;
+    std::vector<float> looped(restart + clip.size(), 0.0f);
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+      looped[i] += clip[i];
+      looped[restart + i] += clip[i];
+    }
+    EXPECT_LE(Peak(looped), MINUS_HALF_DB) << sound.address << " clips where the plays overlap";
+    // 10 ms windows from the middle of the first play to the middle of the second: none dips or swells
+    // more than 2 dB from the steady buzz (whose own wobble moves it by up to about 1 dB).
+    const float steady = Rms(Slice(looped, 0.4 * static_cast<double>(restart) / RATE, 0.8 * restart / RATE));
+    const std::size_t window = static_cast<std::size_t>(0.01 * RATE);
+    float lowest = 1e9f;
+    float highest = 0.0f;
+    for (std::size_t at = restart / 2; at + window < restart + clip.size() / 2; at += window) {
+      const float level = Rms(
+          std::vector<float>(looped.begin() + static_cast<long>(at), looped.begin() + static_cast<long>(at + window)));
+      lowest = std::min(lowest, level);
+      highest = std::max(highest, level);
+    }
+    EXPECT_GT(20.0f * std::log10(lowest / steady), -2.0f) << sound.address << " dips at the join";
+    EXPECT_LT(20.0f * std::log10(highest / steady), 2.0f) << sound.address << " swells at the join";
+  }
+}
+
+TEST(AssetGenEveryClipTest, TheClippersOverlapIsTheOneTheGameLoopsThemWith) {
+  // The game view's table and the asset data say the same, clipper by clipper.
+  const std::vector<double> game = {0.3, 0.3, 0.45, 0.45, 0.45, 0.45, 0.45, 0.8, 0.35, 0.35};
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_NEAR(NumberOf(Catalogued(ClipperAddress(n)), "overlap", 0.0f), game[static_cast<std::size_t>(n - 1)], 1e-6)
+        << ClipperAddress(n);
+  }
+}
+
+}  // namespace

@@ -37,17 +37,23 @@ TEST(GunItemsFileTest, TheTenGunsAreValidAndEachDiffersFromTheOthers) {
 
 struct BadRowCase {
   const char* name;
-  const char* row;    // the fields of Gun 1's row
+  const char* row;    // the fields of Gun 1's row that the case is about
   const char* field;  // named in the refusal
   int magazine;       // what the gun ends up with
   float reloadSeconds;
+  bool withSharedFields = true;  // false: `row` is the whole row
 };
+
+// The fields every case's row shares unless it says otherwise.
+constexpr const char* SHARED_FIELDS =
+    R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])";
 
 class GunItemsBadRowTest : public testsupport::EngineTest, public ::testing::WithParamInterface<BadRowCase> {};
 
 TEST_P(GunItemsBadRowTest, ARefusedFieldIsLoggedWithTheGunAndTheFieldAndTakesTheSafeNumber) {
   const BadRowCase& c = GetParam();
-  const std::string json = std::string(R"({"guns": [{"name": "Gun 1", )") + c.row + "}]}";
+  const std::string row = c.withSharedFields ? std::string(c.row) + ", " + SHARED_FIELDS : std::string(c.row);
+  const std::string json = std::string(R"({"guns": [{"name": "Gun 1", )") + row + "}]}";
   std::vector<std::string> problems;
   const auto items = GunItems::Parse(json, &problems);
   const GunItem& gun = items[0];
@@ -62,51 +68,26 @@ TEST_P(GunItemsBadRowTest, ARefusedFieldIsLoggedWithTheGunAndTheFieldAndTakesThe
 INSTANTIATE_TEST_SUITE_P(
     Rows, GunItemsBadRowTest,
     ::testing::Values(
-        BadRowCase{
-            "magazine_zero",
-            R"("kind": "PISTOL", "magazine": 0, "reloadSeconds": 1.2, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "magazine", 12, 1.2f},
-        BadRowCase{
-            "negative_reload",
-            R"("kind": "PISTOL", "magazine": 9, "reloadSeconds": -1, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "reloadSeconds", 9, 1.5f},
-        BadRowCase{
-            "missing_magazine",
-            R"("kind": "RIFLE", "reloadSeconds": 2, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "magazine", 12, 2.0f},
-        BadRowCase{
-            "too_slow_to_empty",
-            R"("kind": "SNIPER", "magazine": 40, "reloadSeconds": 2, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "magazine", 12, 2.0f},
-        BadRowCase{
-            "fractional_magazine",
-            R"("kind": "PISTOL", "magazine": 7.5, "reloadSeconds": 1, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "magazine", 12, 1.0f},
-        BadRowCase{
-            "reload_too_long",
-            R"("kind": "PISTOL", "magazine": 6, "reloadSeconds": 9, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "reloadSeconds", 6, 1.5f},
-        BadRowCase{
-            "unknown_kind",
-            R"("kind": "LASER", "magazine": 6, "reloadSeconds": 1, "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "kind", 6, 1.0f},
-        BadRowCase{
-            "text_reload",
-            R"("kind": "PISTOL", "magazine": 6, "reloadSeconds": "fast", "fireRate": 3, )"
-            R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "flareSkin": "s", "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "reloadSeconds", 6, 1.5f},
+        BadRowCase{"magazine_zero", R"("kind": "PISTOL", "magazine": 0, "reloadSeconds": 1.2, "fireRate": 3)",
+                   "magazine", 12, 1.2f},
+        BadRowCase{"negative_reload", R"("kind": "PISTOL", "magazine": 9, "reloadSeconds": -1, "fireRate": 3)",
+                   "reloadSeconds", 9, 1.5f},
+        BadRowCase{"missing_magazine", R"("kind": "RIFLE", "reloadSeconds": 2, "fireRate": 3)", "magazine", 12, 2.0f},
+        BadRowCase{"too_slow_to_empty", R"("kind": "SNIPER", "magazine": 40, "reloadSeconds": 2, "fireRate": 3)",
+                   "magazine", 12, 2.0f},
+        BadRowCase{"fractional_magazine", R"("kind": "PISTOL", "magazine": 7.5, "reloadSeconds": 1, "fireRate": 3)",
+                   "magazine", 12, 1.0f},
+        BadRowCase{"reload_too_long", R"("kind": "PISTOL", "magazine": 6, "reloadSeconds": 9, "fireRate": 3)",
+                   "reloadSeconds", 6, 1.5f},
+        BadRowCase{"unknown_kind", R"("kind": "LASER", "magazine": 6, "reloadSeconds": 1, "fireRate": 3)", "kind", 6,
+                   1.0f},
+        BadRowCase{"text_reload", R"("kind": "PISTOL", "magazine": 6, "reloadSeconds": "fast", "fireRate": 3)",
+                   "reloadSeconds", 6, 1.5f},
         BadRowCase{
             "missing_skin",
             R"("kind": "PISTOL", "magazine": 6, "reloadSeconds": 1, "fireRate": 3, )"
             R"("recoil": {"position": [0,0,0], "rotation": [0,0,1]}, "muzzleColor": "#ffffff", "width": 800, "muzzle": [0.9, 0.7])",
-            "flareSkin", 6, 1.0f}),
+            "flareSkin", 6, 1.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GunItemsMissingTest, AFileWithTooFewRowsOrNoneGivesEveryGunSafeNumbers) {

@@ -63,11 +63,25 @@ std::string Text(const engine::Rect& r) {
   return text.str();
 }
 
-class GameViewLayoutTest : public testsupport::EngineTest,
-                           public ::testing::WithParamInterface<std::tuple<View, Screen>> {
+const View GUN{"GunGameView", content::BuildGunGameView, {}};
+const View TASER{"TaserGameView", content::BuildTaserGameView, {}};
+// The delay countdown's cancel button shows with the rows under it.
+const View CLIPPER{"HairClipperGameView", content::BuildHairClipperGameView, {"cancelButton"}};
+const View BOMB{"BombGameView", content::BuildBombGameView, {}};
+
+const std::vector<Screen> SCREENS{
+    Screen{1080, 1920}, Screen{1080, 2340}, Screen{1768, 2208}, Screen{1080, 2400}, Screen{832, 2268},
+    // Windows and phone browsers, smallest to largest.
+    Screen{360, 640}, Screen{450, 975}, Screen{540, 1170}, Screen{1170, 2532}, Screen{1440, 3200}};
+
+std::string ScreenName(const Screen& screen) {
+  return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+// One game view built on a screen of the given shape.
+class GameViewLayout : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    const auto& [view, screen] = GetParam();
+  void Build(const View& view, const Screen& screen) {
     Eng().SetScreenSize(screen.width, screen.height);
     auto& ui = engine::SceneObject::Create("Main");
     ui.AddComponent<engine::RectTransform>().FillParent();
@@ -116,6 +130,23 @@ class GameViewLayoutTest : public testsupport::EngineTest,
   engine::SceneObject* root = nullptr;
 };
 
+// Every game view on every shape.
+class GameViewLayoutTest : public GameViewLayout, public ::testing::WithParamInterface<std::tuple<View, Screen>> {
+ protected:
+  void SetUp() override { Build(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+};
+
+// One view's own parts on every shape.
+class BombLayoutTest : public GameViewLayout, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override { Build(BOMB, GetParam()); }
+};
+
+class ClipperLayoutTest : public GameViewLayout, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override { Build(CLIPPER, GetParam()); }
+};
+
 TEST_P(GameViewLayoutTest, EveryControlIsOnTheScreenAboveTheAdsAndClearOfTheOthers) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   const float adTop = AdTop();
@@ -139,8 +170,7 @@ TEST_P(GameViewLayoutTest, EveryControlIsOnTheScreenAboveTheAdsAndClearOfTheOthe
   }
 }
 
-TEST_P(GameViewLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
-  if (std::string(std::get<0>(GetParam()).name) != "BombGameView") GTEST_SKIP() << "only the bomb view spawns a bomb";
+TEST_P(BombLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
   // Spawned at the scene's root where the view puts it.
   auto& bomb = engine::SceneObject::Create("Bomb 1");
   content::BuildBombVisual(bomb, 1);
@@ -165,9 +195,7 @@ TEST_P(GameViewLayoutTest, TheBombStaysClearOfItsTitleTutorialAndControls) {
   templatetest::ExpectInside(*panel, bomb);
 }
 
-TEST_P(GameViewLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) {
-  if (std::string(std::get<0>(GetParam()).name) != "HairClipperGameView")
-    GTEST_SKIP() << "only the clipper counts down";
+TEST_P(ClipperLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) {
   engine::SceneObject* countdown = root->FindDescendant("countdownGroup");
   engine::SceneObject* clipper = root->FindDescendant("clipperBuzz");
   ASSERT_NE(countdown, nullptr);
@@ -181,23 +209,14 @@ TEST_P(GameViewLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) 
       << "the countdown " << Text(box) << " hides the clipper " << Text(RectOf(*clipper));
 }
 
-const View GUN{"GunGameView", content::BuildGunGameView, {}};
-const View TASER{"TaserGameView", content::BuildTaserGameView, {}};
-// The delay countdown's cancel button shows with the rows under it.
-const View CLIPPER{"HairClipperGameView", content::BuildHairClipperGameView, {"cancelButton"}};
-const View BOMB{"BombGameView", content::BuildBombGameView, {}};
-
 INSTANTIATE_TEST_SUITE_P(Shapes, GameViewLayoutTest,
-                         ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB),
-                                            ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340},
-                                                              Screen{1768, 2208}, Screen{1080, 2400}, Screen{832, 2268},
-                                                              // Windows and phone browsers, smallest to largest.
-                                                              Screen{360, 640}, Screen{450, 975}, Screen{540, 1170},
-                                                              Screen{1170, 2532}, Screen{1440, 3200})),
+                         ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB), ::testing::ValuesIn(SCREENS)),
                          [](const auto& info) {
-                           const Screen& screen = std::get<1>(info.param);
-                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
-                                  std::to_string(screen.height);
+                           return std::string(std::get<0>(info.param).name) + "_" + ScreenName(std::get<1>(info.param));
                          });
+INSTANTIATE_TEST_SUITE_P(Shapes, BombLayoutTest, ::testing::ValuesIn(SCREENS),
+                         [](const auto& info) { return ScreenName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ClipperLayoutTest, ::testing::ValuesIn(SCREENS),
+                         [](const auto& info) { return ScreenName(info.param); });
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(OwnerScopeRulesTest, WorkStartedOnAnEndedScopeIsDroppedAtOnce) {
     co_return;
   };
   EXPECT_FALSE(Eng().Routines().Run(routine(), scope.Token()).IsValid());
-  engine::Tween::DelayedCall(0.1, [&] { ++runs; }).SetLink(scope.Token());
+  engine::Tween::DelayedCall(0.1, [&] { ++runs; }).BindTo(scope.Token());
   After(0.1).Then(scope.Token(), [&] { ++runs; });
   auto bound = scope.Bind([&] { ++runs; });
   bound();

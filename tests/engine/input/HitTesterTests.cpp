@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [] {
                                 Box("A", WHOLE_CANVAS);
                                 SceneObject& hidden = Box("Hidden", WHOLE_CANVAS, nullptr, false);
-                                hidden.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+                                hidden.AddComponent<engine::CanvasGroup>().allowsHitTests = false;
                                 Box("Inside", WHOLE_CANVAS, &hidden);
                               },
                               CENTRE, "A"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ImageWithRaycastOffIsTransparent",
                               [] {
                                 Box("A", WHOLE_CANVAS);
-                                Box("Decoration", WHOLE_CANVAS).GetComponent<engine::Image>()->raycastTarget = false;
+                                Box("Decoration", WHOLE_CANVAS).GetComponent<engine::Image>()->hitTestTarget = false;
                               },
                               CENTRE, "A"},
                       HitCase{"AButtonWithoutAPictureStillCatchesTaps",

@@ -19,7 +19,7 @@ inline engine::SceneObject& Box(const std::string& name, engine::Rect area, engi
   rect.anchorMin = {0, 0};
   rect.anchorMax = {0, 0};
   rect.pivot = {0, 0};
-  rect.sizeDelta = {area.width, area.height};
+  rect.sizeBeyondAnchors = {area.width, area.height};
   rect.anchoredPosition = {area.x, area.y};
   if (withImage) object.AddComponent<engine::Image>();
   return object;

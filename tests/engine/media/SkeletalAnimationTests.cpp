@@ -76,7 +76,7 @@ TEST_F(SkeletalAnimationTest, TheImageItDrawsThroughCatchesNoTaps) {
   SkeletalAnimation& flare = MakeFlare("skin1");
   auto* image = flare.Object().GetComponent<engine::Image>();
   ASSERT_NE(image, nullptr);
-  EXPECT_FALSE(image->raycastTarget);
+  EXPECT_FALSE(image->hitTestTarget);
   EXPECT_EQ(Shown(flare), "skin1/flash") << "the first frame shows as soon as it wakes";
 }
 

@@ -223,7 +223,6 @@ TEST_F(VideoPlayerTest, DestroyingThePlayingObjectEndsItsDecoder) {
 class VideoPlayerOnFrameThreadTest : public VideoPlayerTest {
  protected:
   VideoPlayerOnFrameThreadTest() { engine::VideoPlayer::SetDecodeOnFrameThread(true); }
-  ~VideoPlayerOnFrameThreadTest() override { engine::VideoPlayer::SetDecodeOnFrameThread(false); }
 };
 
 TEST_F(VideoPlayerOnFrameThreadTest, ShowsTheDueFramesAndRaisesTheSameEvents) {

@@ -24,7 +24,7 @@ void ExpectRect(const Rect& actual, const Rect& expected) {
 
 struct LayoutCase {
   std::string name;
-  Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  Vec2 anchorMin, anchorMax, pivot, sizeBeyondAnchors, anchoredPosition;
   float scale;
   Rect expected;  // on the 1080 x 2340 canvas, origin bottom-left
 };
@@ -38,7 +38,7 @@ TEST_P(RectLayoutTest, LaysOutAgainstTheCanvas) {
   rect.anchorMin = layout.anchorMin;
   rect.anchorMax = layout.anchorMax;
   rect.pivot = layout.pivot;
-  rect.sizeDelta = layout.sizeDelta;
+  rect.sizeBeyondAnchors = layout.sizeBeyondAnchors;
   rect.anchoredPosition = layout.anchoredPosition;
   object.GetTransform().localScale = {layout.scale, layout.scale, 1};
   ExpectRect(rect.CanvasRect(), layout.expected);
@@ -91,7 +91,7 @@ class RectTransformTest : public testsupport::EngineTest {};
 TEST_F(RectTransformTest, ChildIsLaidOutInsideItsScaledParent) {
   SceneObject& parent = SceneObject::Create("Parent");
   auto& parentRect = parent.AddComponent<RectTransform>();
-  parentRect.sizeDelta = {400, 400};
+  parentRect.sizeBeyondAnchors = {400, 400};
   parent.GetTransform().localScale = {0.5f, 0.5f, 1};
 
   // An object without a rectangle in between does not change the layout.
@@ -124,9 +124,9 @@ TEST_F(RectTransformTest, OffsetsMoveOneEdgeAndKeepTheOther) {
 
 TEST_F(RectTransformTest, FillParentClearsEveryOffset) {
   SceneObject& parent = SceneObject::Create("Parent");
-  parent.AddComponent<RectTransform>().sizeDelta = {600, 800};
+  parent.AddComponent<RectTransform>().sizeBeyondAnchors = {600, 800};
   auto& rect = SceneObject::Create("View", &parent).AddComponent<RectTransform>();
-  rect.sizeDelta = {10, 10};
+  rect.sizeBeyondAnchors = {10, 10};
   rect.anchoredPosition = {77, -12};
   rect.FillParent();
   EXPECT_EQ(rect.anchorMin, (Vec2{0, 0}));
@@ -145,7 +145,7 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAccountsForTheStretch) {
   rect.SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, 500);
   EXPECT_NEAR(rect.CanvasRect().height, 1000, 1e-3f);
   EXPECT_NEAR(rect.CanvasRect().width, 500, 1e-3f);
-  EXPECT_NEAR(rect.sizeDelta.y, 1000 - 1170, 1e-3f);
+  EXPECT_NEAR(rect.sizeBeyondAnchors.y, 1000 - 1170, 1e-3f);
 }
 
 TEST_F(RectTransformTest, CanvasIsAlwaysTheReferenceWidthAndFollowsTheScreenShape) {

@@ -53,7 +53,7 @@ class RecyclingListTest : public testsupport::EngineTest {
   void SetUp() override {
     SceneObject& object = SceneObject::Create("List");
     auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.sizeDelta = {1080, 1000};
+    rect.sizeBeyondAnchors = {1080, 1000};
     list = &object.AddComponent<RecyclingList>();
     source = &SceneObject::Create("Source").AddComponent<NumbersSource>();
     list->SetDataSource(*source);
@@ -171,7 +171,7 @@ TEST_F(RecyclingListTest, ReloadAsksTheDataSourceAgainAndRecyclesEveryCell) {
 
 TEST_F(RecyclingListTest, HorizontalListOfMixedWidthsShowsWhatOverlapsTheView) {
   list->scrollDirection = engine::ScrollDirection::Horizontal;
-  list->GetComponent<engine::RectTransform>()->sizeDelta = {500, 300};
+  list->GetComponent<engine::RectTransform>()->sizeBeyondAnchors = {500, 300};
   source->count = 6;
   source->sizes = {200, 122, 200, 200, 300, 100};
   list->ReloadData();

@@ -86,7 +86,7 @@ class RetainedDrawListTest : public UIDrawListTest {
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0, 0};
     rect->anchoredPosition = corner;
-    rect->sizeDelta = {200, 200};
+    rect->sizeBeyondAnchors = {200, 200};
     tile.AddComponent<engine::Image>();
     return tile;
   }
@@ -195,9 +195,9 @@ TEST_F(RetainedDrawListTest, ObjectsThatComeOutInAnotherOrderRepaintEverything) 
 TEST_F(RetainedDrawListTest, AFadedOutViewThatLetsTapsThroughIsPassedOver) {
   auto& group = screen->AddComponent<engine::CanvasGroup>();
   group.alpha = 0.0f;
-  group.blocksRaycasts = false;
+  group.allowsHitTests = false;
   EXPECT_TRUE(list.Update(Eng().Scenes()).empty());
-  group.blocksRaycasts = true;
+  group.allowsHitTests = true;
   EXPECT_EQ(list.Update(Eng().Scenes()).size(), 3u) << "still hit, so still listed";
 }
 
@@ -318,7 +318,7 @@ TEST_F(TolerantDrawListTest, APendingTileThatTouchesOtherDamageIsDamagedWholly) 
   // A badge over the left tile's edge, clear of the middle tile, which sits right beside the left one; the
   // right tile far from both.
   SceneObject& badge = Tile("Badge", {150, 280});
-  badge.GetComponent<engine::RectTransform>()->sizeDelta = {40, 40};
+  badge.GetComponent<engine::RectTransform>()->sizeBeyondAnchors = {40, 40};
   SceneObject& middle = Tile("Middle", {302, 100});
   list.Update(Eng().Scenes());
   ASSERT_FALSE(list.Damage().empty()) << "the new tiles are drawn";

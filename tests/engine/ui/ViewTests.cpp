@@ -112,12 +112,12 @@ TEST_F(ViewTest, CanvasGroupFollowsTheStateSoAHiddenViewCatchesNoTaps) {
   auto* group = view->GetComponent<engine::CanvasGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->alpha, 0.0f);
-  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_FALSE(group->allowsHitTests);
 
   view->Show();
   RunFrames(3);
   EXPECT_NEAR(group->alpha, 0.2f, 1e-5f) << "a fade in is 3/15 of the way after 3 frames";
-  EXPECT_TRUE(group->blocksRaycasts) << "an animating view stops taps reaching what is beneath";
+  EXPECT_TRUE(group->allowsHitTests) << "an animating view stops taps reaching what is beneath";
   EXPECT_TRUE(group->interactable);
 
   RunFrames(12);
@@ -125,7 +125,7 @@ TEST_F(ViewTest, CanvasGroupFollowsTheStateSoAHiddenViewCatchesNoTaps) {
   view->Hide();
   RunFrames(6);
   EXPECT_FALSE(group->interactable);
-  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_FALSE(group->allowsHitTests);
 }
 
 TEST_F(ViewTest, ScaleAnimationGrowsToTheRestScaleAndLeavesItThere) {

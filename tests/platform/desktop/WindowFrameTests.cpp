@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -110,6 +111,33 @@ TEST_F(WindowFrameTest, DuringThePulseTheWindowRepaintsSeldomAndStaysCloseToAnEx
   // Edges up to half a pixel behind, and a label a whole pixel off where the exact paint's rounding to
   // pixels already moved it; a tile left a few pixels behind would be several times as far off.
   EXPECT_LT(worstMean, 1.0) << "mean difference per channel from an exact paint";
+}
+
+TEST_F(WindowFrameTest, TheTorchsGlowRepaintsOnlyTheBandAlongTheEdgeAndMatchesAScreenshot) {
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  desktop::WindowFrame frame(false);
+  frame.Fit(450, 1000, canvas);
+  engine::Tween::KillAll();  // home at rest: only the torch changes
+  frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
+  for (int i = 0; i < 3; ++i) NextFramePartly(frame, canvas);
+  ASSERT_FALSE(NextFramePartly(frame, canvas)) << "at rest";
+  auto centreRepainted = [&](const std::vector<render::PixelRect>& changed) {
+    for (const auto& rect : changed) {
+      if (rect.x <= 225 && 225 < rect.Right() && rect.y <= 487 && 487 < rect.Bottom()) return true;
+    }
+    return false;
+  };
+  for (const bool lit : {true, false}) {
+    if (lit) host->Native().ActiveFlashLight();
+    // Lit in the first frame after the pulse, out once it has passed.
+    for (int i = 0; i < (lit ? 1 : 12); ++i) host->Engine().RunFrame();
+    ASSERT_EQ(host->Native().IsTorchLit(), lit);
+    const auto& changed = frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
+    EXPECT_FALSE(changed.empty()) << (lit ? "lit" : "out");
+    EXPECT_FALSE(centreRepainted(changed)) << "the middle of the screen is left alone";
+    const render::Bitmap shot = Shot(frame);
+    EXPECT_EQ(shot.pixels, frame.Frame().pixels) << (lit ? "lit" : "out");
+  }
 }
 
 TEST_F(WindowFrameTest, AStillFrameRepaintsNothingAndAResizeRepaintsEverything) {
