@@ -151,6 +151,15 @@ EMSCRIPTEN_KEEPALIVE int quelmar_visible(const char* name) {
   return popup != nullptr && popup->IsVisible() ? 1 : 0;
 }
 
+// Whether a game view is up (the page keeps the screen awake while one is).
+EMSCRIPTEN_KEEPALIVE int quelmar_game_view_shown() {
+  if (!g_app || g_app->Status() != web::WebApp::RUNNING) return 0;
+  for (const char* name : {"GunGameView", "TaserGameView", "HairClipperGameView", "BombGameView"}) {
+    if (engine::View* view = desktop::SceneObjectPath::FindView(name); view != nullptr && view->IsVisible()) return 1;
+  }
+  return 0;
+}
+
 }  // extern "C"
 
 int main() { return 0; }

@@ -68,6 +68,13 @@ const quelmar = {
     const [x, y, width, height] = Module.HEAPF32.subarray(at, at + 4);
     return { x, y, width, height };
   },
+  // For benchmarks: main-thread time spent on the app's frames since the last call (ms in all, the
+  // longest, and how many animation frames), and starts counting again.
+  frameStats() {
+    const stats = { ...frameStats };
+    Object.assign(frameStats, { frames: 0, totalMs: 0, maxMs: 0 });
+    return stats;
+  },
   // For tests: whether the view or popup of that name is fully visible.
   visible(name) {
     return Boolean(Module && started && Module.ccall("quelmar_visible", "number", ["string"], [name]));
@@ -75,6 +82,8 @@ const quelmar = {
 };
 window.quelmar = quelmar;
 let startLines = 0; // page lines written before the app's trace began
+const frameStats = { frames: 0, totalMs: 0, maxMs: 0 };
+let gameViewShown = false;
 
 function now() {
   return performance.now();
@@ -284,6 +293,31 @@ function passDeviceRequests() {
     } catch (error) {
       /* the flash stands in */
     }
+  }
+}
+
+// The reminders the app has booked (the trace's notification lines), for the phone's worker to show.
+let remindersPassed = "";
+function passReminders() {
+  const bookings = new Map();
+  for (const line of quelmar.trace().split("\n")) {
+    if (!line.includes('"notification"')) continue;
+    const entry = JSON.parse(line);
+    if (entry.op === "send") {
+      bookings.set(entry.id, { id: entry.id, channel: entry.channel, fireTimeMs: new Date(entry.fireTime).getTime(),
+        title: entry.title, text: entry.text });
+    } else if (entry.op === "cancel") {
+      bookings.delete(entry.id);
+    }
+  }
+  const list = [...bookings.values()];
+  const key = JSON.stringify(list);
+  if (list.length === 0 || key === remindersPassed) return;
+  remindersPassed = key;
+  try {
+    Promise.resolve(phone.storeReminders(list)).catch(() => {});
+  } catch (error) {
+    /* reminders stay in the app's own storage */
   }
 }
 
@@ -571,13 +605,31 @@ function onFirstFrame() {
 
 function frame() {
   if (status !== RUNNING) return;
-  const changed = Module._quelmar_tick(now());
+  const began = now();
+  const changed = Module._quelmar_tick(began);
   if (changed) paint();
   sendSound();
   passDeviceRequests();
   passPhoneState?.();
   moveForShake();
   flushData();
+  // A game view keeps the screen awake (looked at a few times a second).
+  if (frameStats.frames % 15 === 0) {
+    const shown = Module._quelmar_game_view_shown() !== 0;
+    if (shown !== gameViewShown) {
+      gameViewShown = shown;
+      try {
+        phone.gameViewShown(shown);
+      } catch (error) {
+        /* no wake lock */
+      }
+    }
+  }
+  if (frameStats.frames % 1800 === 180) passReminders();
+  const spent = now() - began;
+  frameStats.frames++;
+  frameStats.totalMs += spent;
+  frameStats.maxMs = Math.max(frameStats.maxMs, spent);
   const code = Module._quelmar_status();
   if (code !== RUNNING) {
     Module._quelmar_flush_trace();
