@@ -60,7 +60,11 @@ export function bookingsForPhone(reminders) {
 export function wirePhone({ phone, Module, log }) {
   let fullscreen = false;
   // For tests and anyone watching: what each phone feature is doing.
-  if (window.quelmar) window.quelmar.phoneStatus = () => (phone.status ? phone.status() : {});
+  if (window.quelmar) {
+    window.quelmar.phoneStatus = () => (phone.status ? phone.status() : {});
+    // The program's memory in bytes (its wasm memory), for the tab's memory figure.
+    window.quelmar.wasmMemoryBytes = () => Module.HEAPU8.buffer.byteLength;
+  }
   return function passPhoneState() {
     const text = Module.UTF8ToString(Module._quelmar_phone_state());
     if (!text) return;
