@@ -31,8 +31,21 @@ async function phonePage(context) {
   await page.setViewport(PHONE);
   return page;
 }
+// Marks are read from the trace's new part only, so polling stays cheap.
 const markReached = (page, text) =>
-  page.waitForFunction((text) => window.quelmar?.trace().includes(`"text":"${text}"`) || (window.quelmar && window.quelmar.status() !== -1), { polling: 20, timeout: 90000 }, text);
+  page.waitForFunction(
+    (text) => {
+      if (!window.quelmar) return false;
+      if (window.quelmar.status() !== -1) return true;
+      const trace = window.quelmar.trace();
+      const found = trace.indexOf(`"text":"${text}"`, window.markFrom ?? 0);
+      if (found < 0) return false;
+      window.markFrom = found;
+      return true;
+    },
+    { polling: 50, timeout: 90000 },
+    text,
+  );
 
 // 1. The walk-through: a picture at each mark, then the tab's memory.
 {
@@ -43,6 +56,7 @@ const markReached = (page, text) =>
   if (PICTURES) mkdirSync(PICTURES, { recursive: true });
   for (const mark of shots) {
     await markReached(page, mark);
+    console.error("at " + mark);
     if (PICTURES) {
       const full = join(site, `${mark}.png`);
       await page.screenshot({ path: full });
@@ -83,7 +97,13 @@ const markReached = (page, text) =>
   await new Promise((resolve) => setTimeout(resolve, 4000));
   const cpu = () => {
     const ticks = {};
-    const pids = execFileSync("pgrep", ["-f", "quelmar-chromium-"]).toString().trim().split("\n");
+    // This browser's processes: its own and every one below it.
+    const all = execFileSync("ps", ["-eo", "pid=,ppid="]).toString().trim().split("\n").map((line) => line.trim().split(/\s+/).map(Number));
+    const pids = [browser.process().pid];
+    for (let grew = true; grew; ) {
+      grew = false;
+      for (const [pid, ppid] of all) if (pids.includes(ppid) && !pids.includes(pid)) (pids.push(pid), (grew = true));
+    }
     for (const pid of pids) {
       try {
         const stat = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
