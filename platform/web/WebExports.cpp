@@ -85,6 +85,13 @@ EMSCRIPTEN_KEEPALIVE const char* quelmar_device_requests() {
   return g_text.c_str();
 }
 
+// What changed for the phone layer (WebPhoneState::Take), or "" for nothing.
+EMSCRIPTEN_KEEPALIVE const char* quelmar_phone_state() {
+  g_text.clear();
+  if (g_app && g_app->Status() == web::WebApp::RUNNING) g_text = g_app->PhoneState().Take();
+  return g_text.c_str();
+}
+
 // Pointer events in screen pixels; kind 0 down, 1 move, 2 up.
 EMSCRIPTEN_KEEPALIVE void quelmar_pointer(int kind, int finger, float x, float y) {
   if (!g_app) return;

@@ -6,6 +6,8 @@
 // Query: ?script=FILE plays a script at real speed, &fresh=1 starts with empty storage,
 // &remote-config=FILE overrides the remote configuration. window.quelmar reports on the run.
 
+import { createPhone, wirePhone } from "./phone-wiring.js";
+
 const params = new URLSearchParams(location.search);
 const TRACE_PATH = "/run/trace.jsonl";
 const DATA_DIR = "/data";
@@ -237,6 +239,7 @@ function resumeAudio() {
 // --- The phone's features (platform/web/phone), with plain stand-ins where they are missing -----------
 
 let phone = null;
+let passPhoneState = null; // once a frame: what changed in the app for the phone layer (phone-wiring.js)
 const fallbackPhone = {
   vibrate(requests) {
     if (!navigator.vibrate) return false;
@@ -261,8 +264,7 @@ const fallbackPhone = {
 
 async function loadPhone() {
   try {
-    const { Phone } = await import("./phone/phone.js");
-    phone = new Phone({ log: (level, text) => log(level, text) });
+    phone = await createPhone({ fresh: params.get("fresh") === "1", log: (level, text) => log(level, text) });
   } catch (error) {
     phone = fallbackPhone;
   }
@@ -272,6 +274,7 @@ function passDeviceRequests() {
   const text = Module.UTF8ToString(Module._quelmar_device_requests());
   if (!text) return;
   const requests = JSON.parse(text);
+  if (requests.stop) phone.stopVibration?.();
   if (requests.vibrate.length > 0) {
     let vibrated = false;
     try {
@@ -389,7 +392,12 @@ function installInput() {
     pushHistoryOnGesture = true;
   });
   phone.onShake(() => Module._quelmar_shake());
-  phone.onVisibility((hidden) => Module._quelmar_hidden(hidden ? 1 : 0));
+  // The app's pause writes its end-of-session snapshot; a hidden page gets no frames and may be closed
+  // without another word, so what it wrote goes to storage at once.
+  phone.onVisibility((hidden) => {
+    Module._quelmar_hidden(hidden ? 1 : 0);
+    if (hidden) flushData();
+  });
 }
 
 // --- Files: the asset groups and the data folder --------------------------------------------------------
@@ -602,6 +610,7 @@ function frame() {
   if (changed) paint();
   sendSound();
   passDeviceRequests();
+  passPhoneState?.();
   moveForShake();
   flushData();
   // A game view keeps the screen awake (looked at a few times a second).
@@ -679,6 +688,7 @@ async function main() {
   }
   await audioReady.catch(() => {});
   installInput();
+  passPhoneState = wirePhone({ phone, Module, log });
   const size = screenSize();
   options.screenWidth = size.width;
   options.screenHeight = size.height;
