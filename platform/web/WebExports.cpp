@@ -85,6 +85,13 @@ EMSCRIPTEN_KEEPALIVE const char* quelmar_device_requests() {
   return g_text.c_str();
 }
 
+// What changed for the phone layer (WebPhoneState::Take), or "" for nothing.
+EMSCRIPTEN_KEEPALIVE const char* quelmar_phone_state() {
+  g_text.clear();
+  if (g_app && g_app->Status() == web::WebApp::RUNNING) g_text = g_app->PhoneState().Take();
+  return g_text.c_str();
+}
+
 // Pointer events in screen pixels; kind 0 down, 1 move, 2 up.
 EMSCRIPTEN_KEEPALIVE void quelmar_pointer(int kind, int finger, float x, float y) {
   if (!g_app) return;
@@ -142,6 +149,15 @@ EMSCRIPTEN_KEEPALIVE int quelmar_visible(const char* name) {
   if (engine::View* view = desktop::SceneObjectPath::FindView(name)) return view->IsVisible() ? 1 : 0;
   engine::Popup* popup = desktop::SceneObjectPath::FindPopup(name);
   return popup != nullptr && popup->IsVisible() ? 1 : 0;
+}
+
+// Whether a game view is up (the page keeps the screen awake while one is).
+EMSCRIPTEN_KEEPALIVE int quelmar_game_view_shown() {
+  if (!g_app || g_app->Status() != web::WebApp::RUNNING) return 0;
+  for (const char* name : {"GunGameView", "TaserGameView", "HairClipperGameView", "BombGameView"}) {
+    if (engine::View* view = desktop::SceneObjectPath::FindView(name); view != nullptr && view->IsVisible()) return 1;
+  }
+  return 0;
 }
 
 }  // extern "C"
