@@ -53,8 +53,9 @@ serve-web: web
 	@echo "serve-web: http://127.0.0.1:$(PORT)/"
 	cd build/web && python3 -m http.server $(PORT) --bind 127.0.0.1
 
-# The page in Debian's chromium, headless, with a phone's viewport and touch (tests/web).
-test-web: web release
+# The page in Debian's chromium, headless, with a phone's viewport and touch (tests/web); it builds the
+# native program and trace checker it compares with.
+test-web: web
 	@bash scripts/test-web
 
 # Builds every libFuzzer target with clang; with FUZZ_SECONDS=N it then runs them all for N seconds in

@@ -23,7 +23,8 @@ constexpr const char* TARGET = "fuzz_wav";
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsoleOutput(false);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  desktop::MixerSoundBackend* backend = new desktop::MixerSoundBackend();  // open for the whole run
+  // Open for the whole run, and still reachable at its end (the leak check looks).
+  static desktop::MixerSoundBackend* const backend = new desktop::MixerSoundBackend();
   std::string error;
   fuzzsupport::Check(backend->Open(error), TARGET, "the dummy audio device did not open: " + error);
   return 0;

@@ -3,6 +3,8 @@
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <cstdio>
 
 #include <algorithm>
@@ -32,6 +34,9 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path, std::stri
   if (bytes.empty()) error = "the file is empty";
   return bytes;
 }
+
+// The largest picture file read, a side (PNG and JPEG alike).
+constexpr unsigned MAX_FILE_SIDE = 16384;
 
 // A hair below whole pixels is rounding, not a pixel more.
 int Scaled(int size, float scale) {
@@ -173,7 +178,7 @@ bool DecodePngRows(const std::vector<std::uint8_t>& bytes, float scale, std::vec
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+  if (width == 0 || height == 0 || width > MAX_FILE_SIDE || height > MAX_FILE_SIDE) {
     std::snprintf(error, 200, "a PNG of %u x %u pixels", static_cast<unsigned>(width), static_cast<unsigned>(height));
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
@@ -233,6 +238,14 @@ struct JpegError {
 // Warnings of a damaged but readable file are not the user's business; what can be read is drawn.
 void OnJpegMessage(j_common_ptr) {}
 
+void OnJpegError(j_common_ptr info);
+
+// A file that breaks off is refused, as a PNG that does: the decoder would otherwise make up every row
+// the file lacks, and a few hundred bytes claiming 16384 rows would cost a gigabyte and minutes.
+void OnJpegWarning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnJpegError(info);
+}
+
 void OnJpegError(j_common_ptr info) {
   auto* error = reinterpret_cast<JpegError*>(info->err);
   (*info->err->format_message)(info, error->message);
@@ -247,6 +260,7 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector
   info.err = jpeg_std_error(&jerr.manager);
   jerr.manager.error_exit = OnJpegError;
   jerr.manager.output_message = OnJpegMessage;
+  jerr.manager.emit_message = OnJpegWarning;
   if (setjmp(jerr.jump) != 0) {
     jpeg_destroy_decompress(&info);
     std::snprintf(error, 200, "%s", jerr.message);
@@ -257,6 +271,13 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, float scale, std::vector
   jpeg_read_header(&info, TRUE);
   *fileWidth = static_cast<int>(info.image_width);
   *fileHeight = static_cast<int>(info.image_height);
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_FILE_SIDE ||
+      info.image_height > MAX_FILE_SIDE) {
+    jpeg_destroy_decompress(&info);
+    std::snprintf(error, 200, "a JPEG of %u x %u pixels", static_cast<unsigned>(*fileWidth),
+                  static_cast<unsigned>(*fileHeight));
+    return false;
+  }
   info.out_color_space = JCS_RGB;
   // The decoder scales by eighths for free; take the smallest that is still at least the size wanted.
   info.scale_num = static_cast<unsigned>(std::clamp(static_cast<int>(std::ceil(scale * 8.0f - 0.01f)), 1, 8));

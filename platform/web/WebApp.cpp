@@ -22,6 +22,9 @@ namespace {
 constexpr double DUE_SLACK_SECONDS = WebApp::FRAME_SECONDS / 4;
 // Sound is mixed up to the page's clock; after a long stall (a hidden tab) at most this much at once.
 constexpr double MAX_MIX_SECONDS = 2.0;
+// The phone layer's state (game view up, full screen, bookings) is looked at every few frames: a tenth
+// of a second is soon enough for a wake lock, and the scan of the scenes stays off most frames.
+constexpr int PHONE_LOOK_FRAMES = 6;
 
 }  // namespace
 
@@ -61,6 +64,8 @@ WebApp::WebApp(WebAppOptions options)
       return;
     }
   }
+  // Before the launch: the first launch books its reminders then.
+  _phoneState = std::make_unique<WebPhoneState>();
   engine::SoundManager::Instance().SetBackend(_mixer);
   engine::HapticsPlayer::Instance().SetBackend(_haptics);
   engine::VideoAudioOutput::Install(_mixer);
@@ -81,6 +86,7 @@ WebApp::~WebApp() {
   engine::SoundManager::Instance().SetBackend(nullptr);
   _script.reset();
   _trace.reset();
+  _phoneState.reset();
   _host.reset();
 }
 
@@ -122,8 +128,8 @@ bool WebApp::Tick(double nowSeconds) {
     std::size_t fresh = vibrations.size() >= vibrationsBefore ? vibrations.size() - vibrationsBefore : 0;
     if (fresh == 0 && !vibrations.empty() && vibrations.back().time != vibratedBefore) {
       // The kept list is full and dropped old ones: count by time instead.
-      fresh = static_cast<std::size_t>(std::count_if(vibrations.begin(), vibrations.end(),
-                                                     [&](const auto& v) { return v.time > vibratedBefore; }));
+      fresh = static_cast<std::size_t>(
+          std::count_if(vibrations.begin(), vibrations.end(), [&](const auto& v) { return v.time > vibratedBefore; }));
     }
     for (std::size_t i = vibrations.size() - fresh; i < vibrations.size(); ++i) {
       _haptics->Vibrate(vibrations[i].durationMs);
@@ -131,6 +137,10 @@ bool WebApp::Tick(double nowSeconds) {
     for (std::size_t i = torchBefore; i < native.TorchPulseCount(); ++i) {
       _haptics->TorchPulse(quelmar::SimulatedNativeLibrary::TORCH_PULSE_SECONDS);
     }
+  }
+  if (ran && ++_framesSincePhoneLook >= PHONE_LOOK_FRAMES) {
+    _framesSincePhoneLook = 0;
+    _phoneState->Update(engine.Scenes());
   }
   if (ran || _needsRedraw) {
     _damage = _frame.Paint(engine.Scenes(), native, engine::UICanvas::CanvasRect(), _needsRedraw);

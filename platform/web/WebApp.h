@@ -18,6 +18,7 @@
 #include "platform/desktop/WindowFrame.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebMixer.h"
+#include "platform/web/WebPhoneState.h"
 
 namespace web {
 
@@ -68,6 +69,7 @@ class WebApp {
   const std::vector<float>& Sound() const { return _sound; }
   WebMixer& Mixer() { return *_mixer; }
   WebHaptics& Haptics() { return *_haptics; }
+  WebPhoneState& PhoneState() { return *_phoneState; }
   // Writes out what the trace holds, so the page can read the whole file.
   void FlushTrace();
 
@@ -79,6 +81,8 @@ class WebApp {
   std::shared_ptr<WebMixer> _mixer;
   std::shared_ptr<WebHaptics> _haptics;
   std::unique_ptr<desktop::AppHost> _host;
+  // Uses the host's engine: made after it, gone before it.
+  std::unique_ptr<WebPhoneState> _phoneState;
   std::unique_ptr<desktop::Trace> _trace;
   std::unique_ptr<desktop::ScriptPlayer> _script;
   desktop::WindowFrame _frame{false};
@@ -87,6 +91,7 @@ class WebApp {
   std::optional<double> _nextFrame;
   std::optional<double> _soundStart;
   std::int64_t _framesMixed = 0;
+  int _framesSincePhoneLook = 0;
   bool _needsRedraw = true;
   bool _launched = false;
   int _status = RUNNING;

@@ -67,9 +67,7 @@ EMSCRIPTEN_KEEPALIVE const char* quelmar_status_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quelmar_damage() { return g_damage.data(); }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* quelmar_frame_pixels() {
-  return g_app ? g_app->Frame().Row(0) : nullptr;
-}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* quelmar_frame_pixels() { return g_app ? g_app->Frame().Row(0) : nullptr; }
 EMSCRIPTEN_KEEPALIVE int quelmar_frame_width() { return g_app ? g_app->Frame().width : 0; }
 EMSCRIPTEN_KEEPALIVE int quelmar_frame_height() { return g_app ? g_app->Frame().height : 0; }
 
@@ -84,6 +82,13 @@ EMSCRIPTEN_KEEPALIVE double quelmar_audio_peak() { return g_app ? g_app->Mixer()
 EMSCRIPTEN_KEEPALIVE const char* quelmar_device_requests() {
   g_text.clear();
   if (g_app && !g_app->Haptics().Empty()) g_text = g_app->Haptics().Take();
+  return g_text.c_str();
+}
+
+// What changed for the phone layer (WebPhoneState::Take), or "" for nothing.
+EMSCRIPTEN_KEEPALIVE const char* quelmar_phone_state() {
+  g_text.clear();
+  if (g_app && g_app->Status() == web::WebApp::RUNNING) g_text = g_app->PhoneState().Take();
   return g_text.c_str();
 }
 
@@ -144,6 +149,15 @@ EMSCRIPTEN_KEEPALIVE int quelmar_visible(const char* name) {
   if (engine::View* view = desktop::SceneObjectPath::FindView(name)) return view->IsVisible() ? 1 : 0;
   engine::Popup* popup = desktop::SceneObjectPath::FindPopup(name);
   return popup != nullptr && popup->IsVisible() ? 1 : 0;
+}
+
+// Whether a game view is up (the page keeps the screen awake while one is).
+EMSCRIPTEN_KEEPALIVE int quelmar_game_view_shown() {
+  if (!g_app || g_app->Status() != web::WebApp::RUNNING) return 0;
+  for (const char* name : {"GunGameView", "TaserGameView", "HairClipperGameView", "BombGameView"}) {
+    if (engine::View* view = desktop::SceneObjectPath::FindView(name); view != nullptr && view->IsVisible()) return 1;
+  }
+  return 0;
 }
 
 }  // extern "C"

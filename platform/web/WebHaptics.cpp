@@ -15,9 +15,11 @@ std::string WebHaptics::Take() {
     }
   }
   nlohmann::json torch = _torchSeconds;
+  const bool stop = _stop && _requests.empty();
   _requests.clear();
   _torchSeconds.clear();
-  return nlohmann::json{{"vibrate", vibrate}, {"torch", torch}}.dump();
+  _stop = false;
+  return nlohmann::json{{"vibrate", vibrate}, {"torch", torch}, {"stop", stop}}.dump();
 }
 
 }  // namespace web

@@ -24,17 +24,23 @@ class WebHaptics final : public engine::IHapticsBackend {
   void Play(float amplitude, float frequency, double durationSeconds) override {
     _requests.push_back({amplitude, frequency, durationSeconds * 1000.0});
   }
-  void Stop() override {}
+  // A held pattern let go: the page ends the running vibration, unless the same frame asks for more.
+  void Stop() override {
+    _requests.clear();
+    _stop = true;
+  }
   void Vibrate(std::int64_t durationMs) { _requests.push_back({-1.0f, 0.0f, static_cast<double>(durationMs)}); }
   void TorchPulse(double seconds) { _torchSeconds.push_back(seconds); }
 
-  bool Empty() const { return _requests.empty() && _torchSeconds.empty(); }
-  // {"vibrate": [{"amplitude", "frequency", "durationMs"} | {"ms"}], "torch": [seconds...]}, and clears.
+  bool Empty() const { return _requests.empty() && _torchSeconds.empty() && !_stop; }
+  // {"vibrate": [{"amplitude", "frequency", "durationMs"} | {"ms"}], "torch": [seconds...], "stop": bool},
+  // and clears. "stop" is true when the frames ended what was playing and asked for nothing after.
   std::string Take();
 
  private:
   std::vector<Request> _requests;
   std::vector<double> _torchSeconds;
+  bool _stop = false;
 };
 
 }  // namespace web

@@ -68,7 +68,8 @@ WebMixer::Voice* WebMixer::FreeVoice() {
   // Every voice busy: the oldest effect gives way.
   Voice* oldest = nullptr;
   for (Voice& voice : _voices) {
-    if (voice.grouped && voice.group == engine::SoundGroup::Effects && (oldest == nullptr || voice.order < oldest->order))
+    if (voice.grouped && voice.group == engine::SoundGroup::Effects &&
+        (oldest == nullptr || voice.order < oldest->order))
       oldest = &voice;
   }
   if (oldest != nullptr) *oldest = {};
@@ -141,13 +142,15 @@ void WebMixer::Render(float* out, int frames) {
   std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * CHANNELS, 0.0f);
   for (Voice& voice : _voices) {
     if (voice.handle == 0) continue;
-    const float gain = voice.volume * _master * (voice.grouped ? _groupVolumes[static_cast<std::size_t>(voice.group)] : 1.0f);
+    const float gain =
+        voice.volume * _master * (voice.grouped ? _groupVolumes[static_cast<std::size_t>(voice.group)] : 1.0f);
     int written = 0;
     while (written < frames && voice.handle != 0) {
       std::size_t length = 0;
       if (voice.video) {
         length = voice.video->samples.size() / CHANNELS;
-        const std::size_t count = std::min<std::size_t>(length - voice.position, static_cast<std::size_t>(frames - written));
+        const std::size_t count =
+            std::min<std::size_t>(length - voice.position, static_cast<std::size_t>(frames - written));
         const std::int16_t* from = voice.video->samples.data() + voice.position * CHANNELS;
         float* to = out + static_cast<std::ptrdiff_t>(written) * CHANNELS;
         for (std::size_t i = 0; i < count * CHANNELS; ++i) to[i] += gain * (static_cast<float>(from[i]) / 32768.0f);
@@ -156,7 +159,8 @@ void WebMixer::Render(float* out, int frames) {
       } else {
         const DecodedSound& sound = *voice.sound;
         length = sound.Frames();
-        const std::size_t count = std::min<std::size_t>(length - voice.position, static_cast<std::size_t>(frames - written));
+        const std::size_t count =
+            std::min<std::size_t>(length - voice.position, static_cast<std::size_t>(frames - written));
         float* to = out + static_cast<std::ptrdiff_t>(written) * CHANNELS;
         if (sound.channels == 1) {
           const float* from = sound.samples.data() + voice.position;

@@ -60,7 +60,7 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
     std::int64_t handle = 0;
     std::shared_ptr<const DecodedSound> sound;
     std::shared_ptr<const engine::VideoAudio> video;  // a video's track instead of a clip
-    std::size_t position = 0;                          // in frames
+    std::size_t position = 0;                         // in frames
     bool loop = false;
     float volume = 1.0f;
     bool grouped = true;  // a video's track has no group

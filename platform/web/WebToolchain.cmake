@@ -7,6 +7,10 @@
 # emscripten cannot mix with wasm's native exceptions in one function.
 add_compile_options(-mtail-call -fexceptions)
 add_link_options(-mtail-call -fexceptions)
+# Wasm's 128-bit vectors (every browser with tail calls has them): the rasterizer's SSE2 loops compile to
+# them through emscripten's SSE2 header.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
 # The coroutine types come from std::experimental (compat/coroutine); this compiler says so at every use.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # This libc++ has only <experimental/coroutine>; compat/ gives the standard names.

@@ -16,9 +16,8 @@ namespace {
 
 // > 0: the element's id. 0: the page has no element for the clip; -1: the browser cannot load it; -2 it
 // cannot decode it; -3: it has not loaded it yet.
-EM_JS(int, web_video_open, (const char* path), {
-  return Module.quelmarVideo ? Module.quelmarVideo.open(UTF8ToString(path)) : 0;
-});
+EM_JS(int, web_video_open, (const char* path),
+      { return Module.quelmarVideo ? Module.quelmarVideo.open(UTF8ToString(path)) : 0; });
 EM_JS(void, web_video_play, (int id), {
   if (Module.quelmarVideo) Module.quelmarVideo.play(id);
 });
@@ -26,13 +25,10 @@ EM_JS(void, web_video_close, (int id), {
   if (Module.quelmarVideo) Module.quelmarVideo.close(id);
 });
 // Copies the element's current picture into `pixels` (RGBA, width x height); false when it has none.
-EM_JS(int, web_video_frame, (int id, unsigned char* pixels, int width, int height), {
-  return Module.quelmarVideo ? Module.quelmarVideo.frame(id, pixels, width, height) : 0;
-});
+EM_JS(int, web_video_frame, (int id, unsigned char* pixels, int width, int height),
+      { return Module.quelmarVideo ? Module.quelmarVideo.frame(id, pixels, width, height) : 0; });
 // 0 while it plays or is ready, else the browser's media error code.
-EM_JS(int, web_video_error, (int id), {
-  return Module.quelmarVideo ? Module.quelmarVideo.error(id) : 0;
-});
+EM_JS(int, web_video_error, (int id), { return Module.quelmarVideo ? Module.quelmarVideo.error(id) : 0; });
 
 std::string OpenProblem(int code) {
   switch (code) {

@@ -2,7 +2,9 @@
 // the main thread (at most 512 frames each). It starts, and starts again after running dry, only once a
 // small cushion is queued, so the main thread's uneven frames do not reach the speaker as clicks.
 const CUSHION_FRAMES = 1024;
-const MAX_QUEUED_FRAMES = 8192;
+// Queued sound is latency: the page's clock and the speaker's drift apart, and a queue left to fill up
+// to its limit keeps every later tap that late. Past the limit the queue is cut back to the cushion.
+const MAX_QUEUED_FRAMES = 3 * CUSHION_FRAMES;
 
 class QuelmarOutput extends AudioWorkletProcessor {
   constructor() {
@@ -16,7 +18,8 @@ class QuelmarOutput extends AudioWorkletProcessor {
       this.queue.push(block);
       this.queued += block.length / 2;
       // Far behind (a stalled page): the oldest sound goes rather than all of it playing late.
-      while (this.queued > MAX_QUEUED_FRAMES && this.queue.length > 1) {
+      if (this.queued <= MAX_QUEUED_FRAMES) return;
+      while (this.queued - (this.queue[0].length / 2 - this.offset) >= CUSHION_FRAMES && this.queue.length > 1) {
         const dropped = this.queue.shift();
         this.queued -= dropped.length / 2 - this.offset;
         this.offset = 0;

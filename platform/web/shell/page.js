@@ -6,6 +6,8 @@
 // Query: ?script=FILE plays a script at real speed, &fresh=1 starts with empty storage,
 // &remote-config=FILE overrides the remote configuration. window.quelmar reports on the run.
 
+import { createPhone, wirePhone } from "./phone-wiring.js";
+
 const params = new URLSearchParams(location.search);
 const TRACE_PATH = "/run/trace.jsonl";
 const DATA_DIR = "/data";
@@ -66,6 +68,13 @@ const quelmar = {
     const [x, y, width, height] = Module.HEAPF32.subarray(at, at + 4);
     return { x, y, width, height };
   },
+  // For benchmarks: main-thread time spent on the app's frames since the last call (ms in all, the
+  // longest, and how many animation frames), and starts counting again.
+  frameStats() {
+    const stats = { ...frameStats };
+    Object.assign(frameStats, { frames: 0, totalMs: 0, maxMs: 0 });
+    return stats;
+  },
   // For tests: whether the view or popup of that name is fully visible.
   visible(name) {
     return Boolean(Module && started && Module.ccall("quelmar_visible", "number", ["string"], [name]));
@@ -73,6 +82,8 @@ const quelmar = {
 };
 window.quelmar = quelmar;
 let startLines = 0; // page lines written before the app's trace began
+const frameStats = { frames: 0, totalMs: 0, maxMs: 0 };
+let gameViewShown = false;
 
 function now() {
   return performance.now();
@@ -228,6 +239,7 @@ function resumeAudio() {
 // --- The phone's features (platform/web/phone), with plain stand-ins where they are missing -----------
 
 let phone = null;
+let passPhoneState = null; // once a frame: what changed in the app for the phone layer (phone-wiring.js)
 const fallbackPhone = {
   vibrate(requests) {
     if (!navigator.vibrate) return false;
@@ -252,8 +264,7 @@ const fallbackPhone = {
 
 async function loadPhone() {
   try {
-    const { Phone } = await import("./phone/phone.js");
-    phone = new Phone({ log: (level, text) => log(level, text) });
+    phone = await createPhone({ fresh: params.get("fresh") === "1", log: (level, text) => log(level, text) });
   } catch (error) {
     phone = fallbackPhone;
   }
@@ -263,6 +274,7 @@ function passDeviceRequests() {
   const text = Module.UTF8ToString(Module._quelmar_device_requests());
   if (!text) return;
   const requests = JSON.parse(text);
+  if (requests.stop) phone.stopVibration?.();
   if (requests.vibrate.length > 0) {
     let vibrated = false;
     try {
@@ -281,6 +293,31 @@ function passDeviceRequests() {
     } catch (error) {
       /* the flash stands in */
     }
+  }
+}
+
+// The reminders the app has booked (the trace's notification lines), for the phone's worker to show.
+let remindersPassed = "";
+function passReminders() {
+  const bookings = new Map();
+  for (const line of quelmar.trace().split("\n")) {
+    if (!line.includes('"notification"')) continue;
+    const entry = JSON.parse(line);
+    if (entry.op === "send") {
+      bookings.set(entry.id, { id: entry.id, channel: entry.channel, fireTimeMs: new Date(entry.fireTime).getTime(),
+        title: entry.title, text: entry.text });
+    } else if (entry.op === "cancel") {
+      bookings.delete(entry.id);
+    }
+  }
+  const list = [...bookings.values()];
+  const key = JSON.stringify(list);
+  if (list.length === 0 || key === remindersPassed) return;
+  remindersPassed = key;
+  try {
+    Promise.resolve(phone.storeReminders(list)).catch(() => {});
+  } catch (error) {
+    /* reminders stay in the app's own storage */
   }
 }
 
@@ -355,7 +392,12 @@ function installInput() {
     pushHistoryOnGesture = true;
   });
   phone.onShake(() => Module._quelmar_shake());
-  phone.onVisibility((hidden) => Module._quelmar_hidden(hidden ? 1 : 0));
+  // The app's pause writes its end-of-session snapshot; a hidden page gets no frames and may be closed
+  // without another word, so what it wrote goes to storage at once.
+  phone.onVisibility((hidden) => {
+    Module._quelmar_hidden(hidden ? 1 : 0);
+    if (hidden) flushData();
+  });
 }
 
 // --- Files: the asset groups and the data folder --------------------------------------------------------
@@ -563,12 +605,31 @@ function onFirstFrame() {
 
 function frame() {
   if (status !== RUNNING) return;
-  const changed = Module._quelmar_tick(now());
+  const began = now();
+  const changed = Module._quelmar_tick(began);
   if (changed) paint();
   sendSound();
   passDeviceRequests();
+  passPhoneState?.();
   moveForShake();
   flushData();
+  // A game view keeps the screen awake (looked at a few times a second).
+  if (frameStats.frames % 15 === 0) {
+    const shown = Module._quelmar_game_view_shown() !== 0;
+    if (shown !== gameViewShown) {
+      gameViewShown = shown;
+      try {
+        phone.gameViewShown(shown);
+      } catch (error) {
+        /* no wake lock */
+      }
+    }
+  }
+  if (frameStats.frames % 1800 === 180) passReminders();
+  const spent = now() - began;
+  frameStats.frames++;
+  frameStats.totalMs += spent;
+  frameStats.maxMs = Math.max(frameStats.maxMs, spent);
   const code = Module._quelmar_status();
   if (code !== RUNNING) {
     Module._quelmar_flush_trace();
@@ -627,6 +688,7 @@ async function main() {
   }
   await audioReady.catch(() => {});
   installInput();
+  passPhoneState = wirePhone({ phone, Module, log });
   const size = screenSize();
   options.screenWidth = size.width;
   options.screenHeight = size.height;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/engine/storage/TempDirectory.h"
 
@@ -103,6 +107,33 @@ TEST(ImageCodecTest, AJpegIsReadAtTheScaleAskedFor) {
   EXPECT_EQ(half.bitmap.width, (width + 1) / 2);
   EXPECT_EQ(half.bitmap.height, (height + 1) / 2);
   EXPECT_EQ(half.bitmap.Row(half.bitmap.height / 2)[3], 255) << "opaque";
+}
+
+// The background JPEG's bytes with its frame claiming `width` x `height`, cut to `keep` bytes.
+std::vector<std::uint8_t> ClaimingJpeg(int width, int height, std::size_t keep) {
+  std::ifstream in(std::filesystem::path(QUELMAR_ASSET_DIR) / "backgrounds" / "Other_Gameplay_Gun_Background1.jpg",
+                   std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 2; at + 9 < bytes.size(); at += 2 + ((bytes[at + 2] << 8) | bytes[at + 3])) {
+    if (bytes[at + 1] == 0xC0 || bytes[at + 1] == 0xC2) {
+      bytes[at + 5] = static_cast<std::uint8_t>(height >> 8);
+      bytes[at + 6] = static_cast<std::uint8_t>(height & 0xFF);
+      bytes[at + 7] = static_cast<std::uint8_t>(width >> 8);
+      bytes[at + 8] = static_cast<std::uint8_t>(width & 0xFF);
+      break;
+    }
+  }
+  bytes.resize(std::min(keep, bytes.size()));
+  return bytes;
+}
+
+TEST(ImageCodecTest, AJpegThatClaimsTooManyPixelsOrBreaksOffIsRefused) {
+  const render::DecodedImage huge = ImageCodec::Decode(ClaimingJpeg(20000, 20000, 1 << 30));
+  EXPECT_NE(huge.error.find("a JPEG of 20000 x 20000 pixels"), std::string::npos) << huge.error;
+  // Within the limit but a few kilobytes for 16000 rows: the decoder would make up all of them.
+  const render::DecodedImage cut = ImageCodec::Decode(ClaimingJpeg(16000, 16000, 4096), 1.0f);
+  EXPECT_NE(cut.error, "");
+  EXPECT_TRUE(cut.bitmap.Empty());
 }
 #endif
 
