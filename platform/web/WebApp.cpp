@@ -76,7 +76,7 @@ WebApp::WebApp(WebAppOptions options)
   }
   _host->Launch();
   _launched = true;
-  _frame.Fit(_options.screenWidth, _options.screenHeight, engine::UICanvas::CanvasRect());
+  _frame.Fit(_options.screenWidth, _options.screenHeight, engine::UICanvas::CanvasRect(), _options.pixelRatio);
 }
 
 WebApp::~WebApp() {

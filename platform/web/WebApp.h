@@ -26,6 +26,7 @@ struct WebAppOptions {
   quelmar::AppContent content;
   int screenWidth = 1080;
   int screenHeight = 2340;
+  float pixelRatio = 1.0f;  // screen pixels a CSS pixel (devicePixelRatio)
   std::string dataDir;
   std::string tracePath;
   std::string scriptPath;        // empty: the user plays

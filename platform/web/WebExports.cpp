@@ -31,8 +31,9 @@ float g_rect[4];
 
 extern "C" {
 
-// `optionsJson`: {"screenWidth", "screenHeight", "dataDir", "tracePath", "scriptPath", "remoteConfigPath"}.
-// Returns the run's status: -1 while it runs, 2 when it could not start (quelmar_status_text says why).
+// `optionsJson`: {"screenWidth", "screenHeight", "pixelRatio", "dataDir", "tracePath", "scriptPath",
+// "remoteConfigPath"}. Returns the run's status: -1 while it runs, 2 when it could not start (quelmar_status_text says
+// why).
 EMSCRIPTEN_KEEPALIVE int quelmar_start(const char* optionsJson) {
   web::WebAppOptions options;
   auto parsed = nlohmann::json::parse(optionsJson, nullptr, false);
@@ -40,6 +41,7 @@ EMSCRIPTEN_KEEPALIVE int quelmar_start(const char* optionsJson) {
   options.content = content::ForApp();
   options.screenWidth = parsed.value("screenWidth", 1080);
   options.screenHeight = parsed.value("screenHeight", 2340);
+  options.pixelRatio = parsed.value("pixelRatio", 1.0f);
   options.dataDir = parsed.value("dataDir", std::string("/data"));
   options.tracePath = parsed.value("tracePath", std::string());
   options.scriptPath = parsed.value("scriptPath", std::string());

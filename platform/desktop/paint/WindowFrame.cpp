@@ -25,7 +25,7 @@ WindowFrame::WindowFrame(bool backgroundDecoding)
       _images(std::make_shared<render::ImageCache>(UiRenderer::WINDOW_IMAGE_BUDGET, backgroundDecoding)),
       _painter(_frame, AssetResolvers::Sprites(), AssetResolvers::Fonts(), _images) {}
 
-bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& canvas) {
+bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& canvas, float pixelRatio) {
   const float fit =
       std::min(static_cast<float>(outputWidth) / canvas.width, static_cast<float>(outputHeight) / canvas.height);
   const int width = std::max(1, static_cast<int>(std::lround(canvas.width * fit)));
@@ -33,7 +33,9 @@ bool WindowFrame::Fit(int outputWidth, int outputHeight, const engine::Rect& can
   // A slow pulse moves its edges a fraction of a pixel a frame, yet each step would repaint the whole
   // element: it is repainted once the motion adds up to half a pixel (a filtered edge shifting by half a
   // pixel a few times a second reads as smooth motion), and exactly where it ends once it stops.
-  if (fit > 0.0f && std::isfinite(fit)) _drawList.SetMotionTolerance(1.0f / (2.0f * fit));
+  // On a dense screen the half pixel is the screen's, not the frame's: the same step as the user sees it.
+  const float ratio = pixelRatio >= 1.0f && std::isfinite(pixelRatio) ? pixelRatio : 1.0f;
+  if (fit > 0.0f && std::isfinite(fit)) _drawList.SetMotionTolerance(ratio / (2.0f * fit));
   if (_frame.width == width && _frame.height == height) return false;
   _frame = render::Bitmap(width, height);
   _painter.SetTarget(_frame);

@@ -2,7 +2,7 @@
 // The window's picture, kept in a frame buffer of the window's own pixels: each frame repaints only what
 // changed (the draw list's damage; everything after a new tree, new ads, a resize or pictures that
 // finished decoding) and says which pixels those were, so the window uploads just them. Motion smaller
-// than half a window pixel waits until it adds up or stops (see Fit). Knows nothing of the window
+// than half a screen pixel waits until it adds up or stops (see Fit). Knows nothing of the window
 // system: the window shows the frame, tests read it.
 
 #include <cstdint>
@@ -30,8 +30,10 @@ class WindowFrame {
   explicit WindowFrame(bool backgroundDecoding);
 
   // Sizes the frame buffer to the canvas scaled to fit `outputWidth` x `outputHeight` and sets the draw
-  // list's motion tolerance to half such a pixel; true when the size changed (the next paint is whole).
-  bool Fit(int outputWidth, int outputHeight, const engine::Rect& canvas);
+  // list's motion tolerance to half a pixel of the screen the user sees, `pixelRatio` output pixels (a
+  // phone's browser at ratio 3 shows three output pixels where a window shows one); true when the size
+  // changed (the next paint is whole).
+  bool Fit(int outputWidth, int outputHeight, const engine::Rect& canvas, float pixelRatio = 1.0f);
   // Brings the frame up to date; returns the pixel rectangles it repainted (none: it is unchanged).
   // `whole` repaints everything (the window was uncovered).
   const std::vector<render::PixelRect>& Paint(engine::SceneManager& scenes,

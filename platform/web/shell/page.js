@@ -692,6 +692,7 @@ async function main() {
   const size = screenSize();
   options.screenWidth = size.width;
   options.screenHeight = size.height;
+  options.pixelRatio = window.devicePixelRatio || 1;
   canvas.width = size.width;
   canvas.height = size.height;
   startLines = pageLines.length;

@@ -113,6 +113,39 @@ TEST_F(WindowFrameTest, DuringThePulseTheWindowRepaintsSeldomAndStaysCloseToAnEx
   EXPECT_LT(worstMean, 1.0) << "mean difference per channel from an exact paint";
 }
 
+TEST_F(WindowFrameTest, OnADenseScreenThePulseWaitsForHalfAScreenPixelAndStillComesToRestExactly) {
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  // The same frame size shown at one output pixel a screen pixel and at three (a phone's browser).
+  desktop::WindowFrame window(false);
+  desktop::WindowFrame phone(false);
+  window.Fit(450, 1000, canvas);
+  phone.Fit(450, 1000, canvas, 3.0f);
+  window.Paint(host->Engine().Scenes(), host->Native(), canvas);
+  phone.Paint(host->Engine().Scenes(), host->Native(), canvas);
+  auto partly = [](const desktop::WindowFrame& frame, const std::vector<render::PixelRect>& changed) {
+    return !changed.empty() && !(changed.size() == 1 && changed[0] == frame.Frame().Bounds());
+  };
+  int windowPartial = 0;
+  int phonePartial = 0;
+  for (int i = 0; i < 180; ++i) {
+    host->Engine().RunFrame();
+    windowPartial += partly(window, window.Paint(host->Engine().Scenes(), host->Native(), canvas));
+    phonePartial += partly(phone, phone.Paint(host->Engine().Scenes(), host->Native(), canvas));
+  }
+  EXPECT_GT(phonePartial, 0) << "the pulse is still shown as it goes";
+  EXPECT_LT(phonePartial, windowPartial) << "steps three times as large wait longer";
+
+  engine::Tween::KillAll();
+  host->Engine().RunFrame();
+  EXPECT_TRUE(partly(phone, phone.Paint(host->Engine().Scenes(), host->Native(), canvas)))
+      << "the tiles that came to rest are drawn where they stopped";
+  const render::Bitmap shot = Shot(phone);
+  ASSERT_EQ(shot.pixels.size(), phone.Frame().pixels.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < shot.pixels.size(); ++i) differing += shot.pixels[i] != phone.Frame().pixels[i];
+  EXPECT_EQ(differing, 0u) << "channels that differ between the phone's frame and a screenshot";
+}
+
 TEST_F(WindowFrameTest, TheTorchsGlowRepaintsOnlyTheBandAlongTheEdgeAndMatchesAScreenshot) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   desktop::WindowFrame frame(false);
