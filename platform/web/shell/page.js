@@ -184,6 +184,17 @@ async function openAudio() {
       const node = new AudioWorkletNode(audio, "quelmar-output", { outputChannelCount: [2] });
       node.connect(audio.destination);
       sendBlock = (block) => node.port.postMessage(block, [block.buffer]);
+      node.port.onmessage = (event) => {
+        if (event.data?.consumed === undefined) return;
+        outputPace.consumed = event.data.consumed;
+        if (event.data.underruns > outputPace.underruns) {
+          outputPace.underruns = event.data.underruns;
+          // Ran dry (a busy main thread): keep more queued from now on.
+          outputPace.cushion = Math.min(MAX_CUSHION_FRAMES, outputPace.cushion + CUSHION_STEP_FRAMES);
+        }
+        topUpSound();
+      };
+      outputPace = { consumed: 0, sent: 0, underruns: 0, cushion: START_CUSHION_FRAMES, on: false };
       return;
     } catch (error) {
       log("warning", "[Web] the audio worklet did not start (" + error + "); using a script processor");
@@ -219,9 +230,34 @@ async function openAudio() {
   };
 }
 
-// The mixer runs on the page's clock whether or not the context plays, so sounds end on time; its
-// blocks reach the speaker only while the context runs.
+// With the worklet playing, the mixer is paced by what it has taken: the page mixes only enough to keep
+// `cushion` frames queued ahead of it, so a tap's sound waits behind a few render quanta, not behind
+// however far the page's clock has run ahead of the speaker's. The cushion grows when the worklet runs
+// dry. Otherwise (no worklet, or a context that does not play) the mixer runs on the page's clock, so
+// sounds end on time; its blocks reach the speaker only while the context runs.
+const START_CUSHION_FRAMES = 640;
+const CUSHION_STEP_FRAMES = 256;
+const MAX_CUSHION_FRAMES = 4096;
+let outputPace = null; // the worklet's pacing: frames consumed and sent, underruns, cushion
 function sendSound() {
+  const paced = outputPace !== null && audio.state === "running";
+  if (outputPace && paced !== outputPace.on) {
+    outputPace.on = paced;
+    outputPace.sent = outputPace.consumed;
+    Module._quelmar_pace_sound(paced ? 1 : 0);
+  }
+  if (paced) topUpSound();
+  else postSound();
+}
+function topUpSound() {
+  if (!outputPace?.on || status !== RUNNING) return;
+  const frames = outputPace.consumed + outputPace.cushion - outputPace.sent;
+  if (frames <= 0) return;
+  Module._quelmar_mix(frames);
+  outputPace.sent += frames;
+  postSound();
+}
+function postSound() {
   const frames = Module._quelmar_sound_frames();
   if (frames === 0 || !sendBlock || !audio || audio.state !== "running") return;
   const samples = new Float32Array(Module.HEAPF32.buffer, Module._quelmar_sound(), frames * 2);
