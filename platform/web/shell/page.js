@@ -186,15 +186,23 @@ async function openAudio() {
       sendBlock = (block) => node.port.postMessage(block, [block.buffer]);
       node.port.onmessage = (event) => {
         if (event.data?.consumed === undefined) return;
-        outputPace.consumed = event.data.consumed;
-        if (event.data.underruns > outputPace.underruns) {
-          outputPace.underruns = event.data.underruns;
-          // Ran dry (a busy main thread): keep more queued from now on.
-          outputPace.cushion = Math.min(MAX_CUSHION_FRAMES, outputPace.cushion + CUSHION_STEP_FRAMES);
+        const pace = outputPace;
+        pace.consumed = event.data.consumed;
+        if (event.data.underruns > pace.underruns) {
+          pace.underruns = event.data.underruns;
+          // Ran dry while paced (a busy main thread): keep more queued for a while. Running dry before
+          // the app runs (the page still loading) says nothing about the frames to come.
+          if (pace.on) pace.cushion = Math.min(MAX_CUSHION_FRAMES, pace.cushion + CUSHION_STEP_FRAMES);
+          pace.steadySince = pace.consumed;
+        } else if (pace.cushion > START_CUSHION_FRAMES && pace.consumed - pace.steadySince > CUSHION_SETTLE_FRAMES) {
+          // A second without running dry: the cushion comes back halfway to where it started.
+          const excess = Math.floor((pace.cushion - START_CUSHION_FRAMES) / 2 / 128) * 128;
+          pace.cushion = START_CUSHION_FRAMES + excess;
+          pace.steadySince = pace.consumed;
         }
         topUpSound();
       };
-      outputPace = { consumed: 0, sent: 0, underruns: 0, cushion: START_CUSHION_FRAMES, on: false };
+      outputPace = { consumed: 0, sent: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
       return;
     } catch (error) {
       log("warning", "[Web] the audio worklet did not start (" + error + "); using a script processor");
@@ -238,6 +246,7 @@ async function openAudio() {
 const START_CUSHION_FRAMES = 640;
 const CUSHION_STEP_FRAMES = 256;
 const MAX_CUSHION_FRAMES = 4096;
+const CUSHION_SETTLE_FRAMES = RATE;
 let outputPace = null; // the worklet's pacing: frames consumed and sent, underruns, cushion
 function sendSound() {
   const paced = outputPace !== null && audio.state === "running";
