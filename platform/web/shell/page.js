@@ -652,8 +652,9 @@ function frame() {
   if (status !== RUNNING) return;
   const began = now();
   const changed = Module._quelmar_tick(began);
-  if (changed) paint();
+  // The sound goes first: a tap's sound waits for no painting.
   sendSound();
+  if (changed) paint();
   passDeviceRequests();
   passPhoneState?.();
   moveForShake();
