@@ -18,11 +18,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/HeadlessRunner.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/Script.h"
-#include "platform/desktop/WindowFrame.h"
+#include "platform/desktop/paint/Screenshot.h"
+#include "platform/desktop/paint/WindowFrame.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/program/Script.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <unistd.h>
 
 #include "bench/AllocationCounter.h"
-#include "content/generator/WavFile.h"
 #include "engine/assets/SoundClip.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/media/HapticsPlayer.h"
 #include "engine/media/SoundManager.h"
-#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/window/MixerSoundBackend.h"
+#include "tools/assetgen/sound/WavFile.h"
 
 namespace {
 

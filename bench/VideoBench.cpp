@@ -12,11 +12,11 @@
 #include "engine/media/VideoDecoder.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIDrawList.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/AssetResolvers.h"
-#include "platform/desktop/HeadlessRunner.h"
-#include "platform/desktop/Script.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/AssetResolvers.h"
+#include "platform/desktop/paint/UiRenderer.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/program/Script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/desktop/NotificationBook.h"
+#include "platform/desktop/program/NotificationBook.h"
 
 namespace {
 

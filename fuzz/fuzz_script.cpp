@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/desktop/CommandLine.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/CommandLine.h"
+#include "platform/desktop/program/Script.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/window/MixerSoundBackend.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/media/VideoAudioOutput.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/OverlayPainter.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/paint/OverlayPainter.h"
+#include "platform/desktop/program/Script.h"
 
 namespace web {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/core/AppContent.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/ScriptPlayer.h"
-#include "platform/desktop/Trace.h"
-#include "platform/desktop/WindowFrame.h"
+#include "platform/desktop/paint/WindowFrame.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/ScriptPlayer.h"
+#include "platform/desktop/program/Trace.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebMixer.h"
 #include "platform/web/WebPhoneState.h"

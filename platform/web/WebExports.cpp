@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/View.h"
-#include "platform/desktop/SceneObjectPath.h"
+#include "platform/desktop/program/SceneObjectPath.h"
 #include "platform/web/WebApp.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The page's side of PaintModule: painting is linked into the page itself (there are no modules to load
 // in a browser), so a script's screenshot is painted and written into the page's file system at once.
 
-#include "platform/desktop/PaintModule.h"
+#include "platform/desktop/program/PaintModule.h"
 
-#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/paint/Screenshot.h"
 
 namespace desktop {
 

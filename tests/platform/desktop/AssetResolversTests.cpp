@@ -1,4 +1,4 @@
-#include "platform/desktop/AssetResolvers.h"
+#include "platform/desktop/paint/AssetResolvers.h"
 
 #include <gtest/gtest.h>
 

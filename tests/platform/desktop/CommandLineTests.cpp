@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/program/CommandLine.h"
 
 namespace {
 

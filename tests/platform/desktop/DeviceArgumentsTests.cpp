@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/device/LocalClock.h"
-#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/program/CommandLine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/Script.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/NotificationBook.h"
+#include "platform/desktop/program/NotificationBook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/OverlayPainter.h"
+#include "platform/desktop/paint/OverlayPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/UiRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {

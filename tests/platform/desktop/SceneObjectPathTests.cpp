@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "platform/desktop/HeadlessRunner.h"
+#include "platform/desktop/program/HeadlessRunner.h"
 #include "support/EngineFixture.h"
 
 namespace {

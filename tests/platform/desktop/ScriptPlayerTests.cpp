@@ -1,4 +1,4 @@
-#include "platform/desktop/ScriptPlayer.h"
+#include "platform/desktop/program/ScriptPlayer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Log.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/HeadlessRunner.h"
-#include "platform/desktop/Trace.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/program/Trace.h"
 
 namespace {
 

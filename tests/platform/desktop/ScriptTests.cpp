@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/Script.h"
 #include "tests/engine/storage/TempDirectory.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/Trace.h"
+#include "platform/desktop/program/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/paint/UiRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/WindowFrame.h"
+#include "platform/desktop/paint/WindowFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UICanvas.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/HeadlessRunner.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/paint/Screenshot.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/program/Script.h"
 #include "tests/engine/storage/TempDirectory.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/device/LocalClock.h"
 #include "engine/storage/AppStorage.h"
-#include "platform/desktop/DesktopNotificationScheduler.h"
+#include "platform/desktop/window/DesktopNotificationScheduler.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/storage/TempDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/window/MixerSoundBackend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@
 
 #include <unistd.h>
 
-#include "content/generator/WavFile.h"
 #include "engine/assets/SoundClip.h"
 #include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
+#include "tools/assetgen/sound/WavFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/WindowHaptics.h"
+#include "platform/desktop/window/WindowHaptics.h"
 
 #include <gtest/gtest.h>
 

@@ -27,9 +27,9 @@
 #include "engine/messaging/BroadcastChannel.h"
 #include "engine/tasks/UnobservedFailures.h"
 #include "engine/ui/Popup.h"
-#include "platform/desktop/AppHost.h"
-#include "platform/desktop/HeadlessRunner.h"
-#include "platform/desktop/Script.h"
+#include "platform/desktop/program/AppHost.h"
+#include "platform/desktop/program/HeadlessRunner.h"
+#include "platform/desktop/program/Script.h"
 #include "support/EngineFixture.h"
 
 namespace {
