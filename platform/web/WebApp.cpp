@@ -146,8 +146,27 @@ bool WebApp::Tick(double nowSeconds) {
     _damage = _frame.Paint(engine.Scenes(), native, engine::UICanvas::CanvasRect(), _needsRedraw);
     _needsRedraw = false;
   }
-  MixUntil(nowSeconds);
+  if (_soundPacedByOutput) {
+    _sound.clear();
+  } else {
+    MixUntil(nowSeconds);
+  }
   return !_damage.empty();
+}
+
+void WebApp::PaceSoundByOutput(bool paced) {
+  if (paced == _soundPacedByOutput) return;
+  _soundPacedByOutput = paced;
+  // Back on the page's clock, it counts from the next tick, not from the time it last ran.
+  _soundStart.reset();
+  _framesMixed = 0;
+}
+
+void WebApp::MixFrames(int frames) {
+  const int limit = static_cast<int>(MAX_MIX_SECONDS * WebMixer::RATE);
+  frames = std::clamp(frames, 0, limit);
+  _sound.resize(static_cast<std::size_t>(frames) * WebMixer::CHANNELS);
+  if (frames > 0) _mixer->Render(_sound.data(), frames);
 }
 
 void WebApp::MixUntil(double nowSeconds) {

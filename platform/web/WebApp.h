@@ -50,8 +50,13 @@ class WebApp {
   WebApp& operator=(const WebApp&) = delete;
 
   // Runs the frames due by `nowSeconds` (the page's clock) and paints once; true when the picture
-  // changed (Damage() says where). Mixes the sound up to that time too.
+  // changed (Damage() says where). Mixes the sound up to that time too, unless the output paces it.
   bool Tick(double nowSeconds);
+  // Paced by the output, the sound is mixed only when MixFrames asks for it (as the speaker takes it),
+  // so what is queued stays small; otherwise Tick mixes on the page's clock.
+  void PaceSoundByOutput(bool paced);
+  // Mixes the next `frames` frames into Sound(), replacing what was there.
+  void MixFrames(int frames);
   // RUNNING, else the run's exit status: 0 the script ended, 1 it failed, 2 bad input.
   int Status() const { return _status; }
   const std::string& StatusText() const { return _statusText; }
@@ -66,7 +71,7 @@ class WebApp {
 
   const render::Bitmap& Frame() const { return _frame.Frame(); }
   const std::vector<render::PixelRect>& Damage() const { return _damage; }
-  // Sound mixed by the last Tick, interleaved stereo.
+  // Sound mixed by the last Tick or MixFrames, interleaved stereo.
   const std::vector<float>& Sound() const { return _sound; }
   WebMixer& Mixer() { return *_mixer; }
   WebHaptics& Haptics() { return *_haptics; }
@@ -92,6 +97,7 @@ class WebApp {
   std::optional<double> _nextFrame;
   std::optional<double> _soundStart;
   std::int64_t _framesMixed = 0;
+  bool _soundPacedByOutput = false;
   int _framesSincePhoneLook = 0;
   bool _needsRedraw = true;
   bool _launched = false;

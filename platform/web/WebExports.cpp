@@ -78,6 +78,14 @@ EMSCRIPTEN_KEEPALIVE const float* quelmar_sound() { return g_app ? g_app->Sound(
 EMSCRIPTEN_KEEPALIVE int quelmar_sound_frames() {
   return g_app ? static_cast<int>(g_app->Sound().size() / web::WebMixer::CHANNELS) : 0;
 }
+// 1: the audio output paces the mixer through quelmar_mix; 0: each tick mixes on the page's clock.
+EMSCRIPTEN_KEEPALIVE void quelmar_pace_sound(int byOutput) {
+  if (g_app) g_app->PaceSoundByOutput(byOutput != 0);
+}
+// Mixes the next `frames` frames, read back through quelmar_sound().
+EMSCRIPTEN_KEEPALIVE void quelmar_mix(int frames) {
+  if (g_app) g_app->MixFrames(frames);
+}
 EMSCRIPTEN_KEEPALIVE double quelmar_audio_peak() { return g_app ? g_app->Mixer().Peak() : 0.0; }
 
 // What the frames since the last call asked of the device (WebHaptics::Take), or "" for nothing.

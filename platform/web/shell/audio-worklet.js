@@ -1,10 +1,13 @@
 // The page's audio output: plays the blocks of interleaved stereo samples the app's mixer sends from
-// the main thread (at most 512 frames each). It starts, and starts again after running dry, only once a
-// small cushion is queued, so the main thread's uneven frames do not reach the speaker as clicks.
-const CUSHION_FRAMES = 1024;
-// Queued sound is latency: the page's clock and the speaker's drift apart, and a queue left to fill up
-// to its limit keeps every later tap that late. Past the limit the queue is cut back to the cushion.
-const MAX_QUEUED_FRAMES = 3 * CUSHION_FRAMES;
+// the main thread (at most 512 frames each). The page mixes only as much as keeps a small cushion
+// queued here, so a sound started by a tap is heard a few render quanta later: every REPORT_FRAMES this
+// tells the page how many frames it has taken from the queue and how often it ran dry.
+// It starts, and starts again after running dry, only once START_FRAMES are queued.
+const START_FRAMES = 256;
+const REPORT_FRAMES = 256;
+// A stalled page can still send a burst: past this much queued, the oldest sound goes rather than all
+// of it playing late.
+const MAX_QUEUED_FRAMES = 8192;
 
 class QuelmarOutput extends AudioWorkletProcessor {
   constructor() {
@@ -13,15 +16,17 @@ class QuelmarOutput extends AudioWorkletProcessor {
     this.offset = 0; // frames of queue[0] already played
     this.queued = 0;
     this.playing = false;
+    this.consumed = 0; // frames taken from the queue, played or dropped
+    this.underruns = 0;
+    this.sinceReport = 0;
     this.port.onmessage = (event) => {
       const block = event.data;
       this.queue.push(block);
       this.queued += block.length / 2;
-      // Far behind (a stalled page): the oldest sound goes rather than all of it playing late.
-      if (this.queued <= MAX_QUEUED_FRAMES) return;
-      while (this.queued - (this.queue[0].length / 2 - this.offset) >= CUSHION_FRAMES && this.queue.length > 1) {
-        const dropped = this.queue.shift();
-        this.queued -= dropped.length / 2 - this.offset;
+      while (this.queued > MAX_QUEUED_FRAMES && this.queue.length > 1) {
+        const dropped = this.queue.shift().length / 2 - this.offset;
+        this.queued -= dropped;
+        this.consumed += dropped;
         this.offset = 0;
       }
     };
@@ -32,7 +37,7 @@ class QuelmarOutput extends AudioWorkletProcessor {
     const left = output[0];
     const right = output[1] || output[0];
     const frames = left.length;
-    if (!this.playing && this.queued >= CUSHION_FRAMES) this.playing = true;
+    if (!this.playing && this.queued >= START_FRAMES) this.playing = true;
     let written = 0;
     while (this.playing && written < frames && this.queue.length > 0) {
       const block = this.queue[0];
@@ -50,10 +55,19 @@ class QuelmarOutput extends AudioWorkletProcessor {
         this.offset = 0;
       }
     }
+    this.consumed += written;
     if (written < frames) {
       left.fill(0, written);
       if (right !== left) right.fill(0, written);
-      if (this.queue.length === 0) this.playing = false;
+      if (this.playing && this.queue.length === 0) {
+        this.playing = false;
+        this.underruns++;
+      }
+    }
+    this.sinceReport += frames;
+    if (this.sinceReport >= REPORT_FRAMES) {
+      this.sinceReport = 0;
+      this.port.postMessage({ consumed: this.consumed, underruns: this.underruns });
     }
     return true;
   }

@@ -184,6 +184,25 @@ async function openAudio() {
       const node = new AudioWorkletNode(audio, "quelmar-output", { outputChannelCount: [2] });
       node.connect(audio.destination);
       sendBlock = (block) => node.port.postMessage(block, [block.buffer]);
+      node.port.onmessage = (event) => {
+        if (event.data?.consumed === undefined) return;
+        const pace = outputPace;
+        pace.consumed = event.data.consumed;
+        if (event.data.underruns > pace.underruns) {
+          pace.underruns = event.data.underruns;
+          // Ran dry while paced (a busy main thread): keep more queued for a while. Running dry before
+          // the app runs (the page still loading) says nothing about the frames to come.
+          if (pace.on) pace.cushion = Math.min(MAX_CUSHION_FRAMES, pace.cushion + CUSHION_STEP_FRAMES);
+          pace.steadySince = pace.consumed;
+        } else if (pace.cushion > START_CUSHION_FRAMES && pace.consumed - pace.steadySince > CUSHION_SETTLE_FRAMES) {
+          // A second without running dry: the cushion comes back halfway to where it started.
+          const excess = Math.floor((pace.cushion - START_CUSHION_FRAMES) / 2 / 128) * 128;
+          pace.cushion = START_CUSHION_FRAMES + excess;
+          pace.steadySince = pace.consumed;
+        }
+        topUpSound();
+      };
+      outputPace = { consumed: 0, sent: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
       return;
     } catch (error) {
       log("warning", "[Web] the audio worklet did not start (" + error + "); using a script processor");
@@ -219,9 +238,35 @@ async function openAudio() {
   };
 }
 
-// The mixer runs on the page's clock whether or not the context plays, so sounds end on time; its
-// blocks reach the speaker only while the context runs.
+// With the worklet playing, the mixer is paced by what it has taken: the page mixes only enough to keep
+// `cushion` frames queued ahead of it, so a tap's sound waits behind a few render quanta, not behind
+// however far the page's clock has run ahead of the speaker's. The cushion grows when the worklet runs
+// dry. Otherwise (no worklet, or a context that does not play) the mixer runs on the page's clock, so
+// sounds end on time; its blocks reach the speaker only while the context runs.
+const START_CUSHION_FRAMES = 640;
+const CUSHION_STEP_FRAMES = 256;
+const MAX_CUSHION_FRAMES = 4096;
+const CUSHION_SETTLE_FRAMES = RATE;
+let outputPace = null; // the worklet's pacing: frames consumed and sent, underruns, cushion
 function sendSound() {
+  const paced = outputPace !== null && audio.state === "running";
+  if (outputPace && paced !== outputPace.on) {
+    outputPace.on = paced;
+    outputPace.sent = outputPace.consumed;
+    Module._quelmar_pace_sound(paced ? 1 : 0);
+  }
+  if (paced) topUpSound();
+  else postSound();
+}
+function topUpSound() {
+  if (!outputPace?.on || status !== RUNNING) return;
+  const frames = outputPace.consumed + outputPace.cushion - outputPace.sent;
+  if (frames <= 0) return;
+  Module._quelmar_mix(frames);
+  outputPace.sent += frames;
+  postSound();
+}
+function postSound() {
   const frames = Module._quelmar_sound_frames();
   if (frames === 0 || !sendBlock || !audio || audio.state !== "running") return;
   const samples = new Float32Array(Module.HEAPF32.buffer, Module._quelmar_sound(), frames * 2);
@@ -607,8 +652,9 @@ function frame() {
   if (status !== RUNNING) return;
   const began = now();
   const changed = Module._quelmar_tick(began);
-  if (changed) paint();
+  // The sound goes first: a tap's sound waits for no painting.
   sendSound();
+  if (changed) paint();
   passDeviceRequests();
   passPhoneState?.();
   moveForShake();
