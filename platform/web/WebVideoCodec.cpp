@@ -6,6 +6,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 
 #include "engine/media/VideoCodec.h"
@@ -70,6 +73,13 @@ class BrowserVideoPicture final : public engine::IVideoPicture {
     if (width <= 0 || height <= 0) {
       width = _info.width;
       height = _info.height;
+    }
+    // Never above the clip's own pixels: the painter scales the picture to where it is shown, and a
+    // frame at the screen's size (a dozen megabytes, several held at once) would only repeat pixels.
+    if (_info.width > 0 && _info.height > 0 && (width > _info.width || height > _info.height)) {
+      const double fit = std::min(static_cast<double>(_info.width) / width, static_cast<double>(_info.height) / height);
+      width = std::max(1, static_cast<int>(std::lround(width * fit)));
+      height = std::max(1, static_cast<int>(std::lround(height * fit)));
     }
     out.width = width;
     out.height = height;
