@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,8 @@ EMSCRIPTEN_KEEPALIVE int quelmar_sound_frames() {
   return g_app ? static_cast<int>(g_app->Sound().size() / web::WebMixer::CHANNELS) : 0;
 }
 EMSCRIPTEN_KEEPALIVE double quelmar_audio_peak() { return g_app ? g_app->Mixer().Peak() : 0.0; }
+// Bytes the program's allocations hold now (the wasm memory is their high-water mark plus the free gaps).
+EMSCRIPTEN_KEEPALIVE double quelmar_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // What the frames since the last call asked of the device (WebHaptics::Take), or "" for nothing.
 EMSCRIPTEN_KEEPALIVE const char* quelmar_device_requests() {
