@@ -26,7 +26,7 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# Kills the headless app mid-save a few hundred times; every data file must stay whole (about two minutes).
+# Kills the headless app mid-save a few hundred times; every data file must stay whole (about three minutes).
 test-kill: build
 	@bash scripts/test-kill build/debug 300
 

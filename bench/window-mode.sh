@@ -4,7 +4,8 @@
 # the script's marks "measure" and "end" over the wall time between them, and its peak resident memory
 # (VmHWM) when the stretch ends. Used by window-cpu.sh and window-memory.sh.
 #   bench/window-mode.sh BUILD_DIR MODE
-# QUELMAR_CPUS=LIST pins the window (and its threads) to those cores with taskset.
+# QUELMAR_CPUS=LIST pins the window (and its threads) to those cores with taskset. QUELMAR_SMAPS=FILE keeps
+# the process's /proc/PID/smaps at the marks in FILE.measure and FILE.end (bench/smaps-summary.sh sorts it).
 set -euo pipefail
 build=${1:?build folder, e.g. build/release}
 mode=${2:?mode: one of the scripts in bench/modes}
@@ -15,6 +16,7 @@ quelmar=$(cd "$build" && pwd)/platform/desktop/quelmar
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+export QUELMAR_SMAPS=${QUELMAR_SMAPS:+$(realpath -m "$QUELMAR_SMAPS")}
 export QUELMAR_BIN=$quelmar QUELMAR_WORK=$work QUELMAR_SCRIPT=$script QUELMAR_MODE=$mode
 export QUELMAR_PIN=${QUELMAR_CPUS:+taskset -c $QUELMAR_CPUS}
 xvfb-run -a -s "-screen 0 1280x1100x24" bash -c '
@@ -27,6 +29,7 @@ xvfb-run -a -s "-screen 0 1280x1100x24" bash -c '
     for _ in $(seq 3000); do
       if grep -q "\"text\":\"$1\"" "$QUELMAR_WORK/trace.jsonl" 2>/dev/null; then
         read -r -a stat < /proc/$pid/stat
+        if [ -n "$QUELMAR_SMAPS" ]; then cat /proc/$pid/smaps > "$QUELMAR_SMAPS.$1"; fi
         echo "$(( stat[13] + stat[14] )) $(date +%s.%N) $(awk "/VmHWM/ { printf \"%.1f\", \$2 / 1024 }" /proc/$pid/status)"
         return 0
       fi

@@ -49,9 +49,9 @@ std::shared_ptr<const engine::SkeletonData> FlareSkeleton() {
 
 void BuildGunFlare(engine::SceneObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.sizeBeyondAnchors = {510.0f, 340.0f};
+  rect.sizeBeyondAnchors = {FLARE_WIDTH, FLARE_HEIGHT};
   // The flare bursts out of the barrel: its left middle (the muzzle in the picture) sits on the anchor.
-  rect.pivot = {48.0f / 384.0f, 0.5f};
+  rect.pivot = {FLARE_MUZZLE_X, 0.5f};
   engine::Image& image = kit::AddImage(root, "", kit::WHITE);
   image.hitTestTarget = false;
   auto& animation = root.AddComponent<engine::SkeletalAnimation>();
@@ -72,7 +72,9 @@ void BuildGunVisual(engine::SceneObject& root, const GunItem& item, int index) {
   const engine::Vec2 rest{MUZZLE_SCREEN_X - (item.muzzle.x - 0.5f) * item.width, GUN_REST_Y};
   rect.anchoredPosition = rest;
   root.AddComponent<engine::Canvas>().sortingOrder = GUN_SORTING_ORDER;
-  engine::Image& picture = kit::AddImage(root, "Other_Gameplay_Gun" + std::to_string(index + 1), kit::WHITE, true);
+  // Drawn at the size the screen shows it, not the list's small picture enlarged.
+  engine::Image& picture =
+      kit::AddImage(root, "Assets/Sprites/Gameplay/Gun/Gun_" + std::to_string(index + 1) + ".png", kit::WHITE, true);
   picture.hitTestTarget = false;
 
   auto& muzzle = engine::SceneObject::Create("flashFxPosition", &root);

@@ -11,9 +11,14 @@
 
 namespace content {
 
-// Canvas units from the screen's centre: where the guns rest and where their barrels end.
+// Canvas units from the screen's centre: where the guns rest and where their barrels end. The barrels end
+// far enough left that the flare (FLARE_WIDTH, its muzzle FLARE_MUZZLE_X of the way in) stays on the
+// 1080-wide canvas; each gun's width in its data is chosen so that its stock stays on it too.
 inline constexpr float GUN_REST_Y = 120.0f;
-inline constexpr float MUZZLE_SCREEN_X = 250.0f;
+inline constexpr float MUZZLE_SCREEN_X = 190.0f;
+inline constexpr float FLARE_WIDTH = 390.0f;
+inline constexpr float FLARE_HEIGHT = 260.0f;
+inline constexpr float FLARE_MUZZLE_X = 48.0f / 384.0f;
 
 void BuildGunVisual(engine::SceneObject& root, const GunItem& item, int index);
 void BuildGunFlare(engine::SceneObject& root);

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -9,6 +13,11 @@
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/CatalogueEntry.h"
 #include "engine/core/JsonDepth.h"
+
+#if defined(__linux__) && __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 namespace engine {
 
@@ -184,6 +193,33 @@ CatalogueEntry ReadEntry(const std::filesystem::path& folder, const json& entry)
   return out;
 }
 
+// The common case in one lookup: `file` names a regular file below `folder` through no link, so its
+// canonical path is the lexical one. Resolving with libstdc++ asks every component whether it is a link
+// (hundreds of failing calls for a catalogue); anything else (a link, a missing file, a kernel without the
+// call) gets nullopt and the full resolution decides.
+std::optional<std::filesystem::path> LocatePlainInside(const std::filesystem::path& folder,
+                                                       const std::filesystem::path& relative) {
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
+  const int root = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) return std::nullopt;
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = ::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+  ::close(root);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  const bool regular = ::fstat(static_cast<int>(fd), &info) == 0 && S_ISREG(info.st_mode);
+  ::close(static_cast<int>(fd));
+  if (!regular) return std::nullopt;
+  return (folder / relative).lexically_normal();
+#else
+  (void)folder;
+  (void)relative;
+  return std::nullopt;
+#endif
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> LocateInside(const std::filesystem::path& folder, const std::string& file,
@@ -193,6 +229,7 @@ std::optional<std::filesystem::path> LocateInside(const std::filesystem::path& f
     whyNot = "file '" + file + "' is not a path inside the asset folder";
     return std::nullopt;
   }
+  if (auto plain = LocatePlainInside(folder, relative)) return plain;
   std::error_code error;
   // Resolving links as well as "..": a link that points out of the folder is as much outside as "../x".
   auto resolved = std::filesystem::weakly_canonical(folder / relative, error);

@@ -126,7 +126,8 @@ std::string PreferencesStore::Text() const {
 }
 
 bool PreferencesStore::Save() {
-  const std::string text = Text();
+  std::string text = Text();
+  if (!_textOnDisk.empty() && text == _textOnDisk) return true;
   std::error_code directoryError;
   const std::filesystem::path directory = _filePath.parent_path();
   if (!directory.empty()) std::filesystem::create_directories(directory, directoryError);
@@ -134,8 +135,10 @@ bool PreferencesStore::Save() {
   if (directoryError) {
     error = "cannot create " + directory.string() + ": " + directoryError.message();
   } else if (AtomicFile::Write(_filePath, text, error)) {
+    _textOnDisk = std::move(text);
     return true;
   }
+  _textOnDisk.clear();
   EngineLog::Error("PreferencesStore: could not save " + _filePath.string() + ": " + error);
   return false;
 }
@@ -228,7 +231,10 @@ void PreferencesStore::Load() {
     reason = "cannot be read (" + file.error + ")";
   } else {
     reason = ReadText(file.contents);
-    if (reason.empty()) return;
+    if (reason.empty()) {
+      _textOnDisk = file.contents;
+      return;
+    }
   }
 
   std::filesystem::path movedTo;

@@ -65,6 +65,8 @@ class PreferencesStore {
 
   std::filesystem::path _filePath;
   std::map<std::string, Value, std::less<>> _values;
+  // The file's text as last read or written whole; a save of the same text writes (and syncs) nothing.
+  std::string _textOnDisk;
 };
 
 }  // namespace engine

@@ -110,7 +110,13 @@ bool SaveFileLibrary::Save(std::string_view name, const nlohmann::json& record) 
   if (path.empty()) return false;
   std::string error;
   try {
-    if (AtomicFile::Write(path, RecordText(record), error)) return true;
+    const std::string text = RecordText(record);
+    // The same record again (a screen saved on every visit) costs a read, not a write and its syncs.
+    if (const AtomicFile::ReadResult now = AtomicFile::Read(path);
+        now.status == AtomicFile::ReadStatus::Read && now.contents == text) {
+      return true;
+    }
+    if (AtomicFile::Write(path, text, error)) return true;
   } catch (const std::exception& e) {
     // dump refuses strings that are not valid UTF-8; a save file is not silently altered to fit.
     error = e.what();

@@ -234,6 +234,7 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   const std::vector<PictureRecipe> ui = UiPictureRecipes(data, titleFont);
   const std::vector<PictureRecipe> effects = EffectPictureRecipes(data);
   const std::vector<PictureRecipe> taserGame = TaserGamePictureRecipes(data.items[0]);
+  const std::vector<PictureRecipe> gunGame = GunGamePictureRecipes(data.items[1]);
 
   std::vector<std::function<void()>> steps;
   // The slowest steps (the full-screen backgrounds) first, so no thread is left with one at the end.
@@ -257,6 +258,7 @@ GeneratorReport GenerateAssets(const GeneratorOptions& options) {
   for (const PictureRecipe& recipe : ui) steps.push_back([&] { WritePicture(output, recipe); });
   for (const PictureRecipe& recipe : effects) steps.push_back([&] { WritePicture(output, recipe); });
   for (const PictureRecipe& recipe : taserGame) steps.push_back([&] { WritePicture(output, recipe); });
+  for (const PictureRecipe& recipe : gunGame) steps.push_back([&] { WritePicture(output, recipe); });
   // The clip draws its frames on threads of its own; it goes first, as the longest step.
   steps.insert(steps.begin(), [&] { WriteExplosion(output, data, std::max(1, threads / 2)); });
   for (const SoundRecipe& sound : data.sounds) steps.push_back([&] { WriteSound(output, sound); });

@@ -41,8 +41,8 @@ void AndroidNotificationHelper::LoadLocalData() {
     engine::Log::Error(std::string("EEEEEEEE :") + "\"" + LocalFilePath +
                        "\" could not be read and was set aside as \"" + LocalFilePath + ".corrupt\"");
   }
+  // Not saved yet: a fresh record always books the series next, which saves the record once, whole.
   _notificationLocalData = NotificationLocalData::Fresh(LocalClock::NowTicks());
-  SaveData();
 }
 
 void AndroidNotificationHelper::SaveData() { engine::AppStorage::SaveAsync(LocalFilePath, _notificationLocalData); }
@@ -85,7 +85,7 @@ void AndroidNotificationHelper::ScheduleNextNotificationForDay(int day, int titl
   int id = engine::Notifications::Send(notification, channelId);
   _notificationLocalData.notificationIds[day] = NotificationData{id, notification.FireTimeTicks};
   LogBooking(notification);
-  SaveData();
+  // Saved with the rest of the series by RefreshDailyNotification: one whole write, not one per day.
 }
 
 void AndroidNotificationHelper::RefreshDailyNotification() {

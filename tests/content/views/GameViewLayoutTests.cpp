@@ -1,7 +1,7 @@
 // The four game views on every screen shape and window size the app must suit: each control lies wholly on
 // the screen, above the in-game banner and native ad (sized in screen pixels at the screen's scale, as the
 // desktop library paints them), and no control lies over another; the bomb stays clear of its title, its
-// tutorial and its controls.
+// tutorial and its controls; each gun is drawn whole, its flare included, inside the screen.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "app/home/GameplaySelectItemScroller.h"
 #include "app/modes/bomb/BombGameViewController.h"
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
+#include "content/items/GunItems.h"
+#include "content/items/GunTemplates.h"
 #include "content/views/BombGameViewTemplate.h"
 #include "content/views/GunGameViewTemplate.h"
 #include "content/views/HairClipperGameViewTemplate.h"
@@ -147,6 +149,11 @@ class ClipperLayoutTest : public GameViewLayout, public ::testing::WithParamInte
   void SetUp() override { Build(CLIPPER, GetParam()); }
 };
 
+class GunPlacementTest : public GameViewLayout, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override { Build(GUN, GetParam()); }
+};
+
 TEST_P(GameViewLayoutTest, EveryControlIsOnTheScreenAboveTheAdsAndClearOfTheOthers) {
   const engine::Rect canvas = engine::UICanvas::CanvasRect();
   const float adTop = AdTop();
@@ -209,6 +216,36 @@ TEST_P(ClipperLayoutTest, TheClippersCountdownStandsBesideTheClipperNotOverIt) {
       << "the countdown " << Text(box) << " hides the clipper " << Text(RectOf(*clipper));
 }
 
+TEST_P(GunPlacementTest, EveryGunAndItsFlareLieWhollyOnTheScreen) {
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  auto inside = [&](const engine::Rect& box) {
+    return box.x >= canvas.x - 0.5f && box.y >= canvas.y - 0.5f && box.XMax() <= canvas.XMax() + 0.5f &&
+           box.YMax() <= canvas.YMax() + 0.5f;
+  };
+  const auto& guns = content::GunItems::Default();
+  for (int i = 0; i < content::GunItems::GUN_COUNT; ++i) {
+    const content::GunItem& item = guns[static_cast<std::size_t>(i)];
+    // Spawned at the scene's root, as the view spawns it, with a flare on its muzzle as a shot leaves one.
+    auto& gun = engine::SceneObject::Create(item.name);
+    content::BuildGunVisual(gun, item, i);
+    // Where the gun's start puts it: its rest place.
+    gun.GetTransform().localPosition = {0.0f, -0.5f, 0.0f};
+    engine::SceneObject* muzzle = gun.FindDescendant("flashFxPosition");
+    ASSERT_NE(muzzle, nullptr) << item.name;
+    auto& flare = engine::SceneObject::Create("flare", muzzle);
+    content::BuildGunFlare(flare);
+    RunFrames(1);
+    const engine::Rect picture = RectOf(gun);
+    const engine::Rect flash = RectOf(flare);
+    EXPECT_TRUE(inside(picture)) << item.name << " is cut off: " << Text(picture) << " of " << Text(canvas);
+    EXPECT_TRUE(inside(flash)) << item.name << "'s flare is cut off: " << Text(flash) << " of " << Text(canvas);
+    // The flare bursts from the barrel's end, right of the gun's middle.
+    EXPECT_GT(flash.x, picture.x + picture.width * 0.5f) << item.name;
+    gun.Destroy();
+    RunFrames(1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, GameViewLayoutTest,
                          ::testing::Combine(::testing::Values(GUN, TASER, CLIPPER, BOMB), ::testing::ValuesIn(SCREENS)),
                          [](const auto& info) {
@@ -217,6 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GameViewLayoutTest,
 INSTANTIATE_TEST_SUITE_P(Shapes, BombLayoutTest, ::testing::ValuesIn(SCREENS),
                          [](const auto& info) { return ScreenName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Shapes, ClipperLayoutTest, ::testing::ValuesIn(SCREENS),
+                         [](const auto& info) { return ScreenName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shapes, GunPlacementTest, ::testing::ValuesIn(SCREENS),
                          [](const auto& info) { return ScreenName(info.param); });
 
 }  // namespace

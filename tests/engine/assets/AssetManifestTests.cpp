@@ -138,6 +138,16 @@ TEST_F(AssetManifestTest, PathsThatWanderButStayInsideAreAccepted) {
   EXPECT_TRUE(catalogue.Contains("A/wander"));
 }
 
+TEST_F(AssetManifestTest, LinksThatStayInsideTheFolderAreAccepted) {
+  std::filesystem::create_symlink("other.wav", folder.Root() / "sounds/inside.wav");
+  std::filesystem::create_directory_symlink(folder.Root() / "sounds", folder.Root() / "alias");
+  folder.AddSound("A/file", "sounds/inside.wav").AddSound("A/dir", "alias/other.wav");
+  auto report = Load(catalogue);
+  EXPECT_TRUE(report.Clean()) << (report.problems.empty() ? "" : report.problems[0].Describe());
+  EXPECT_TRUE(catalogue.Contains("A/file"));
+  EXPECT_TRUE(catalogue.Contains("A/dir"));
+}
+
 TEST_F(AssetManifestTest, AddressAlreadyInTheCatalogueIsReportedAndTheFirstKept) {
   catalogue.RegisterTemplate("Assets/Sounds/Good.wav", [](engine::SceneObject&) {});
   auto report = Load(catalogue);

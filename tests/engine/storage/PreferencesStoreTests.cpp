@@ -1,6 +1,7 @@
 #include "engine/storage/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -45,6 +46,29 @@ TEST_F(PreferencesStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
   EXPECT_EQ(loaded.GetString("name"), "Zo\xc3\xab \"quoted\"\n\\ tab\t");
   EXPECT_TRUE(loaded.HasKey("empty"));
   EXPECT_EQ(loaded.GetString("empty", "default"), "");
+}
+
+// Each whole write replaces the file (a new inode); an unchanged store must not pay a write and its syncs.
+TEST_F(PreferencesStoreTest, SavingUnchangedValuesLeavesTheFileAloneAndAChangeIsWritten) {
+  auto inode = [&] {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+  };
+  PreferencesStore store(file);
+  store.SetInt("count", 3);
+  ASSERT_TRUE(store.Save());
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(inode(), first) << "the same text again is not written";
+
+  PreferencesStore reopened(file);
+  ASSERT_TRUE(reopened.Save());
+  EXPECT_EQ(inode(), first) << "nor is the text just read";
+  reopened.SetInt("count", 4);
+  ASSERT_TRUE(reopened.Save());
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(PreferencesStore(file).GetInt("count"), 4);
 }
 
 TEST_F(PreferencesStoreTest, GettersFallBackToTheDefaultForMissingKeysAndOtherTypes) {

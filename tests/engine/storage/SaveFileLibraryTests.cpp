@@ -1,6 +1,7 @@
 #include "engine/storage/SaveFileLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -59,6 +60,23 @@ TEST_F(SaveFileLibraryTest, SavingReplacesTheWholeRecordAndLeavesNoTempFiles) {
 
   EXPECT_EQ(library.Load("slot.json"), (nlohmann::json{{"short", 1}}));
   EXPECT_EQ(TempDirectory::List(directory), (std::set<std::string>{"slot.json"}));
+}
+
+// A save replaces the file whole (a new inode); the same record again must not pay a write and its syncs.
+TEST_F(SaveFileLibraryTest, SavingTheSameRecordAgainLeavesTheFileAlone) {
+  auto inode = [&] {
+    struct stat info {};
+    return ::stat((directory / "slot.json").c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+  };
+  const nlohmann::json record = {{"coins", 12}};
+  ASSERT_TRUE(library.Save("slot.json", record));
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  ASSERT_TRUE(library.Save("slot.json", record));
+  EXPECT_EQ(inode(), first);
+  ASSERT_TRUE(library.Save("slot.json", {{"coins", 13}}));
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(library.Load("slot.json"), (nlohmann::json{{"coins", 13}}));
 }
 
 TEST_F(SaveFileLibraryTest, TypedRecordsRoundTrip) {

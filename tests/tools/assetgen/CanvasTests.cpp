@@ -68,6 +68,34 @@ TEST(AssetGenCanvasTest, CenteredMovesTheVisiblePartToTheMiddleAndShrinksOnlyWha
   EXPECT_GE(shrunk.left, 9.0f);
 }
 
+// Shapes, gradients, feathers and layers are all given in design units and drawn `scale` times larger.
+TEST(AssetGenCanvasTest, ADrawingScaleDrawsTheSameDrawingLarger) {
+  auto draw = [](Canvas& canvas) {
+    canvas.Fill(Shape::Span(4, 4, 16, 12), Paint::Linear({4, 0}, {16, 0}, Rgba::Hex("#000000"), Rgba::Hex("#ffffff")));
+    canvas.Fill(Shape::Circle({10, 15}, 2), WHITE, FillOptions{1.0f, 3.0f});
+    Canvas dot(2, 2, Rgba::Hex("#ff0000"));
+    canvas.Draw(dot, 16, 16);
+  };
+  Canvas small(20, 20);
+  draw(small);
+  Canvas large(60, 60);
+  large.SetDrawingScale(3.0f);
+  draw(large);
+  // The span runs from 4 to 16 design units: 12 to 48 pixels, its gradient across them (the layer ends at 54).
+  const Box box = large.VisibleBounds();
+  EXPECT_NEAR(box.left, 12.0f, 1.0f);
+  EXPECT_NEAR(box.right, 54.0f, 1.0f);
+  EXPECT_NEAR(large.Pixel(13, 20).r, small.Pixel(4, 6).r, 0.05f);
+  EXPECT_NEAR(large.Pixel(46, 20).r, small.Pixel(15, 6).r, 0.05f);
+  // The feathered circle's soft edge widens with it: half covered at the same design distance.
+  EXPECT_NEAR(large.Pixel(31, 52).a, small.Pixel(10, 17).a, 0.02f);
+  // The layer lands at (48, 48), three times its size.
+  EXPECT_NEAR(large.Pixel(50, 50).r, 1.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(large.Pixel(50, 50).g, 0.0f);
+  EXPECT_NEAR(large.Pixel(52, 52).a, 1.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(large.Pixel(55, 55).a, 0.0f);
+}
+
 TEST(AssetGenCanvasTest, ShrinkingAveragesAndKeepsTheMeanColour) {
   Canvas stripes(64, 64);
   for (int x = 0; x < 64; x += 2)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +30,33 @@ TEST(AssetGenItemPicturesTest, AnItemSitsInTheMiddleOfItsSquareWithinTheMargin) 
   EXPECT_LE(visible.right, PREVIEW_SIZE - PREVIEW_MARGIN + 1.0f);
   EXPECT_NEAR(visible.Center().x, PREVIEW_SIZE / 2.0f, 1.0f);
   EXPECT_NEAR(visible.Center().y, PREVIEW_SIZE / 2.0f, 1.0f);
+}
+
+// The gun screen's picture is the list picture drawn afresh at its own size: shrunk back, it is the same
+// picture, with the barrel's end (where the flare is placed) in the same place.
+TEST(AssetGenItemPicturesTest, TheGunScreensPictureIsTheListPictureDrawnLarger) {
+  for (const char* kind : {"pistol", "sniper", "machine-gun"}) {
+    ItemStyle style;
+    style.kind = kind;
+    const Canvas list = DrawGun(style);
+    const Canvas large = DrawGunGamePicture(style);
+    ASSERT_EQ(large.Width(), GUN_GAME_PICTURE_SIZE) << kind;
+    ASSERT_EQ(large.Height(), GUN_GAME_PICTURE_SIZE) << kind;
+    const float scale = static_cast<float>(GUN_GAME_PICTURE_SIZE) / static_cast<float>(PREVIEW_SIZE);
+    const Box small = list.VisibleBounds();
+    const Box big = large.VisibleBounds();
+    EXPECT_NEAR(big.left / scale, small.left, 1.5f) << kind;
+    EXPECT_NEAR(big.right / scale, small.right, 1.5f) << kind;
+    EXPECT_NEAR(big.top / scale, small.top, 1.5f) << kind;
+    EXPECT_NEAR(big.bottom / scale, small.bottom, 1.5f) << kind;
+    const Canvas shrunk = large.Resized(PREVIEW_SIZE, PREVIEW_SIZE);
+    double difference = 0.0;
+    for (int y = 0; y < PREVIEW_SIZE; ++y) {
+      for (int x = 0; x < PREVIEW_SIZE; ++x) difference += std::abs(shrunk.Pixel(x, y).a - list.Pixel(x, y).a);
+    }
+    // Only the edges differ, by their anti-aliasing.
+    EXPECT_LT(difference / (small.Width() * small.Height()), 0.03) << kind;
+  }
 }
 
 TEST(AssetGenItemPicturesTest, ColoursOfTheStyleChangeThePicture) {

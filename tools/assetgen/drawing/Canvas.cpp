@@ -58,8 +58,11 @@ void Canvas::BlendPixel(Premultiplied& target, Rgba color, float coverage, Blend
   target.a = alpha + target.a * keep;
 }
 
-void Canvas::Fill(const Shape& shape, const Paint& paint, FillOptions options) {
-  const float feather = std::max(options.feather, 1e-3f);
+void Canvas::Fill(const Shape& designShape, const Paint& paint, FillOptions options) {
+  const float k = _drawingScale;
+  const float unscale = 1.0f / k;
+  const Shape shape = k == 1.0f ? designShape : designShape.Scaled(k, {0.0f, 0.0f});
+  const float feather = std::max(options.feather * k, 1e-3f);
   const Box box = shape.Bounds().Grown(feather + 1.0f);
   if (box.Empty()) return;
   const int x0 = std::max(0, static_cast<int>(std::floor(box.left)));
@@ -85,7 +88,7 @@ void Canvas::Fill(const Shape& shape, const Paint& paint, FillOptions options) {
           const float coverage =
               (inside ? 1.0f : std::clamp(0.5f - shape.Distance(p) / feather, 0.0f, 1.0f)) * options.opacity;
           if (coverage <= 0.0f) continue;
-          BlendPixel(_pixels[static_cast<std::size_t>(y) * _width + x], paint.At(p), coverage, options.blend);
+          BlendPixel(_pixels[static_cast<std::size_t>(y) * _width + x], paint.At(p * unscale), coverage, options.blend);
         }
       }
     }
@@ -96,7 +99,8 @@ void Canvas::FillAll(const Paint& paint) {
   for (int y = 0; y < _height; ++y) {
     for (int x = 0; x < _width; ++x) {
       const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-      BlendPixel(_pixels[static_cast<std::size_t>(y) * _width + x], paint.At(p), 1.0f, Blend::Normal);
+      BlendPixel(_pixels[static_cast<std::size_t>(y) * _width + x], paint.At(p * (1.0f / _drawingScale)), 1.0f,
+                 Blend::Normal);
     }
   }
 }
@@ -127,6 +131,9 @@ Canvas::Premultiplied Canvas::Sample(float x, float y) const {
 }
 
 void Canvas::Draw(const Canvas& layer, float x, float y, float scale, FillOptions options) {
+  x *= _drawingScale;
+  y *= _drawingScale;
+  scale *= _drawingScale;
   const Canvas* source = &layer;
   Canvas shrunk(1, 1);
   if (scale < 0.75f) {

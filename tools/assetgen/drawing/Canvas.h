@@ -26,6 +26,9 @@ class Canvas {
 
   int Width() const { return _width; }
   int Height() const { return _height; }
+  // Draws everything `scale` times larger from here on: shapes, paints, feathers and layers keep being
+  // given in the picture's design units, so one drawing makes a sharp picture at any size.
+  void SetDrawingScale(float scale) { _drawingScale = scale; }
 
   void Fill(const Shape& shape, const Paint& paint, FillOptions options = {});
   void Fill(const Shape& shape, const Paint& paint, float opacity) { Fill(shape, paint, FillOptions{opacity}); }
@@ -58,6 +61,7 @@ class Canvas {
 
   int _width;
   int _height;
+  float _drawingScale = 1.0f;
   std::vector<Premultiplied> _pixels;
 };
 

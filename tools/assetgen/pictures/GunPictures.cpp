@@ -2,6 +2,8 @@
 // double-barrelled shotguns, an assault rifle, a sniper rifle and a light machine gun.
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tools/assetgen/drawing/Figure.h"
 #include "tools/assetgen/pictures/Details.h"
@@ -302,9 +304,7 @@ void DrawMachineGun(Figure& figure, const ItemStyle&, const GunColors& c) {
   AddMuzzle(figure, {390.0f, 169.0f}, 6.0f);
 }
 
-}  // namespace
-
-Canvas DrawGun(const ItemStyle& style) {
+Figure GunFigure(const ItemStyle& style) {
   const GunColors colors = ColorsOf(style);
   Figure figure(OUTLINE, OUTLINE_WIDTH);
   if (style.kind == "pistol")
@@ -325,9 +325,34 @@ Canvas DrawGun(const ItemStyle& style) {
     DrawMachineGun(figure, style, colors);
   else
     throw std::invalid_argument("unknown gun kind: " + style.kind);
-  Canvas canvas(PREVIEW_SIZE, PREVIEW_SIZE);
-  figure.Render(canvas);
-  return canvas.Centered(PREVIEW_SIZE, PREVIEW_SIZE, PREVIEW_MARGIN);
+  return figure;
+}
+
+// The gun drawn and centred as in its list picture, `size` pixels square.
+Canvas RenderGun(const ItemStyle& style, int size) {
+  const float scale = static_cast<float>(size) / static_cast<float>(PREVIEW_SIZE);
+  Canvas canvas(size, size);
+  canvas.SetDrawingScale(scale);
+  GunFigure(style).Render(canvas);
+  canvas.SetDrawingScale(1.0f);
+  return canvas.Centered(size, size, PREVIEW_MARGIN * scale);
+}
+
+}  // namespace
+
+Canvas DrawGun(const ItemStyle& style) { return RenderGun(style, PREVIEW_SIZE); }
+
+Canvas DrawGunGamePicture(const ItemStyle& style) { return RenderGun(style, GUN_GAME_PICTURE_SIZE); }
+
+std::vector<PictureRecipe> GunGamePictureRecipes(const std::vector<ItemStyle>& guns) {
+  std::vector<PictureRecipe> recipes;
+  for (std::size_t i = 0; i < guns.size(); ++i) {
+    const ItemStyle style = guns[i];
+    const std::string number = std::to_string(i + 1);
+    recipes.push_back({"Assets/Sprites/Gameplay/Gun/Gun_" + number + ".png", "gameplay/gun/Gun_" + number + ".png",
+                       [style] { return DrawGunGamePicture(style); }});
+  }
+  return recipes;
 }
 
 }  // namespace content::generator

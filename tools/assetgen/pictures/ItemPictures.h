@@ -38,6 +38,13 @@ Canvas DrawTaserBackdrop();
 // "Assets/Sprites/Gameplay/StunGun/StunGun_{n}_Body.png", "..._Glow.png" and "..._Arc{k}.png".
 std::vector<PictureRecipe> TaserGamePictureRecipes(const std::vector<ItemStyle>& tasers);
 
+// The gun screen's picture of a gun, drawn as its list picture is but at the size the screen shows it
+// (the guns are some 740 to 880 units wide on the 1080-wide canvas).
+inline constexpr int GUN_GAME_PICTURE_SIZE = 880;
+Canvas DrawGunGamePicture(const ItemStyle& style);
+// "Assets/Sprites/Gameplay/Gun/Gun_{n}.png" for each gun.
+std::vector<PictureRecipe> GunGamePictureRecipes(const std::vector<ItemStyle>& guns);
+
 // A lightning-bolt emblem, used on tasers and on the stun gun tiles.
 Shape BoltEmblem(Vec center, float height);
 
