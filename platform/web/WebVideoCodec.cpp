@@ -1,8 +1,8 @@
 // The page's video codec: the browser's own video element decodes our clip (page.js keeps one element
 // per clip, loaded with the page); this side reads what the clip is from its boxes (Mp4Info) and copies
-// the element's current picture at the size it is shown. The element plays its own sound track; the
-// player still hears of the track (its title) for the trace. Stands for engine/media/VideoCodecModule.cpp
-// in the browser build.
+// the element's current picture at the size it is shown, or at the clip's own size when that is smaller.
+// The element plays its own sound track; the player still hears of the track (its title) for the trace.
+// Stands for engine/media/VideoCodecModule.cpp in the browser build.
 
 #include <emscripten/emscripten.h>
 
