@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +89,8 @@ EMSCRIPTEN_KEEPALIVE void quelmar_mix(int frames) {
   if (g_app) g_app->MixFrames(frames);
 }
 EMSCRIPTEN_KEEPALIVE double quelmar_audio_peak() { return g_app ? g_app->Mixer().Peak() : 0.0; }
+// Bytes the program's allocations hold now (the wasm memory is their high-water mark plus the free gaps).
+EMSCRIPTEN_KEEPALIVE double quelmar_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // What the frames since the last call asked of the device (WebHaptics::Take), or "" for nothing.
 EMSCRIPTEN_KEEPALIVE const char* quelmar_device_requests() {

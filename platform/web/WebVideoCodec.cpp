@@ -1,10 +1,13 @@
 // The page's video codec: the browser's own video element decodes our clip (page.js keeps one element
 // per clip, loaded with the page); this side reads what the clip is from its boxes (Mp4Info) and copies
-// the element's current picture at the size it is shown. The element plays its own sound track; the
-// player still hears of the track (its title) for the trace. Stands for engine/media/VideoCodecModule.cpp
-// in the browser build.
+// the element's current picture at the size it is shown, or at the clip's own size when that is smaller.
+// The element plays its own sound track; the player still hears of the track (its title) for the trace.
+// Stands for engine/media/VideoCodecModule.cpp in the browser build.
 
 #include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 
@@ -70,6 +73,13 @@ class BrowserVideoPicture final : public engine::IVideoPicture {
     if (width <= 0 || height <= 0) {
       width = _info.width;
       height = _info.height;
+    }
+    // Never above the clip's own pixels: the painter scales the picture to where it is shown, and a
+    // frame at the screen's size (a dozen megabytes, several held at once) would only repeat pixels.
+    if (_info.width > 0 && _info.height > 0 && (width > _info.width || height > _info.height)) {
+      const double fit = std::min(static_cast<double>(_info.width) / width, static_cast<double>(_info.height) / height);
+      width = std::max(1, static_cast<int>(std::lround(width * fit)));
+      height = std::max(1, static_cast<int>(std::lround(height * fit)));
     }
     out.width = width;
     out.height = height;

@@ -64,6 +64,7 @@ export function wirePhone({ phone, Module, log }) {
     window.quelmar.phoneStatus = () => (phone.status ? phone.status() : {});
     // The program's memory in bytes (its wasm memory), for the tab's memory figure.
     window.quelmar.wasmMemoryBytes = () => Module.HEAPU8.buffer.byteLength;
+    window.quelmar.heapInUseBytes = () => Module._quelmar_heap_in_use();
   }
   return function passPhoneState() {
     const text = Module.UTF8ToString(Module._quelmar_phone_state());
