@@ -88,9 +88,12 @@ std::optional<Track> ReadTrack(const Box& trak) {
     const auto* text = reinterpret_cast<const char*>(name.data());
     track.name.assign(text, strnlen(text, name.size()));
   }
+  // Find returns a pointer into the list it is given, so each list is kept while its boxes are read.
   if (const Box* minf = Find(media, "minf")) {
-    if (const Box* stbl = Find(Children(minf->body), "stbl")) {
-      if (const Box* stts = Find(Children(stbl->body), "stts"); stts != nullptr && stts->body.size() >= 16) {
+    const auto information = Children(minf->body);
+    if (const Box* stbl = Find(information, "stbl")) {
+      const auto table = Children(stbl->body);
+      if (const Box* stts = Find(table, "stts"); stts != nullptr && stts->body.size() >= 16) {
         if (U32(stts->body.data() + 4) > 0) track.firstDelta = U32(stts->body.data() + 12);
       }
     }
