@@ -30,12 +30,24 @@ foreach(mode window headless)
   if(mode STREQUAL "headless")
     set(command ${QUELMAR} --headless)
   endif()
-  execute_process(
-    COMMAND ${command} --data-dir ${WORK}/${mode}/data --trace ${WORK}/${mode}/trace.jsonl --script ${SCRIPT}
-    WORKING_DIRECTORY ${WORK}/${mode}
-    RESULT_VARIABLE status
-    OUTPUT_QUIET
-    ERROR_VARIABLE errors)
+  # Under the sanitizers, LeakSanitizer's own stop-the-world tracer now and then crashes at exit (about
+  # one run in a hundred under load) when it meets a thread that the app joined a moment before. That
+  # is the runtime failing, not a leak report nor our code, so such a run is played once more from a
+  # clean folder; any other failure, a leak report included, ends the test at once.
+  foreach(attempt 1 2 3)
+    file(REMOVE_RECURSE ${WORK}/${mode})
+    file(MAKE_DIRECTORY ${WORK}/${mode})
+    execute_process(
+      COMMAND ${command} --data-dir ${WORK}/${mode}/data --trace ${WORK}/${mode}/trace.jsonl --script ${SCRIPT}
+      WORKING_DIRECTORY ${WORK}/${mode}
+      RESULT_VARIABLE status
+      OUTPUT_QUIET
+      ERROR_VARIABLE errors)
+    if(status EQUAL 0 OR NOT errors MATCHES "Tracer caught signal" OR NOT errors MATCHES "LeakSanitizer has encountered a fatal error")
+      break()
+    endif()
+    message(STATUS "LeakSanitizer's tracer crashed at the end of the ${mode} run (attempt ${attempt}); playing it again")
+  endforeach()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} ended with status ${status} (${mode})\n${errors}")
   endif()
