@@ -1,5 +1,5 @@
 #pragma once
-// What the video module (libquelmar_video.so, the only code that links FFmpeg's libraries) gives the
+// What the video module (libquelmar_video.so, the only code that links the codec libraries) gives the
 // program: one table behind one C entry point. The program loads the module when a clip is first opened,
 // so a run that plays no clip never maps those libraries. The module is self-contained: it calls nothing
 // of the program's, so test and benchmark binaries, which export no symbols, can load it too.

@@ -44,7 +44,8 @@ const VideoCodecTable* VideoCodecModule::Get(std::string& error) {
     error = "cannot load the video module " + path + ": " + reason;
     return nullptr;
   };
-  // Kept loaded until the process ends: FFmpeg's libraries keep global state of their own.
+  // Kept loaded until the process ends: pictures it opened may still be alive anywhere, and loading it
+  // again for every clip would cost more than the few pages it keeps.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     const char* reason = dlerror();

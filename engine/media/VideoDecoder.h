@@ -1,9 +1,10 @@
 #pragma once
-// Reads a video file with FFmpeg's libraries: libavformat demuxes it, libavcodec decodes the picture
-// (and the sound track), libswscale converts a picture into RGBA at any size and libswresample turns the
-// sound into interleaved 16-bit samples at the rate and channel count the audio device wants. Those
-// libraries live in the video module (VideoCodecModule), loaded when a clip is first opened; a module that
-// cannot be loaded fails Open and ReadAudio with "cannot load the video module PATH: reason".
+// Reads a video clip (an MP4 of VP9 pictures and an Opus sound track): our MP4 reader takes the samples
+// out of the file, libvpx decodes the pictures, libyuv converts a picture into RGBA at any size, and
+// libopus with libsamplerate turn the sound into interleaved 16-bit samples at the rate and channel count
+// the audio device wants. Those libraries live in the video module (VideoCodecModule), loaded when a clip
+// is first opened; a module that cannot be loaded fails Open and ReadAudio with "cannot load the video
+// module PATH: reason".
 // Synchronous and single-threaded: the video player runs it on its decode thread; benchmarks and the fuzz
 // target call it directly. Bad input gives a failure with a readable reason, never a crash.
 

@@ -1,7 +1,8 @@
 # Which shared libraries a run loads, as the dynamic loader reports them (LD_DEBUG=files): a headless run
-# that takes a screenshot loads neither SDL nor libnotify, nor the video module and FFmpeg's libraries; nor
+# that takes a screenshot loads neither SDL nor libnotify, nor the video module and its codec libraries; nor
 # does a later headless launch that waits on home; a headless run that sets off the bomb loads the video
-# module (and FFmpeg with it) when the explosion clip opens, and plays the clip's sound; a window run (SDL's
+# module (and libvpx with it, never FFmpeg's libraries) when the explosion clip opens, and plays the clip's
+# sound; a window run (SDL's
 # dummy drivers) loads the window module, and SDL with it; a missing module is reported.
 #   cmake -DQUELMAR=... -DWORK=... -DFIRST_LAUNCH=launch_to_welcome.script -P RunLoadedLibraries.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -33,8 +34,8 @@ function(expect_not_loaded what loaded)
     endif()
   endforeach()
 endfunction()
-expect_not_loaded("a headless run" "${loaded}" libSDL2 libnotify libquelmar_window libquelmar_video libavcodec
-                  libavformat)
+expect_not_loaded("a headless run" "${loaded}" libSDL2 libnotify libquelmar_window libquelmar_video libvpx
+                  libavcodec libavformat)
 
 # A later launch on the same data directory, left on home for ten seconds.
 execute_process(
@@ -55,7 +56,7 @@ execute_process(
 if(NOT status EQUAL 0 OR NOT loaded MATCHES "file=libc\\.so")
   message(FATAL_ERROR "the headless run on home ended with status ${status}\n${loaded}")
 endif()
-expect_not_loaded("a headless run on home" "${loaded}" libquelmar_video libavcodec libavformat libSDL2)
+expect_not_loaded("a headless run on home" "${loaded}" libquelmar_video libvpx libavcodec libavformat libSDL2)
 # Without a screenshot it paints nothing: neither the paint module nor its font and picture libraries.
 expect_not_loaded("a headless run without a screenshot" "${loaded}" libquelmar_paint libfreetype libharfbuzz
                   libpng16 libjpeg)
@@ -92,12 +93,14 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the bomb run ended with status ${status}\n${loaded}")
 endif()
-foreach(library libquelmar_video libavcodec)
+foreach(library libquelmar_video libvpx libopus)
   if(NOT loaded MATCHES "file=[^\n]*${library}")
     message(FATAL_ERROR "the bomb run did not load ${library}")
   endif()
 endforeach()
-expect_not_loaded("the headless bomb run" "${loaded}" libSDL2 libquelmar_window)
+# The clip's decoders are small libraries of their own: none of FFmpeg's, which pull in about 220 more.
+expect_not_loaded("the headless bomb run" "${loaded}" libSDL2 libquelmar_window libavcodec libavformat libavutil
+                  libswscale)
 # The clip was decoded, not only its module loaded: its sound track played.
 file(READ ${WORK}/bomb-trace.jsonl trace)
 if(NOT trace MATCHES "\"clip\": *\"Assets/SFX/Bomb/Bomb_Explosion.wav\"[^\n]*\"group\": *\"Video\"")

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,6 +14,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -359,6 +361,8 @@ void Check(int result, const std::string& step) {
   if (result < 0) throw std::runtime_error("explosion clip: " + step + ": " + AvError(result));
 }
 
+constexpr int OPUS_RATE = 48000;
+
 class Encoder {
  public:
   Encoder(const std::filesystem::path& file, int size, const std::string& soundTitle, int sampleRate)
@@ -366,9 +370,10 @@ class Encoder {
     Check(avformat_alloc_output_context2(&_format, nullptr, "mp4", file.c_str()), "cannot make an MP4");
     _format->flags |= AVFMT_FLAG_BITEXACT;  // no tool version or time in the file: the same bytes each run
 
-    const AVCodec* video = avcodec_find_encoder_by_name("libx264");
-    if (video == nullptr) video = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    if (video == nullptr) throw std::runtime_error("explosion clip: no H.264 or MPEG-4 encoder");
+    // VP9 with Opus: the player decodes them with libvpx and libopus, two small libraries with no
+    // dependencies of their own, and the browser's video element plays the same MP4.
+    const AVCodec* video = avcodec_find_encoder_by_name("libvpx-vp9");
+    if (video == nullptr) throw std::runtime_error("explosion clip: no VP9 encoder (libavcodec without libvpx)");
     _codecName = video->name;
     _videoStream = avformat_new_stream(_format, nullptr);
     _video = avcodec_alloc_context3(video);
@@ -377,43 +382,49 @@ class Encoder {
     _video->time_base = {1, EXPLOSION_CLIP_FPS};
     _video->framerate = {EXPLOSION_CLIP_FPS, 1};
     _video->pix_fmt = AV_PIX_FMT_YUV420P;
+    // The matrix the pictures are converted with below, said in the stream so every player undoes it alike.
+    _video->colorspace = AVCOL_SPC_SMPTE170M;
+    _video->color_primaries = AVCOL_PRI_SMPTE170M;
+    _video->color_trc = AVCOL_TRC_SMPTE170M;
+    _video->color_range = AVCOL_RANGE_MPEG;
     _video->gop_size = EXPLOSION_CLIP_FPS;
-    _video->max_b_frames = 0;  // frames come out in order: a small decoder queue suffices
+    _video->bit_rate = 0;  // constant quality (crf)
     _video->flags |= AV_CODEC_FLAG_BITEXACT;
     if (_format->oformat->flags & AVFMT_GLOBALHEADER) _video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    if (_codecName == "libx264") {
-      av_dict_set(&options, "preset", "medium", 0);
-      av_dict_set(&options, "crf", "19", 0);
-      av_dict_set(&options, "threads", "4", 0);  // a fixed count: the same stream on every machine
-      // One reference frame: the player's decoder then keeps few pictures, which matters more on a phone
-      // than the few bytes a second reference would save in a clip of fire and smoke.
-      av_dict_set(&options, "x264-params", "ref=1", 0);
-    } else {
-      _video->bit_rate = 4'000'000;
-      _video->qmax = 6;
-    }
+    av_dict_set(&options, "deadline", "good", 0);
+    av_dict_set(&options, "cpu-used", "2", 0);
+    av_dict_set(&options, "crf", "22", 0);
+    // No look-ahead and no hidden reference frames: every packet is one shown picture, in order, and the
+    // player's decoder keeps few pictures, which matters more on a phone than the bytes they would save.
+    av_dict_set(&options, "lag-in-frames", "0", 0);
+    av_dict_set(&options, "auto-alt-ref", "0", 0);
+    // A fixed thread and tile count: the same stream on every machine, whatever the generator's threads.
+    av_dict_set(&options, "threads", "4", 0);
+    av_dict_set(&options, "tile-columns", "1", 0);
+    av_dict_set(&options, "row-mt", "0", 0);
     Check(avcodec_open2(_video, video, &options), "cannot open the " + _codecName + " encoder");
     av_dict_free(&options);
     Check(avcodec_parameters_from_context(_videoStream->codecpar, _video), "video stream");
     _videoStream->time_base = _video->time_base;
 
-    const AVCodec* audio = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (audio == nullptr) throw std::runtime_error("explosion clip: no AAC encoder");
+    const AVCodec* audio = avcodec_find_encoder_by_name("libopus");
+    if (audio == nullptr) throw std::runtime_error("explosion clip: no Opus encoder (libavcodec without libopus)");
     _audioStream = avformat_new_stream(_format, nullptr);
     _audio = avcodec_alloc_context3(audio);
-    _audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    _audio->sample_rate = sampleRate;
+    _audio->sample_fmt = AV_SAMPLE_FMT_FLT;
+    _audio->sample_rate = OPUS_RATE;
     av_channel_layout_default(&_audio->ch_layout, 1);
-    _audio->bit_rate = 128'000;
-    _audio->time_base = {1, sampleRate};
+    _audio->bit_rate = 96'000;
+    _audio->time_base = {1, OPUS_RATE};
     _audio->flags |= AV_CODEC_FLAG_BITEXACT;
     if (_format->oformat->flags & AVFMT_GLOBALHEADER) _audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Check(avcodec_open2(_audio, audio, nullptr), "cannot open the AAC encoder");
+    Check(avcodec_open2(_audio, audio, nullptr), "cannot open the Opus encoder");
     Check(avcodec_parameters_from_context(_audioStream->codecpar, _audio), "audio stream");
     _audioStream->time_base = _audio->time_base;
     // MP4 keeps a track's name as its handler name.
     av_dict_set(&_audioStream->metadata, "handler_name", soundTitle.c_str(), 0);
+    _soundRate = sampleRate;
 
     Check(avio_open(&_format->pb, file.c_str(), AVIO_FLAG_WRITE), "cannot write " + file.string());
     Check(avformat_write_header(_format, nullptr), "header");
@@ -455,12 +466,14 @@ class Encoder {
     Send(_video, _videoStream, _frame);
   }
 
+  // Opus codes 48 kHz only: the sound is resampled from its own rate first.
   void AddSound(const std::vector<float>& samples) {
-    const int frameSize = _audio->frame_size > 0 ? _audio->frame_size : 1024;
+    const std::vector<float> resampled = Resample(samples);
+    const int frameSize = _audio->frame_size > 0 ? _audio->frame_size : 960;
     std::int64_t pts = 0;
-    for (std::size_t at = 0; at < samples.size(); at += static_cast<std::size_t>(frameSize)) {
+    for (std::size_t at = 0; at < resampled.size(); at += static_cast<std::size_t>(frameSize)) {
       av_frame_unref(_frame);
-      _frame->format = AV_SAMPLE_FMT_FLTP;
+      _frame->format = _audio->sample_fmt;
       _frame->nb_samples = frameSize;
       _frame->sample_rate = _audio->sample_rate;
       Check(av_channel_layout_copy(&_frame->ch_layout, &_audio->ch_layout), "sound layout");
@@ -468,7 +481,7 @@ class Encoder {
       auto* out = reinterpret_cast<float*>(_frame->data[0]);
       for (int i = 0; i < frameSize; ++i) {
         const std::size_t k = at + static_cast<std::size_t>(i);
-        out[i] = k < samples.size() ? std::clamp(samples[k], -1.0f, 1.0f) : 0.0f;
+        out[i] = k < resampled.size() ? std::clamp(resampled[k], -1.0f, 1.0f) : 0.0f;
       }
       _frame->pts = pts;
       pts += frameSize;
@@ -483,6 +496,31 @@ class Encoder {
   }
 
  private:
+  std::vector<float> Resample(const std::vector<float>& samples) const {
+    if (_soundRate == OPUS_RATE) return samples;
+    AVChannelLayout mono;
+    av_channel_layout_default(&mono, 1);
+    SwrContext* raw = nullptr;
+    Check(swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_FLT, OPUS_RATE, &mono, AV_SAMPLE_FMT_FLT, _soundRate, 0,
+                              nullptr),
+          "sound resampler");
+    std::unique_ptr<SwrContext, void (*)(SwrContext*)> swr(raw, [](SwrContext* c) { swr_free(&c); });
+    Check(swr_init(swr.get()), "sound resampler");
+    std::vector<float> out(static_cast<std::size_t>(swr_get_out_samples(swr.get(), static_cast<int>(samples.size()))) +
+                           4096);
+    auto* target = reinterpret_cast<std::uint8_t*>(out.data());
+    const auto* source = reinterpret_cast<const std::uint8_t*>(samples.data());
+    int made = swr_convert(swr.get(), &target, static_cast<int>(out.size()), &source, static_cast<int>(samples.size()));
+    Check(made, "resample the sound");
+    std::size_t total = static_cast<std::size_t>(made);
+    // What the resampler still holds.
+    target = reinterpret_cast<std::uint8_t*>(out.data() + total);
+    made = swr_convert(swr.get(), &target, static_cast<int>(out.size() - total), nullptr, 0);
+    Check(made, "resample the sound");
+    out.resize(total + static_cast<std::size_t>(made));
+    return out;
+  }
+
   void Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
     Check(avcodec_send_frame(codec, frame), "encode");
     while (true) {
@@ -503,6 +541,7 @@ class Encoder {
   AVStream* _audioStream = nullptr;
   AVCodecContext* _video = nullptr;
   AVCodecContext* _audio = nullptr;
+  int _soundRate = OPUS_RATE;
   SwsContext* _scaler = nullptr;
   AVFrame* _frame = nullptr;
   AVPacket* _packet = nullptr;

@@ -2,9 +2,9 @@
 // The bomb's explosion clip: 2.5 s at 30 frames a second, drawn pixel by pixel (a white flash, a
 // turbulent fireball that swells and cools from yellow-white through orange to dark red, billowing
 // grey-black smoke that rises, spreads and thins out, sparks and debris on ballistic streaks, a
-// shockwave ring and a decaying camera shake), encoded with FFmpeg's libraries into an MP4 (H.264 when
-// the machine's libavcodec has an encoder for it, MPEG-4 part 2 otherwise) with the explosion sound as
-// its AAC track. The sound track's title tag names the sound's address.
+// shockwave ring and a decaying camera shake), encoded with FFmpeg's libraries into an MP4 of VP9
+// pictures with the explosion sound as its Opus track (resampled to 48 kHz). The sound track's title tag
+// names the sound's address.
 
 #include <cstdint>
 #include <filesystem>
