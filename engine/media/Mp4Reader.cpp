@@ -211,9 +211,10 @@ class TrackReader {
     // Times: decode deltas, then composition offsets.
     const auto deltas = EntryCount(*stts, 8);
     if (!deltas) return Fail("a track's sample times are broken");
+    // At most MAX_SAMPLES deltas of 32 bits: the times stay far inside 64 bits.
+    static_assert(Mp4Reader::MAX_SAMPLES <= (std::size_t{1} << 20));
     std::size_t next = 0;
     std::int64_t time = 0;
-    constexpr std::int64_t LAST_TIME = std::int64_t{1} << 53;
     for (std::uint32_t i = 0; i < *deltas && next < count; ++i) {
       const std::uint8_t* entry = stts->body.data() + 8 + 8 * std::size_t{i};
       const std::uint32_t run = U32(entry);
@@ -222,7 +223,6 @@ class TrackReader {
         samples[next].time = time;
         samples[next].duration = delta;
         time += delta;
-        if (time > LAST_TIME) return Fail("a track's sample times are broken");
       }
     }
     if (next < count) return Fail("a track's sample times do not cover its samples");
@@ -234,7 +234,8 @@ class TrackReader {
       for (std::uint32_t i = 0; i < *offsets && next < count; ++i) {
         const std::uint8_t* entry = ctts->body.data() + 8 + 8 * std::size_t{i};
         const std::uint32_t run = U32(entry);
-        const std::int64_t offset = signedOffsets ? static_cast<std::int32_t>(U32(entry + 4)) : U32(entry + 4);
+        const std::uint32_t raw = U32(entry + 4);
+        const std::int64_t offset = signedOffsets ? std::int64_t{static_cast<std::int32_t>(raw)} : std::int64_t{raw};
         for (std::uint32_t k = 0; k < run && next < count; ++k, ++next) samples[next].time += offset;
       }
     }
