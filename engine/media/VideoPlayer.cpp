@@ -367,6 +367,10 @@ bool VideoPlayer::Decoding::ConvertInto(VideoFrame& frame) {
       shared->spare.pop_back();
     }
   }
+  // A buffer of a larger picture than the display now wants (a frame converted before the display said
+  // its size) would keep all its pages: it is let go and a buffer of the right size made.
+  const std::size_t wanted = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (wanted > 0 && frame.rgba.capacity() > wanted + wanted / 4) frame.rgba = {};
   return decoder->Convert(width, height, frame);
 }
 

@@ -320,32 +320,37 @@ bool ReadAudio(const std::filesystem::path& file, int sampleRate, int channels, 
   }
   if (setup.gain != 0) opus_decoder_ctl(decoder.get(), OPUS_SET_GAIN(setup.gain));
 
-  // Decoded at 48 kHz, the file's channels, interleaved.
+  // Decoded at 48 kHz, the file's channels, interleaved; reserved for the track's length, so the buffer does
+  // not grow by doubling (the whole track is held for a moment).
+  const int fileChannels = setup.channels;
   const std::size_t maxFrames = static_cast<std::size_t>(OPUS_RATE * MAX_SOUND_SECONDS);
+  double trackSeconds = 0.0;
+  for (const Mp4Sample& sample : track->samples) trackSeconds += Seconds(sample.duration, track->timescale);
   std::vector<float> decoded;
+  const double expected = std::min(trackSeconds * OPUS_RATE, static_cast<double>(maxFrames));
+  decoded.reserve((static_cast<std::size_t>(expected) + OPUS_MAX_FRAME) * fileChannels);
   std::vector<std::uint8_t> packet;
+  std::vector<float> frame(static_cast<std::size_t>(OPUS_MAX_FRAME) * fileChannels);
   for (const Mp4Sample& sample : track->samples) {
-    if (decoded.size() / setup.channels > maxFrames) break;
+    if (decoded.size() / fileChannels > maxFrames) break;
     if (!reader->ReadSample(sample, packet, error)) {
       if (decoded.empty()) return false;
       break;  // the file breaks off: the sound plays up to there
     }
-    const std::size_t at = decoded.size();
-    decoded.resize(at + static_cast<std::size_t>(OPUS_MAX_FRAME) * setup.channels);
-    int made = opus_decode_float(decoder.get(), packet.data(), static_cast<opus_int32>(packet.size()),
-                                 decoded.data() + at, OPUS_MAX_FRAME, 0);
+    int made = opus_decode_float(decoder.get(), packet.data(), static_cast<opus_int32>(packet.size()), frame.data(),
+                                 OPUS_MAX_FRAME, 0);
     if (made < 0) {
       // A damaged packet is concealed for as long as it should have lasted, so what follows keeps its time.
       const double seconds = Seconds(sample.duration, track->timescale);
       const int lost =
           std::clamp(static_cast<int>(std::lround(seconds * OPUS_RATE / 120.0)) * 120, 120, OPUS_MAX_FRAME);
-      made = opus_decode_float(decoder.get(), nullptr, 0, decoded.data() + at, lost, 0);
+      made = opus_decode_float(decoder.get(), nullptr, 0, frame.data(), lost, 0);
     }
-    decoded.resize(at + static_cast<std::size_t>(std::max(0, made)) * setup.channels);
+    decoded.insert(decoded.end(), frame.begin(), frame.begin() + std::max(0, made) * fileChannels);
   }
   // Where the sound starts and ends: the edit when the file has one, else the set-up's pre-skip.
   std::size_t first = static_cast<std::size_t>(setup.preSkip);
-  std::size_t frames = decoded.size() / setup.channels;
+  std::size_t frames = decoded.size() / fileChannels;
   if (track->hasEdit) {
     first = static_cast<std::size_t>(
         std::clamp(Seconds(track->editStart, track->timescale) * OPUS_RATE, 0.0, static_cast<double>(frames)));
@@ -360,46 +365,44 @@ bool ReadAudio(const std::filesystem::path& file, int sampleRate, int channels, 
   }
   const std::size_t length = frames - first;
 
-  // To the device's channels: the same sound on each, or the two mixed into one.
-  std::vector<float> mixed(length * static_cast<std::size_t>(channels));
-  for (std::size_t i = 0; i < length; ++i) {
-    const float* in = decoded.data() + (first + i) * setup.channels;
-    float* target = mixed.data() + i * channels;
-    if (setup.channels == 1) {
-      std::fill(target, target + channels, in[0]);
-    } else if (channels == 1) {
-      target[0] = 0.5f * (in[0] + in[1]);
-    } else {
-      for (int c = 0; c < channels; ++c) target[c] = c < 2 ? in[c] : 0.5f * (in[0] + in[1]);
-    }
-  }
-  decoded = {};
-  // To the device's rate.
+  // To the device's rate, still in the file's channels.
   std::vector<float> resampled;
+  const float* sound = decoded.data() + first * fileChannels;
+  std::size_t soundFrames = length;
   if (sampleRate != OPUS_RATE) {
     const double ratio = static_cast<double>(sampleRate) / OPUS_RATE;
-    resampled.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(length) * ratio)) * channels + channels);
+    resampled.resize((static_cast<std::size_t>(std::ceil(static_cast<double>(length) * ratio)) + 1) * fileChannels);
     SRC_DATA data{};
-    data.data_in = mixed.data();
+    data.data_in = sound;
     data.input_frames = static_cast<long>(length);
     data.data_out = resampled.data();
-    data.output_frames = static_cast<long>(resampled.size() / channels);
+    data.output_frames = static_cast<long>(resampled.size() / fileChannels);
     data.src_ratio = ratio;
-    const int failed = src_simple(&data, SRC_SINC_FASTEST, channels);
+    const int failed = src_simple(&data, SRC_SINC_FASTEST, fileChannels);
     if (failed != 0) {
       error = std::string("cannot convert the sound (") + src_strerror(failed) + ")";
       return false;
     }
-    resampled.resize(static_cast<std::size_t>(data.output_frames_gen) * channels);
-  } else {
-    resampled = std::move(mixed);
+    decoded = {};
+    resampled.resize(static_cast<std::size_t>(data.output_frames_gen) * fileChannels);
+    sound = resampled.data();
+    soundFrames = static_cast<std::size_t>(data.output_frames_gen);
   }
-  if (resampled.empty()) {
+  if (soundFrames == 0) {
     error = "the sound track is empty";
     return false;
   }
-  out.samples.resize(resampled.size());
-  src_float_to_short_array(resampled.data(), out.samples.data(), static_cast<int>(resampled.size()));
+  // To the device's channels, as 16-bit samples: the same sound on each, or the two mixed into one.
+  auto toShort = [](float value) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+  };
+  out.samples.resize(soundFrames * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < soundFrames; ++i) {
+    const float* in = sound + i * fileChannels;
+    std::int16_t* target = out.samples.data() + i * channels;
+    const float both = fileChannels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
+    for (int c = 0; c < channels; ++c) target[c] = toShort(c < fileChannels && channels > 1 ? in[c] : both);
+  }
   return true;
 }
 

@@ -495,17 +495,21 @@ void UiRenderer::DrawText(std::string_view text, const engine::Rect& rect, std::
 void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::RawImage& image) {
   engine::Color color = image.color;
   color.a *= element.alpha;
-  if (!image.texture || color.a <= 0.001f) return;
+  if (!image.texture) return;
   const render::FloatRect target = ToScreen(element.canvasRect);
   // The player converts its frames to the size they are shown at, so a small window holds small frames.
+  // Said while the image is still transparent too: a player's first frames are decoded before it shows.
   image.texture->SetDisplaySize(std::max(1, static_cast<int>(std::lround(target.width))),
                                 std::max(1, static_cast<int>(std::lround(target.height))));
+  if (color.a <= 0.001f) return;
   const engine::VideoFrame& frame = image.texture->Frame();
   if (frame.Empty() || frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height * 4) return;
   StreamedFrame& streamed = _streamed[image.texture.get()];
   if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version() ||
       streamed.bitmap.Empty()) {
     streamed.source = image.texture;
+    // The old frame's pixels go first: two frames at once would only raise the peak.
+    streamed.bitmap = render::Bitmap();
     streamed.bitmap = render::Bitmap::FromStraight(frame.rgba.data(), frame.width, frame.height);
     streamed.version = image.texture->Version();
   }
