@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "platform/render/ImageCodec.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/storage/TempDirectory.h"
@@ -61,6 +62,27 @@ TEST_F(UiRendererPictureTest, APictureFileIsDrawnOverItsRectangle) {
   EXPECT_EQ(Pixel(50, 50), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(Pixel(5, 5), (std::array<int, 3>{18, 16, 32})) << "the backdrop around it";
   EXPECT_EQ(Warnings().size(), 0u);
+}
+
+// A video's frames are converted to the size they are shown at; the player asks before its first frame,
+// while the display is still transparent (it shows nothing until the clip is prepared).
+TEST_F(UiRendererPictureTest, AVideoDisplaySaysItsSizeWhileTransparentAndShowsNothing) {
+  auto& raw = engine::SceneObject::Create("Video").AddComponent<engine::RawImage>();
+  raw.texture = std::make_shared<engine::VideoTexture>();
+  raw.color = {0, 0, 0, 0};
+  engine::VideoFrame white;
+  white.width = white.height = 8;
+  white.rgba.assign(8 * 8 * 4, 255);
+  raw.texture->Upload(white);
+  element.image = nullptr;
+  element.rawImage = &raw;
+  element.canvasRect = {10, 30, 50, 40};
+  Paint();
+  EXPECT_EQ(raw.texture->DisplaySize(), (std::pair<int, int>{50, 40}));
+  EXPECT_EQ(Pixel(30, 50), (std::array<int, 3>{18, 16, 32})) << "the backdrop, not the frame";
+  raw.color = {1, 1, 1, 1};
+  Paint();
+  EXPECT_EQ(Pixel(30, 50), (std::array<int, 3>{255, 255, 255}));
 }
 
 struct BrokenPicture {
