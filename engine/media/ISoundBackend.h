@@ -17,6 +17,15 @@ class ISoundBackend {
   virtual std::int64_t PlayInGroup(const std::string& file, bool loop, float volume, SoundGroup /*group*/) {
     return Play(file, loop, volume);
   }
+  // Queues the file to start `offsetSeconds` after the start of `previous` (one of this backend's sounds,
+  // playing or queued), to the sample: its first sample is mixed exactly that many samples after the
+  // first of `previous`, whatever the frame or the device's buffer, so two plays can join without a gap.
+  // A start already past plays at once. Returns a handle > 0 (IsPlaying while queued; Stop cancels it),
+  // or 0 when it cannot: `previous` is not playing, or the backend cannot schedule (this default).
+  virtual std::int64_t PlayAfter(std::int64_t /*previous*/, const std::string& /*file*/, double /*offsetSeconds*/,
+                                 float /*volume*/, SoundGroup /*group*/) {
+    return 0;
+  }
   virtual void Stop(std::int64_t handle) = 0;
   virtual bool IsPlaying(std::int64_t handle) const = 0;
   virtual void StopAll() = 0;
