@@ -22,6 +22,7 @@ assets=$build/assets
 work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 "$quelmar" --headless --data-dir "$work/data" --script "$here/tests/e2e/launch_to_welcome.script" >/dev/null
+echo '{"native_category": 0}' > "$work/remote.json"
 
 # Item lengths and overlaps as the app plays them: the catalogue's length, the view's overlap.
 overlaps=(0.3 0.3 0.45 0.45 0.45 0.45 0.45 0.8 0.35 0.35)
@@ -34,16 +35,19 @@ for a in json.load(open('$assets/catalogue.json'))['entries']:
   overlap=${overlaps[$((item - 1))]}
   # Four joins: the first play, four more, then the stop.
   run=$(/usr/bin/python3 -c "print(round(4 * ($length - $overlap) + $overlap + 0.3, 2))")
+  # The list without its native ad, scrolled for the lower rows.
+  scroll=""
+  [ "$item" -ge 7 ] && scroll=$'swipe 540 700 540 1900\nwait 1.5'
   cat > "$work/clipper.script" <<SCRIPT
 wait 7
 tap WelcomeView/nextButton
 wait 2
 tap SelectModeView/HairClipper
 wait 2
-tap SelectPreviewItemView/Item1
+$scroll
+tap SelectPreviewItemView/Item$item
 wait 2
-tap HairClipperGameView/gameplaySelectItemScroller/Item$item
-wait 1.5
+expect-view HairClipperGameView
 tap HairClipperGameView/loopModeToggle
 wait 0.5
 mark start
@@ -56,7 +60,7 @@ quit
 SCRIPT
   rm -f "$work/out.raw"
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" SDL_DISKAUDIODELAY=${DELAY:-6} xvfb-run -a -s "-screen 0 1280x1100x24" \
-    "$quelmar" --data-dir "$work/data" --ad-auto-close 1 --script "$work/clipper.script" \
+    "$quelmar" --data-dir "$work/data" --remote-config "$work/remote.json" --ad-auto-close 1 --script "$work/clipper.script" \
     --trace "$work/trace.jsonl" >"$work/log.txt" 2>&1 || { cat "$work/log.txt"; exit 1; }
   /usr/bin/python3 - "$work/out.raw" "$assets/sounds/clipper/HairClipper_$item.wav" "$length" "$overlap" "$item" <<'PY'
 import sys, wave

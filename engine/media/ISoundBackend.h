@@ -1,5 +1,6 @@
 #pragma once
-// Where sounds actually play: SDL2_mixer in the window, nothing (but the bookkeeping) headless.
+// Where sounds actually play: SDL2_mixer in the window, our own mixer in the page, nothing (but the
+// bookkeeping) headless.
 
 #include <cstdint>
 #include <string>
