@@ -5,7 +5,8 @@
 # (the plays before it subtracted, the clip matched against what is left), so the figures are where each
 # play really started against where it should have (one period, the clip's length less its overlap,
 # after the one before) and the level across each join: the quietest 10 ms window from a period's end to
-# the overlap's end against the median 10 ms level of the steady buzz, in dB, and clipped samples there.
+# the overlap's end against the median 10 ms level of the steady buzz, in dB, and clipped samples there;
+# beside them the steady buzz's own quietest 10 ms window, which the joins of exact starts match.
 #   bench/clipper-seam.sh BUILD_DIR [ITEM...]    (items 1 to 10; all of them by default)
 # The disk driver sleeps a whole number of milliseconds a buffer (DELAY, 6 by default: 256 frames each 6 ms
 # and its writes, a little slower than real time; SDL's own 5 runs 16 % fast), so the device's clock is
@@ -33,8 +34,8 @@ import json,sys
 for a in json.load(open('$assets/catalogue.json'))['entries']:
     if a['address'] == 'Assets/SFX/Hair Clipper/Hair Clipper_$item.wav': print(a['lengthSeconds'])")
   overlap=${overlaps[$((item - 1))]}
-  # Four joins: the first play, four more, then the stop.
-  run=$(/usr/bin/python3 -c "print(round(4 * ($length - $overlap) + $overlap + 0.3, 2))")
+  # Four joins: the first play, four more, then the stop (a little later, for a device clock that runs slow).
+  run=$(/usr/bin/python3 -c "print(round(4.3 * ($length - $overlap) + $overlap + 0.3, 2))")
   # The list without its native ad, scrolled for the lower rows.
   scroll=""
   [ "$item" -ge 7 ] && scroll=$'swipe 540 700 540 1900\nwait 1.5'
@@ -110,9 +111,11 @@ def rms(a, b):
     x = out[a:b]
     return np.sqrt(np.mean(x * x)) if len(x) else 0.0
 steady = []
-for s in starts:
+for s in starts[:-1]:  # the last is cut short by the stop
     for a in range(s + fade, s + period - win, win): steady.append(rms(a, a + win))
 level = np.median(steady)
+# The buzz's own swing, for comparison: its quietest 10 ms window away from the joins.
+quietest = 20 * np.log10(max(min(steady), 1e-9) / level)
 dips, errors, clipped = [], [], 0
 for previous, s in zip(starts, starts[1:]):
     errors.append(s - previous - period)
@@ -124,8 +127,8 @@ for previous, s in zip(starts, starts[1:]):
     clipped += int(np.sum(np.abs(out[a:b]) >= 32767))
 left = max(np.max(np.abs(residual[min(s, p + period):max(s, p + period) + fade])) for p, s in zip(starts, starts[1:]))
 print("clipper %s: period %d frames, %d joins; start error (frames) %s; dip (dB) %s; clipped samples %d; "
-      "largest sample left across the joins after taking the plays out %d" %
+      "largest sample left across the joins after taking the plays out %d; the steady buzz's quietest 10 ms %.1f dB" %
       (item, period, len(errors), " ".join("%+d" % e for e in errors), " ".join("%.1f" % d for d in dips),
-       clipped, left))
+       clipped, left, quietest))
 PY
 done
