@@ -9,7 +9,7 @@
 # beside them the steady buzz's own quietest 10 ms window, which the joins of exact starts match.
 #   bench/clipper-seam.sh BUILD_DIR [ITEM...]    (items 1 to 10; all of them by default)
 # The disk driver sleeps a whole number of milliseconds a buffer (DELAY, 6 by default: 256 frames each 6 ms
-# and its writes, a little slower than real time; SDL's own 5 runs 16 % fast), so the device's clock is
+# and its writes, about 4 % slower than real time; SDL's own 5 runs about 15 % fast), so the device's clock is
 # not the wall's: a start timed by the wall lands off by that much, one placed by the mixer does not.
 # Needs xvfb-run and Debian's python3 with numpy (python3-numpy).
 set -euo pipefail
