@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/ImageCodec.h"
@@ -30,29 +31,46 @@ ImageCache::~ImageCache() {
   if (_worker.joinable()) _worker.join();
 }
 
+std::string ImageCache::KeyOf(const std::string& file, const std::optional<PixelRect>& region) {
+  if (!region) return file;
+  // A file name holds no newline in practice; the rectangle after one keeps the keys apart anyway.
+  return file + '\n' + std::to_string(region->x) + ',' + std::to_string(region->y) + ',' +
+         std::to_string(region->width) + ',' + std::to_string(region->height);
+}
+
 ImageCache::Picture ImageCache::Request(const std::string& file, const std::optional<PixelRect>& region,
                                         float shownWidth, float shownHeight) {
+  const std::string key = KeyOf(file, region);
   std::unique_lock lock(_mutex);
-  auto [it, added] = _entries.try_emplace(file);
+  auto [it, added] = _entries.try_emplace(key);
   Entry& entry = it->second;
   if (added) {
+    entry.file = file;
+    entry.region = region;
     entry.lastUsed = _sweeps;
   } else {
     Use(entry);
   }
   if (added) {
-    lock.unlock();
     int width = 0;
     int height = 0;
-    const bool known = ImageCodec::ReadSize(file, width, height);
-    lock.lock();
+    bool known = false;
+    if (auto size = _sizes.find(file); size != _sizes.end()) {
+      std::tie(width, height) = size->second;
+      known = true;
+    } else {
+      lock.unlock();
+      known = ImageCodec::ReadSize(file, width, height);
+      lock.lock();
+      if (known) _sizes[file] = {width, height};
+    }
     entry.picture.fileWidth = width;
     entry.picture.fileHeight = height;
     if (!known) {
       // Decoding says why: missing, not a picture, damaged.
       entry.wantedScale = 1.0f;
       lock.unlock();
-      Decode(file, 1.0f);
+      Decode(key, 1.0f);
       lock.lock();
       return entry.picture;
     }
@@ -69,33 +87,42 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
     entry.wantedScale = wanted;
     if (_background) {
       if (!entry.queued)
-        _queue.emplace_back(file, wanted);
+        _queue.emplace_back(key, wanted);
       else
         for (auto& job : _queue)
-          if (job.first == file) job.second = std::max(job.second, wanted);
+          if (job.first == key) job.second = std::max(job.second, wanted);
       entry.queued = true;
       lock.unlock();
       _wake.notify_one();
       lock.lock();
     } else {
       lock.unlock();
-      Decode(file, wanted);
+      Decode(key, wanted);
       lock.lock();
     }
   }
   return entry.picture;
 }
 
-void ImageCache::Touch(const std::string& file) {
+void ImageCache::Touch(const std::string& file, const std::optional<PixelRect>& region) {
   std::lock_guard lock(_mutex);
-  if (auto it = _entries.find(file); it != _entries.end()) Use(it->second);
+  if (auto it = _entries.find(KeyOf(file, region)); it != _entries.end()) Use(it->second);
 }
 
-void ImageCache::Decode(const std::string& file, float scale) {
-  DecodedImage decoded = ImageCodec::Read(file, scale);
+void ImageCache::Decode(const std::string& key, float scale) {
+  std::string file;
+  std::optional<PixelRect> region;
+  {
+    std::lock_guard lock(_mutex);
+    auto it = _entries.find(key);
+    if (it == _entries.end()) return;
+    file = it->second.file;
+    region = it->second.region;
+  }
+  DecodedImage decoded = ImageCodec::Read(file, scale, region);
   std::lock_guard lock(_mutex);
   ++_decodes;
-  auto it = _entries.find(file);
+  auto it = _entries.find(key);
   if (it == _entries.end()) return;
   Picture& picture = it->second.picture;
   if (!decoded.error.empty()) {
@@ -104,7 +131,9 @@ void ImageCache::Decode(const std::string& file, float scale) {
   } else {
     picture.fileWidth = decoded.fileWidth;
     picture.fileHeight = decoded.fileHeight;
-    picture.scale = static_cast<float>(decoded.bitmap.width) / static_cast<float>(std::max(1, decoded.fileWidth));
+    picture.scale = static_cast<float>(decoded.wholeWidth) / static_cast<float>(std::max(1, decoded.fileWidth));
+    picture.originX = decoded.x;
+    picture.originY = decoded.y;
     decoded.bitmap.CheckOpaque();
     picture.bitmap = std::make_shared<const Bitmap>(std::move(decoded.bitmap));
   }
@@ -116,12 +145,12 @@ void ImageCache::Work() {
   while (true) {
     _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
     if (_stop) return;
-    auto [file, scale] = _queue.front();
+    auto [key, scale] = _queue.front();
     _queue.pop_front();
-    if (auto it = _entries.find(file); it != _entries.end()) it->second.queued = false;
+    if (auto it = _entries.find(key); it != _entries.end()) it->second.queued = false;
     ++_busy;
     lock.unlock();
-    Decode(file, scale);
+    Decode(key, scale);
     lock.lock();
     --_busy;
     if (_queue.empty() && _busy == 0) _idle.notify_all();
