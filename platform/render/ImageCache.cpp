@@ -31,22 +31,16 @@ ImageCache::~ImageCache() {
   if (_worker.joinable()) _worker.join();
 }
 
-std::string ImageCache::KeyOf(const std::string& file, const std::optional<PixelRect>& region) {
-  if (!region) return file;
-  // A file name holds no newline in practice; the rectangle after one keeps the keys apart anyway.
-  return file + '\n' + std::to_string(region->x) + ',' + std::to_string(region->y) + ',' +
-         std::to_string(region->width) + ',' + std::to_string(region->height);
-}
-
 ImageCache::Picture ImageCache::Request(const std::string& file, const std::optional<PixelRect>& region,
                                         float shownWidth, float shownHeight) {
-  const std::string key = KeyOf(file, region);
   std::unique_lock lock(_mutex);
-  auto [it, added] = _entries.try_emplace(key);
+  auto it = _entries.find(KeyView{file, &region});
+  const bool added = it == _entries.end();
+  if (added) it = _entries.emplace(Key{file, region}, Entry{}).first;
+  // Entries are never removed (only their pixels), so the key and the entry stay put while unlocked.
+  const Key& key = it->first;
   Entry& entry = it->second;
   if (added) {
-    entry.file = file;
-    entry.region = region;
     entry.lastUsed = _sweeps;
   } else {
     Use(entry);
@@ -90,7 +84,7 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
         _queue.emplace_back(key, wanted);
       else
         for (auto& job : _queue)
-          if (job.first == key) job.second = std::max(job.second, wanted);
+          if (KeyOrder::Tie(job.first) == KeyOrder::Tie(key)) job.second = std::max(job.second, wanted);
       entry.queued = true;
       lock.unlock();
       _wake.notify_one();
@@ -106,20 +100,11 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
 
 void ImageCache::Touch(const std::string& file, const std::optional<PixelRect>& region) {
   std::lock_guard lock(_mutex);
-  if (auto it = _entries.find(KeyOf(file, region)); it != _entries.end()) Use(it->second);
+  if (auto it = _entries.find(KeyView{file, &region}); it != _entries.end()) Use(it->second);
 }
 
-void ImageCache::Decode(const std::string& key, float scale) {
-  std::string file;
-  std::optional<PixelRect> region;
-  {
-    std::lock_guard lock(_mutex);
-    auto it = _entries.find(key);
-    if (it == _entries.end()) return;
-    file = it->second.file;
-    region = it->second.region;
-  }
-  DecodedImage decoded = ImageCodec::Read(file, scale, region);
+void ImageCache::Decode(const Key& key, float scale) {
+  DecodedImage decoded = ImageCodec::Read(key.file, scale, key.region);
   std::lock_guard lock(_mutex);
   ++_decodes;
   auto it = _entries.find(key);
@@ -170,7 +155,7 @@ void ImageCache::Drain() {
 void ImageCache::Sweep() {
   std::lock_guard lock(_mutex);
   std::size_t bytes = 0;
-  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  for (const auto& [key, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
   if (bytes > _budget) {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
@@ -195,7 +180,7 @@ void ImageCache::Sweep() {
 std::size_t ImageCache::Bytes() const {
   std::lock_guard lock(_mutex);
   std::size_t bytes = 0;
-  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  for (const auto& [key, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
   return bytes;
 }
 
@@ -207,7 +192,7 @@ std::uint64_t ImageCache::Decodes() const {
 std::size_t ImageCache::Count() const {
   std::lock_guard lock(_mutex);
   std::size_t count = 0;
-  for (const auto& [file, entry] : _entries) count += entry.picture.bitmap || entry.queued ? 1 : 0;
+  for (const auto& [key, entry] : _entries) count += entry.picture.bitmap || entry.queued ? 1 : 0;
   return count;
 }
 

@@ -16,7 +16,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Bitmap.h"
@@ -68,9 +70,29 @@ class ImageCache {
   std::uint64_t Decodes() const;
 
  private:
-  struct Entry {
+  // What a picture is known by: its file, and a sprite's rectangle of it (none: the whole file). Looked up
+  // by a view of the two, so asking for a picture allocates nothing.
+  struct Key {
     std::string file;
-    std::optional<PixelRect> region;  // a sprite's rectangle of the file; none: the whole file
+    std::optional<PixelRect> region;
+  };
+  struct KeyView {
+    std::string_view file;
+    const std::optional<PixelRect>* region;
+  };
+  struct KeyOrder {
+    using is_transparent = void;
+    static auto Tie(const KeyView& key) {
+      const PixelRect rect = key.region->value_or(PixelRect{});
+      return std::make_tuple(key.file, key.region->has_value(), rect.x, rect.y, rect.width, rect.height);
+    }
+    static auto Tie(const Key& key) { return Tie(KeyView{key.file, &key.region}); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Tie(a) < Tie(b);
+    }
+  };
+  struct Entry {
     Picture picture;
     float wantedScale = 0.0f;  // the largest asked for
     bool queued = false;
@@ -82,9 +104,8 @@ class ImageCache {
     if (entry.lastUsed + 1 < _sweeps) entry.returns = true;
     entry.lastUsed = _sweeps;
   }
-  static std::string KeyOf(const std::string& file, const std::optional<PixelRect>& region);
   // Decodes the entry under `key` at `scale`.
-  void Decode(const std::string& key, float scale);
+  void Decode(const Key& key, float scale);
   void Work();
 
   const std::size_t _budget;
@@ -93,12 +114,12 @@ class ImageCache {
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
-  std::map<std::string, Entry> _entries;              // by KeyOf
+  std::map<Key, Entry, KeyOrder> _entries;
   std::map<std::string, std::pair<int, int>> _sizes;  // each file's size, read from its header once
-  std::deque<std::pair<std::string, float>> _queue;
+  std::deque<std::pair<Key, float>> _queue;
   int _busy = 0;
   std::uint64_t _sweeps = 0;
-  std::vector<std::map<std::string, Entry>::iterator> _unused;
+  std::vector<std::map<Key, Entry, KeyOrder>::iterator> _unused;
   std::uint64_t _decodes = 0;
   bool _arrived = false;
   bool _stop = false;
