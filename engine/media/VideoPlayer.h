@@ -31,8 +31,9 @@ class VideoClip;
 
 class VideoPlayer : public Component {
  public:
-  // Decoded frames waiting to be shown; small, because each is a whole picture at display size.
-  static constexpr std::size_t QUEUE_CAPACITY = 2;
+  // Decoded frames waiting to be shown: one, because each is a whole picture at display size, and the next
+  // picture takes the decoder about a millisecond of the 33 a frame of the clip lasts.
+  static constexpr std::size_t QUEUE_CAPACITY = 1;
 
   VideoPlayer();
   ~VideoPlayer() override;
