@@ -320,21 +320,79 @@ bool ReadAudio(const std::filesystem::path& file, int sampleRate, int channels, 
   }
   if (setup.gain != 0) opus_decoder_ctl(decoder.get(), OPUS_SET_GAIN(setup.gain));
 
-  // Decoded at 48 kHz, the file's channels, interleaved; reserved for the track's length, so the buffer does
-  // not grow by doubling (the whole track is held for a moment).
+  // The part of the decoded sound that plays: the edit's when the file has one, else all of it after the
+  // set-up's pre-skip; at most a minute. Counted in frames at 48 kHz.
   const int fileChannels = setup.channels;
-  const std::size_t maxFrames = static_cast<std::size_t>(OPUS_RATE * MAX_SOUND_SECONDS);
+  const double maxFrames = OPUS_RATE * MAX_SOUND_SECONDS;
+  std::size_t skip = static_cast<std::size_t>(setup.preSkip);
+  std::size_t keep = static_cast<std::size_t>(maxFrames);
+  if (track->hasEdit) {
+    skip = static_cast<std::size_t>(std::clamp(Seconds(track->editStart, track->timescale) * OPUS_RATE, 0.0, 1e12));
+    if (track->editSeconds > 0.0) {
+      keep = static_cast<std::size_t>(std::lround(std::min(track->editSeconds * OPUS_RATE, maxFrames)));
+    }
+  }
   double trackSeconds = 0.0;
   for (const Mp4Sample& sample : track->samples) trackSeconds += Seconds(sample.duration, track->timescale);
-  std::vector<float> decoded;
-  const double expected = std::min(trackSeconds * OPUS_RATE, static_cast<double>(maxFrames));
-  decoded.reserve((static_cast<std::size_t>(expected) + OPUS_MAX_FRAME) * fileChannels);
+  const double expected =
+      std::clamp(trackSeconds * OPUS_RATE - static_cast<double>(skip), 0.0, static_cast<double>(keep));
+
+  // Decoded a packet at a time and resampled as it comes: the track is never held whole at 48 kHz.
+  const double ratio = static_cast<double>(sampleRate) / OPUS_RATE;
+  std::unique_ptr<SRC_STATE, SRC_STATE* (*)(SRC_STATE*)> resampler(nullptr, &src_delete);
+  if (sampleRate != OPUS_RATE) {
+    int failed = 0;
+    resampler.reset(src_new(SRC_SINC_FASTEST, fileChannels, &failed));
+    if (!resampler) {
+      error = std::string("cannot convert the sound (") + src_strerror(failed) + ")";
+      return false;
+    }
+  }
+  out.samples.reserve((static_cast<std::size_t>(expected * ratio) + 64) * static_cast<std::size_t>(channels));
+  // To the device's channels, as 16-bit samples: the same sound on each, or the two mixed into one.
+  auto emit = [&](const float* sound, std::size_t frames) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float* in = sound + i * fileChannels;
+      const float both = fileChannels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
+      for (int c = 0; c < channels; ++c) {
+        const float value = c < fileChannels && channels > 1 ? in[c] : both;
+        out.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));
+      }
+    }
+  };
+  std::vector<float> converted((static_cast<std::size_t>(OPUS_MAX_FRAME * ratio) + 64) * fileChannels);
+  auto feed = [&](const float* sound, std::size_t frames, bool last) -> bool {
+    if (!resampler) {
+      emit(sound, frames);
+      return true;
+    }
+    SRC_DATA data{};
+    data.data_in = sound;
+    data.input_frames = static_cast<long>(frames);
+    data.end_of_input = last ? 1 : 0;
+    data.src_ratio = ratio;
+    while (true) {
+      data.data_out = converted.data();
+      data.output_frames = static_cast<long>(converted.size() / fileChannels);
+      if (const int failed = src_process(resampler.get(), &data); failed != 0) {
+        error = std::string("cannot convert the sound (") + src_strerror(failed) + ")";
+        return false;
+      }
+      emit(converted.data(), static_cast<std::size_t>(data.output_frames_gen));
+      data.data_in += data.input_frames_used * fileChannels;
+      data.input_frames -= data.input_frames_used;
+      if (data.input_frames == 0 && (!last || data.output_frames_gen == 0)) return true;
+    }
+  };
+
   std::vector<std::uint8_t> packet;
   std::vector<float> frame(static_cast<std::size_t>(OPUS_MAX_FRAME) * fileChannels);
+  std::size_t seen = 0;
+  std::size_t kept = 0;
   for (const Mp4Sample& sample : track->samples) {
-    if (decoded.size() / fileChannels > maxFrames) break;
+    if (kept >= keep) break;
     if (!reader->ReadSample(sample, packet, error)) {
-      if (decoded.empty()) return false;
+      if (kept == 0) return false;
       break;  // the file breaks off: the sound plays up to there
     }
     int made = opus_decode_float(decoder.get(), packet.data(), static_cast<opus_int32>(packet.size()), frame.data(),
@@ -342,66 +400,23 @@ bool ReadAudio(const std::filesystem::path& file, int sampleRate, int channels, 
     if (made < 0) {
       // A damaged packet is concealed for as long as it should have lasted, so what follows keeps its time.
       const double seconds = Seconds(sample.duration, track->timescale);
-      const int lost =
-          std::clamp(static_cast<int>(std::lround(seconds * OPUS_RATE / 120.0)) * 120, 120, OPUS_MAX_FRAME);
+      const int lost = std::clamp(static_cast<int>(std::lround(std::min(seconds, 1.0) * OPUS_RATE / 120.0)) * 120, 120,
+                                  OPUS_MAX_FRAME);
       made = opus_decode_float(decoder.get(), nullptr, 0, frame.data(), lost, 0);
     }
-    decoded.insert(decoded.end(), frame.begin(), frame.begin() + std::max(0, made) * fileChannels);
-  }
-  // Where the sound starts and ends: the edit when the file has one, else the set-up's pre-skip.
-  std::size_t first = static_cast<std::size_t>(setup.preSkip);
-  std::size_t frames = decoded.size() / fileChannels;
-  if (track->hasEdit) {
-    first = static_cast<std::size_t>(
-        std::clamp(Seconds(track->editStart, track->timescale) * OPUS_RATE, 0.0, static_cast<double>(frames)));
-    if (track->editSeconds > 0.0) {
-      frames = std::min(frames, first + static_cast<std::size_t>(std::lround(track->editSeconds * OPUS_RATE)));
+    const std::size_t frames = static_cast<std::size_t>(std::max(0, made));
+    const std::size_t from = seen < skip ? std::min(frames, skip - seen) : 0;
+    const std::size_t to = std::min(frames, from + (keep - kept));
+    seen += frames;
+    if (to > from) {
+      if (!feed(frame.data() + from * fileChannels, to - from, false)) return false;
+      kept += to - from;
     }
   }
-  frames = std::min(frames, maxFrames + first);
-  if (first >= frames) {
-    error = "the sound track is empty";
+  if (kept == 0 || !feed(nullptr, 0, true) || out.samples.empty()) {
+    if (error.empty()) error = "the sound track is empty";
+    out.samples.clear();
     return false;
-  }
-  const std::size_t length = frames - first;
-
-  // To the device's rate, still in the file's channels.
-  std::vector<float> resampled;
-  const float* sound = decoded.data() + first * fileChannels;
-  std::size_t soundFrames = length;
-  if (sampleRate != OPUS_RATE) {
-    const double ratio = static_cast<double>(sampleRate) / OPUS_RATE;
-    resampled.resize((static_cast<std::size_t>(std::ceil(static_cast<double>(length) * ratio)) + 1) * fileChannels);
-    SRC_DATA data{};
-    data.data_in = sound;
-    data.input_frames = static_cast<long>(length);
-    data.data_out = resampled.data();
-    data.output_frames = static_cast<long>(resampled.size() / fileChannels);
-    data.src_ratio = ratio;
-    const int failed = src_simple(&data, SRC_SINC_FASTEST, fileChannels);
-    if (failed != 0) {
-      error = std::string("cannot convert the sound (") + src_strerror(failed) + ")";
-      return false;
-    }
-    decoded = {};
-    resampled.resize(static_cast<std::size_t>(data.output_frames_gen) * fileChannels);
-    sound = resampled.data();
-    soundFrames = static_cast<std::size_t>(data.output_frames_gen);
-  }
-  if (soundFrames == 0) {
-    error = "the sound track is empty";
-    return false;
-  }
-  // To the device's channels, as 16-bit samples: the same sound on each, or the two mixed into one.
-  auto toShort = [](float value) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-  };
-  out.samples.resize(soundFrames * static_cast<std::size_t>(channels));
-  for (std::size_t i = 0; i < soundFrames; ++i) {
-    const float* in = sound + i * fileChannels;
-    std::int16_t* target = out.samples.data() + i * channels;
-    const float both = fileChannels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
-    for (int c = 0; c < channels; ++c) target[c] = toShort(c < fileChannels && channels > 1 ? in[c] : both);
   }
   return true;
 }
