@@ -453,6 +453,159 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
   }
 }
 
+namespace {
+
+// Rows that meet the same whole fills are looked up in tables only when there are this many of them: the
+// tables cost about as much as blending 256 such rows.
+constexpr int TABLE_ROWS_AT_LEAST = 32;
+// The sets of fills whose tables are kept (a frame's sides, each side alone).
+constexpr std::size_t TABLES_KEPT = 8;
+
+bool SameFill(const FloatRect& a, const FloatRect& b, const Rgba& ca, const Rgba& cb) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && ca.r == cb.r && ca.g == cb.g &&
+         ca.b == cb.b && ca.a == cb.a;
+}
+
+}  // namespace
+
+const Rasterizer::ColumnTables& Rasterizer::TablesFor(std::span<const FloatRect> rects, std::span<const Rgba> colors) {
+  for (const ColumnTables& kept : _tables) {
+    if (kept.rects.size() != rects.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < rects.size() && same; ++i)
+      same = SameFill(kept.rects[i], rects[i], kept.colors[i], colors[i]);
+    if (same) return kept;
+  }
+  if (_tables.size() >= TABLES_KEPT) _tables.erase(_tables.begin());
+  ColumnTables& made = _tables.emplace_back();
+  made.rects.assign(rects.begin(), rects.end());
+  made.colors.assign(colors.begin(), colors.end());
+  // The columns any of the fills reaches, as runs.
+  std::vector<PixelRun> reaches;
+  for (const FloatRect& rect : rects) {
+    const int left = std::max(0, static_cast<int>(std::floor(rect.x)));
+    const int right = std::min(_target.width, static_cast<int>(std::ceil(rect.x + rect.width)));
+    if (left < right) reaches.push_back({left, right});
+  }
+  std::sort(reaches.begin(), reaches.end(), [](const PixelRun& a, const PixelRun& b) { return a.left < b.left; });
+  for (const PixelRun& run : reaches) {
+    if (!made.runs.empty() && run.left <= made.runs.back().right) {
+      made.runs.back().right = std::max(made.runs.back().right, run.right);
+    } else {
+      made.runs.push_back(run);
+    }
+  }
+  if (made.runs.empty()) return made;
+  // A probe whose row v holds v in every channel, filled as the target is (every probe row lies wholly
+  // inside each fill): its rows are the tables.
+  Bitmap probe(made.runs.back().right, 256);
+  for (int v = 0; v < 256; ++v) std::memset(probe.Row(v), v, static_cast<std::size_t>(probe.width) * 4);
+  Rasterizer probing(probe);
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    probing.FillRect({rects[i].x, -1.0f, rects[i].width, 258.0f}, colors[i]);
+  std::size_t columns = 0;
+  for (const PixelRun& run : made.runs) columns += static_cast<std::size_t>(run.right - run.left);
+  made.tables.resize(columns * 1024);
+  std::uint8_t* table = made.tables.data();
+  for (const PixelRun& run : made.runs) {
+    for (int x = run.left; x < run.right; ++x, table += 1024) {
+      for (int channel = 0; channel < 4; ++channel) {
+        for (int v = 0; v < 256; ++v) table[channel * 256 + v] = probe.Row(v)[x * 4 + channel];
+      }
+    }
+  }
+  return made;
+}
+
+void Rasterizer::FillRects(std::span<const FloatRect> rects, std::span<const Rgba> colors) {
+  const std::size_t count = std::min(rects.size(), colors.size());
+  // The fills that change any pixel of the clip, with the rows they reach and the rows they cover wholly.
+  struct Reaching {
+    std::size_t index;
+    int top, bottom;            // rows reached
+    int wholeTop, wholeBottom;  // rows covered wholly
+  };
+  thread_local std::vector<Reaching> reaching;
+  thread_local std::vector<int> breaks;
+  thread_local std::vector<FloatRect> wholeRects;
+  thread_local std::vector<Rgba> wholeColors;
+  reaching.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const FloatRect& rect = rects[i];
+    if (rect.width <= 0 || rect.height <= 0 || colors[i].a <= 0.0f) continue;
+    const int left = static_cast<int>(std::floor(rect.x));
+    const int top = static_cast<int>(std::floor(rect.y));
+    const int right = static_cast<int>(std::ceil(rect.x + rect.width));
+    const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
+    if (PixelRect{left, top, right - left, bottom - top}.Intersect(_clip).Empty()) continue;
+    reaching.push_back(
+        {i, top, bottom, static_cast<int>(std::ceil(rect.y)), static_cast<int>(std::floor(rect.y + rect.height))});
+  }
+  const PixelRect clip = _clip;
+  // Every fill over the rows [top, bottom) of the clip, one after another.
+  auto fillDirectly = [&](int top, int bottom) {
+    if (bottom <= top) return;
+    _clip = PixelRect{clip.x, top, clip.width, bottom - top};
+    for (const Reaching& fill : reaching) FillRect(rects[fill.index], colors[fill.index]);
+    _clip = clip;
+  };
+  if (reaching.size() < 2) {
+    fillDirectly(clip.y, clip.Bottom());
+    return;
+  }
+  // Between consecutive breaks every fill is absent, whole or partial on all rows alike.
+  breaks.clear();
+  breaks.push_back(clip.y);
+  breaks.push_back(clip.Bottom());
+  for (const Reaching& fill : reaching) {
+    for (int row : {fill.top, fill.bottom, fill.wholeTop, fill.wholeBottom}) {
+      if (row > clip.y && row < clip.Bottom()) breaks.push_back(row);
+    }
+  }
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  int direct = clip.y;  // rows from here on are not drawn yet
+  for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
+    const int top = breaks[b];
+    const int bottom = breaks[b + 1];
+    if (bottom - top < TABLE_ROWS_AT_LEAST) continue;
+    wholeRects.clear();
+    wholeColors.clear();
+    bool partial = false;
+    for (const Reaching& fill : reaching) {
+      if (bottom <= fill.top || top >= fill.bottom) continue;
+      if (top < fill.wholeTop || bottom > fill.wholeBottom) {
+        partial = true;
+        break;
+      }
+      wholeRects.push_back(rects[fill.index]);
+      wholeColors.push_back(colors[fill.index]);
+    }
+    if (partial || wholeRects.empty()) continue;
+    fillDirectly(direct, top);
+    direct = bottom;
+    const ColumnTables& tables = TablesFor(wholeRects, wholeColors);
+    for (int y = top; y < bottom; ++y) {
+      std::uint8_t* row = _target.Row(y);
+      const std::uint8_t* table = tables.tables.data();
+      for (const PixelRun& run : tables.runs) {
+        const int left = std::max(run.left, clip.x);
+        const int right = std::min(run.right, clip.Right());
+        const std::uint8_t* column = table + static_cast<std::ptrdiff_t>(left - run.left) * 1024;
+        std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(left) * 4;
+        for (int x = left; x < right; ++x, pixel += 4, column += 1024) {
+          pixel[0] = column[pixel[0]];
+          pixel[1] = column[256 + pixel[1]];
+          pixel[2] = column[512 + pixel[2]];
+          pixel[3] = column[768 + pixel[3]];
+        }
+        table += static_cast<std::ptrdiff_t>(run.right - run.left) * 1024;
+      }
+    }
+  }
+  fillDirectly(direct, clip.Bottom());
+}
+
 void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const FloatRect& target, float degrees,
                            Rgba tint) {
   if (image.Empty() || target.width <= 0 || target.height <= 0 || source.width <= 0 || source.height <= 0) return;

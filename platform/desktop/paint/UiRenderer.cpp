@@ -257,6 +257,16 @@ void UiRenderer::FillCanvasRect(const engine::Rect& rect, engine::Color color) {
   _raster->FillRect(ToScreen(rect), ToRgba(color));
 }
 
+void UiRenderer::FillCanvasRects(std::span<const engine::Rect> rects, std::span<const engine::Color> colors) {
+  _fillRects.clear();
+  _fillColors.clear();
+  for (std::size_t i = 0; i < rects.size() && i < colors.size(); ++i) {
+    _fillRects.push_back(ToScreen(rects[i]));
+    _fillColors.push_back(ToRgba(colors[i]));
+  }
+  _raster->FillRects(_fillRects, _fillColors);
+}
+
 void UiRenderer::ReportMissing(const std::string& what, const std::string& reason) {
   if (_reportedMissing[what]) return;
   _reportedMissing[what] = true;

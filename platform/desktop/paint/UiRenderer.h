@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -79,6 +80,9 @@ class UiRenderer {
   render::PixelRect ToPixels(const engine::Rect& rect) const;
   // A filled rectangle in canvas units (origin bottom-left), for overlays.
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
+  // Filled rectangles drawn in order, as FillCanvasRect one after another (a frame of rings is drawn
+  // faster so).
+  void FillCanvasRects(std::span<const engine::Rect> rects, std::span<const engine::Color> colors);
   // `stroke`, when given, replaces the material's outline (a label's own material copy). A minFontSize
   // below fontSize lets text that does not fit `rect` shrink down to it.
   void DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial, float fontSize,
@@ -176,6 +180,8 @@ class UiRenderer {
   std::map<std::string, bool> _reportedMissing;
   std::map<const engine::VideoTexture*, StreamedFrame> _streamed;
   render::Cover _cover;
+  std::vector<render::FloatRect> _fillRects;
+  std::vector<render::Rgba> _fillColors;
 };
 
 }  // namespace desktop
