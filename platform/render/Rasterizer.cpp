@@ -1,6 +1,7 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -236,6 +237,70 @@ __attribute__((target("avx2"))) int BlendRunAvx2(const std::uint16_t* upperRow, 
   }
   return i;
 }
+
+// One row of a turned picture, as the plain loop in DrawImage walks it.
+struct TurnedRow {
+  float cx, dySin, dyCos, cosA, sinA, halfW, halfH, sourceX, sourceY, scaleX, scaleY, lowX, highX, lowY, highY;
+  int lastColumn, lastRow;  // the bounds' right and bottom pixels
+};
+
+// Where eight pixels from `x` on sample the turned picture: the same float steps as the plain loop, in the
+// same order, eight lanes at a time (so the same values). `mask` has a bit for each pixel the picture covers.
+struct TurnedTaps {
+  alignas(32) std::int32_t x0[8], x1[8], y0[8], y1[8], wx[8], wy[8], k[8];
+  int mask;
+};
+
+__attribute__((target("avx2"))) inline __m256 ClampUnit(__m256 v) {
+  return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+}
+
+// The picture's point for the turned offsets `l`, clamped to its bounds.
+__attribute__((target("avx2"))) inline __m256 Place(__m256 l, float halfSize, float start, float step, float low,
+                                                    float high) {
+  const __m256 f =
+      _mm256_sub_ps(_mm256_add_ps(_mm256_set1_ps(start),
+                                  _mm256_mul_ps(_mm256_add_ps(l, _mm256_set1_ps(halfSize)), _mm256_set1_ps(step))),
+                    _mm256_set1_ps(0.5f));
+  return _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(low)), _mm256_set1_ps(high));
+}
+
+// 0..256: the fraction of `f` past its whole part, rounded.
+__attribute__((target("avx2"))) inline __m256i Weight(__m256 f, __m256i whole) {
+  return _mm256_cvttps_epi32(_mm256_add_ps(
+      _mm256_mul_ps(_mm256_sub_ps(f, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
+}
+
+__attribute__((target("avx2"))) void TurnedTaps8(const TurnedRow& r, int x, TurnedTaps& out) {
+  const __m256 half = _mm256_set1_ps(0.5f);
+  const __m256 sign = _mm256_set1_ps(-0.0f);
+  const __m256 px =
+      _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m256 dx = _mm256_sub_ps(_mm256_add_ps(px, half), _mm256_set1_ps(r.cx));
+  const __m256 lx = _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(r.cosA)), _mm256_set1_ps(r.dySin));
+  const __m256 ly =
+      _mm256_add_ps(_mm256_mul_ps(_mm256_xor_ps(dx, sign), _mm256_set1_ps(r.sinA)), _mm256_set1_ps(r.dyCos));
+  const __m256 coverage =
+      _mm256_mul_ps(ClampUnit(_mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(r.halfW), _mm256_andnot_ps(sign, lx)), half)),
+                    ClampUnit(_mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(r.halfH), _mm256_andnot_ps(sign, ly)), half)));
+  out.mask = _mm256_movemask_ps(_mm256_cmp_ps(coverage, _mm256_setzero_ps(), _CMP_GT_OQ));
+  if (out.mask == 0) return;
+  const __m256 fx = Place(lx, r.halfW, r.sourceX, r.scaleX, r.lowX, r.highX);
+  const __m256 fy = Place(ly, r.halfH, r.sourceY, r.scaleY, r.lowY, r.highY);
+  const __m256i x0 = _mm256_cvttps_epi32(fx);
+  const __m256i y0 = _mm256_cvttps_epi32(fy);
+  const __m256i step = _mm256_set1_epi32(1);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.x0), x0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.y0), y0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.x1),
+                     _mm256_min_epi32(_mm256_add_epi32(x0, step), _mm256_set1_epi32(r.lastColumn)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.y1),
+                     _mm256_min_epi32(_mm256_add_epi32(y0, step), _mm256_set1_epi32(r.lastRow)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.wx), Weight(fx, x0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.wy), Weight(fy, y0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.k),
+                     _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(coverage, _mm256_set1_ps(256.0f)), half)));
+}
 #endif
 #endif
 
@@ -371,6 +436,18 @@ bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, co
 }
 
 }  // namespace
+
+namespace {
+#if defined(QUELMAR_RASTER_AVX2)
+std::atomic<bool> wideTurnedRows{__builtin_cpu_supports("avx2") != 0};
+#endif
+}  // namespace
+
+void Rasterizer::UseWideTurnedRows([[maybe_unused]] bool wide) {
+#if defined(QUELMAR_RASTER_AVX2)
+  wideTurnedRows = wide && __builtin_cpu_supports("avx2");
+#endif
+}
 
 Rasterizer::Rasterizer(Bitmap& target) : _target(target), _clip(target.Bounds()) {}
 
@@ -806,6 +883,9 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       0, 0, 0, 0, static_cast<short>(std::lround(ta * 256.0f)), static_cast<short>(std::lround(tb * 256.0f)),
       static_cast<short>(std::lround(tg * 256.0f)), static_cast<short>(std::lround(tr * 256.0f)));
 #endif
+#if defined(QUELMAR_RASTER_AVX2)
+  const bool turnedAvx2 = wideTurnedRows.load(std::memory_order_relaxed);
+#endif
   const float lowX = static_cast<float>(bounds.x);
   const float highX = static_cast<float>(bounds.Right() - 1);
   const float lowY = static_cast<float>(bounds.y);
@@ -840,6 +920,46 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       last = std::min(last, static_cast<int>(std::ceil(cx + high - 0.5f)) + 2);
       if (last <= first) continue;
       pixel += static_cast<std::ptrdiff_t>(first - area.x) * 4;
+#if defined(QUELMAR_RASTER_AVX2)
+      if (turnedAvx2) {
+        // The places and weights eight pixels at a time; each covered pixel then sampled and blended as below.
+        const TurnedRow walk{cx,
+                             dy * sinA,
+                             dy * cosA,
+                             cosA,
+                             sinA,
+                             halfW,
+                             halfH,
+                             source.x,
+                             source.y,
+                             scaleX,
+                             scaleY,
+                             lowX,
+                             highX,
+                             lowY,
+                             highY,
+                             bounds.Right() - 1,
+                             bounds.Bottom() - 1};
+        TurnedTaps taps;
+        for (int x = first; x < last; x += 8, pixel += 32) {
+          TurnedTaps8(walk, x, taps);
+          const int count = std::min(8, last - x);
+          for (int i = 0; i < count; ++i) {
+            if ((taps.mask & (1 << i)) == 0) continue;
+            const std::uint8_t* top = image.Row(taps.y0[i]);
+            const std::uint8_t* bottom = image.Row(taps.y1[i]);
+            const std::uint8_t* a = top + taps.x0[i] * 4;
+            const std::uint8_t* b = top + taps.x1[i] * 4;
+            const std::uint8_t* c = bottom + taps.x0[i] * 4;
+            const std::uint8_t* d = bottom + taps.x1[i] * 4;
+            if ((a[3] | b[3] | c[3] | d[3]) == 0) continue;
+            SampleAndBlend(a, b, c, d, static_cast<unsigned>(taps.wx[i]), static_cast<unsigned>(taps.wy[i]),
+                           static_cast<unsigned>(taps.k[i]), turnedTint, pixel + i * 4);
+          }
+        }
+        continue;
+      }
+#endif
     }
     for (int x = first; x < last; ++x, pixel += 4) {
       const float dx = static_cast<float>(x) + 0.5f - cx;

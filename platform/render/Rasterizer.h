@@ -80,6 +80,9 @@ class Rasterizer {
   // Until reset with null, Clear and upright pictures leave the pixels of `cover` alone; other drawing
   // ignores it. The cover must outlive its use.
   void SetCover(const Cover* cover) { _cover = cover; }
+  // Turned pictures work out eight pixels' places at a time where the processor has AVX2; false makes
+  // them go pixel by pixel as elsewhere (tests compare both).
+  static void UseWideTurnedRows(bool wide);
 
  private:
   PixelRun Hidden(int y) const { return _cover != nullptr ? _cover->Row(y) : PixelRun{}; }

@@ -219,6 +219,65 @@ TEST_F(RasterizerTest, APictureTurnedAQuarterClockwiseCarriesItsTopToTheRight) {
   EXPECT_GT(At(target, 0, 4)[2], 200) << "the bottom is now on the left";
 }
 
+// A turned picture's places worked out eight pixels at a time must give the pixels of the plain loop:
+// small and large angles, upside down, shrunk and enlarged, a sprite of a sheet, tinted and faded, clipped.
+struct TurnedDraw {
+  const char* name;
+  float degrees;
+  FloatRect source;
+  FloatRect target;
+  Rgba tint;
+};
+
+class RasterizerTurnedDrawTest : public ::testing::TestWithParam<TurnedDraw> {
+ protected:
+  void TearDown() override { Rasterizer::UseWideTurnedRows(true); }
+};
+
+TEST_P(RasterizerTurnedDrawTest, GivesThePixelsOfThePlainLoop) {
+  const TurnedDraw& draw = GetParam();
+  Bitmap picture(23, 17);
+  for (int i = 0; i < 23 * 17; ++i) {
+    // Transparent in a corner, translucent in places, opaque elsewhere.
+    const int x = i % 23;
+    const int y = i / 23;
+    const std::uint8_t alpha = x + y < 6 ? 0 : (i % 5 == 0 ? static_cast<std::uint8_t>(i * 41 % 256) : 255);
+    for (int c = 0; c < 3; ++c) {
+      picture.pixels[static_cast<std::size_t>(i * 4 + c)] = static_cast<std::uint8_t>((i * 29 + c * 80) % (alpha + 1));
+    }
+    picture.pixels[static_cast<std::size_t>(i * 4 + 3)] = alpha;
+  }
+  picture.CheckOpaque();
+  Bitmap backdrop(64, 56);
+  for (std::size_t i = 0; i < backdrop.pixels.size(); ++i) backdrop.pixels[i] = static_cast<std::uint8_t>(i * 11);
+  for (std::size_t i = 3; i < backdrop.pixels.size(); i += 4) backdrop.pixels[i] = 255;
+  for (const std::optional<PixelRect>& clip : {std::optional<PixelRect>{}, std::optional<PixelRect>{{7, 5, 29, 40}}}) {
+    Bitmap plain = backdrop;
+    Bitmap wide = backdrop;
+    Rasterizer::UseWideTurnedRows(false);
+    Rasterizer plainRaster(plain);
+    plainRaster.SetClip(clip);
+    plainRaster.DrawImage(picture, draw.source, draw.target, draw.degrees, draw.tint);
+    Rasterizer::UseWideTurnedRows(true);
+    Rasterizer wideRaster(wide);
+    wideRaster.SetClip(clip);
+    wideRaster.DrawImage(picture, draw.source, draw.target, draw.degrees, draw.tint);
+    ASSERT_NE(plain.pixels, backdrop.pixels);
+    for (int y = 0; y < plain.height; ++y) {
+      for (int x = 0; x < plain.width; ++x) ASSERT_EQ(At(wide, x, y), At(plain, x, y)) << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, RasterizerTurnedDrawTest,
+    ::testing::Values(
+        TurnedDraw{"ASmallRecoil", 8.14f, {0, 0, 23, 17}, {9.3f, 11.6f, 40.2f, 29.7f}, {1, 1, 1, 1}},
+        TurnedDraw{"ShrunkAndSteep", -61.0f, {0, 0, 23, 17}, {20.5f, 18.25f, 15.0f, 11.0f}, {1, 1, 1, 1}},
+        TurnedDraw{"UpsideDownAndTinted", 183.5f, {0, 0, 23, 17}, {4.0f, 6.0f, 50.0f, 40.0f}, {0.9f, 0.5f, 0.2f, 0.7f}},
+        TurnedDraw{"ASpriteOfASheet", 33.0f, {3.5f, 2.0f, 12.0f, 9.5f}, {12.0f, 10.0f, 36.0f, 30.0f}, {1, 1, 1, 0.5f}}),
+    [](const ::testing::TestParamInfo<TurnedDraw>& info) { return std::string(info.param.name); });
+
 TEST_F(RasterizerTest, APicturePlacedPixelOnPixelKeepsEveryPixelAsItIs) {
   // Opaque and half-transparent pixels, copied to (2, 3) at their own size.
   Bitmap picture = Picture(3, 1, {{10, 20, 30, 255}, {200, 100, 50, 255}, {64, 0, 0, 128}});
