@@ -573,21 +573,24 @@ const Rasterizer::ColumnTables& Rasterizer::TablesFor(std::span<const FloatRect>
     }
   }
   if (made.runs.empty()) return made;
-  // A probe whose row v holds v in every channel, filled as the target is (every probe row lies wholly
-  // inside each fill): its rows are the tables.
-  Bitmap probe(made.runs.back().right, 256);
-  for (int v = 0; v < 256; ++v) std::memset(probe.Row(v), v, static_cast<std::size_t>(probe.width) * 4);
-  Rasterizer probing(probe);
-  for (std::size_t i = 0; i < rects.size(); ++i)
-    probing.FillRect({rects[i].x, -1.0f, rects[i].width, 258.0f}, colors[i]);
   std::size_t columns = 0;
   for (const PixelRun& run : made.runs) columns += static_cast<std::size_t>(run.right - run.left);
   made.tables.resize(columns * 1024);
-  std::uint8_t* table = made.tables.data();
-  for (const PixelRun& run : made.runs) {
-    for (int x = run.left; x < run.right; ++x, table += 1024) {
-      for (int channel = 0; channel < 4; ++channel) {
-        for (int v = 0; v < 256; ++v) table[channel * 256 + v] = probe.Row(v)[x * 4 + channel];
+  // A probe whose row v holds v in every channel, filled as the target is (every probe row lies wholly
+  // inside each fill): its rows are the tables. A band of values at a time keeps the probe small.
+  constexpr int BAND = 32;
+  Bitmap probe(made.runs.back().right, BAND);
+  Rasterizer probing(probe);
+  for (int first = 0; first < 256; first += BAND) {
+    for (int v = 0; v < BAND; ++v) std::memset(probe.Row(v), first + v, static_cast<std::size_t>(probe.width) * 4);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      probing.FillRect({rects[i].x, -1.0f, rects[i].width, BAND + 2.0f}, colors[i]);
+    std::uint8_t* table = made.tables.data();
+    for (const PixelRun& run : made.runs) {
+      for (int x = run.left; x < run.right; ++x, table += 1024) {
+        for (int channel = 0; channel < 4; ++channel) {
+          for (int v = 0; v < BAND; ++v) table[channel * 256 + first + v] = probe.Row(v)[x * 4 + channel];
+        }
       }
     }
   }
