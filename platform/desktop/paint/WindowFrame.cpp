@@ -25,6 +25,9 @@ std::uint64_t OverlayState(const quelmar::SimulatedNativeLibrary& native) {
 
 // A veil whose colour has not changed for this many frames is let go (a still dim is painted as usual).
 constexpr int VEIL_STILL_FRAMES = 30;
+// What lies under a veil is kept once its colour has changed in this many frames: a flash that repeats,
+// not a dim fading in once (whose copy would only raise the memory peak).
+constexpr int VEIL_CHANGES_BEFORE_KEEPING = 20;
 
 // Copies the pixels of `area` from one frame buffer to another of the same size.
 void CopyPixels(const render::Bitmap& from, render::Bitmap& to, const render::PixelRect& area) {
@@ -130,14 +133,18 @@ std::size_t WindowFrame::ChangingVeil(const std::vector<engine::UIElement>& elem
       _veilIndex = element.treeIndex;
       _underValid = false;
       _veilStillFrames = 0;
+      _veilChanges = 0;
     } else if (element.image->color != _veilColor || element.alpha != _veilAlpha) {
       _veilStillFrames = 0;
+      if (_veilChanges < VEIL_CHANGES_BEFORE_KEEPING) ++_veilChanges;
     } else if (_veilStillFrames < VEIL_STILL_FRAMES) {
       ++_veilStillFrames;
+    } else {
+      _veilChanges = 0;
     }
     _veilColor = element.image->color;
     _veilAlpha = element.alpha;
-    if (_veilStillFrames < VEIL_STILL_FRAMES) return veil;
+    if (_veilStillFrames < VEIL_STILL_FRAMES && _veilChanges >= VEIL_CHANGES_BEFORE_KEEPING) return veil;
   }
   if (!_under.Empty()) _under = render::Bitmap();
   _underValid = false;

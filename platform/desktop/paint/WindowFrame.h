@@ -47,7 +47,7 @@ class WindowFrame {
   std::uint64_t FramesOverKeptUnder() const { return _keptUnderFrames; }
 
  private:
-  // A plain colour over the whole canvas (the stun gun's flash, a dim) whose colour changes hides nothing
+  // A plain colour over the whole canvas (the stun gun's flash) whose colour keeps changing hides nothing
   // but changes every pixel: while it changes, the pixels of what lies under it are kept in `_under`, and
   // a frame in which nothing under it changed takes them from there and paints the veil and what lies
   // over it.
@@ -72,6 +72,7 @@ class WindowFrame {
   engine::Color _veilColor{};
   float _veilAlpha = 0.0f;
   int _veilStillFrames = 0;
+  int _veilChanges = 0;
   std::uint64_t _keptUnderFrames = 0;
   std::vector<engine::Rect> _regions;
 };

@@ -188,12 +188,12 @@ TEST_F(WindowFrameTest, UnderAFadingFlashEveryFrameHasTheScreenshotsPixels) {
   desktop::WindowFrame frame(false);
   frame.Fit(450, 1000, canvas);
   frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 60; ++i) {
     NextFramePartly(frame, canvas);
     const render::Bitmap shot = Shot(frame);
     ASSERT_EQ(shot.pixels, frame.Frame().pixels) << "frame " << i;
   }
-  EXPECT_GT(frame.FramesOverKeptUnder(), 5u) << "most frames change only the flash";
+  EXPECT_GT(frame.FramesOverKeptUnder(), 12u) << "once the flash is seen to repeat, most frames change only it";
 }
 
 TEST_F(WindowFrameTest, AStillFrameRepaintsNothingAndAResizeRepaintsEverything) {
