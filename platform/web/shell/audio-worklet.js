@@ -78,7 +78,8 @@ class QuelmarOutput extends AudioWorkletProcessor {
     this.sinceReport += frames;
     if (this.sinceReport >= REPORT_FRAMES) {
       this.sinceReport = 0;
-      this.port.postMessage({ consumed: this.consumed, underruns: this.underruns });
+      // `frame`: the output's frame count as this report leaves, to which the page adds what plays after.
+      this.port.postMessage({ consumed: this.consumed, underruns: this.underruns, frame: currentFrame + frames });
     }
     return true;
   }

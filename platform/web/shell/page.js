@@ -190,7 +190,10 @@ async function openAudio() {
         if (event.data?.consumed === undefined) return;
         const pace = outputPace;
         // A report sent before the worklet took a clear counts less than the page already knows of.
-        pace.consumed = Math.max(pace.consumed, event.data.consumed);
+        if (event.data.consumed >= pace.consumed) {
+          pace.consumed = event.data.consumed;
+          pace.consumedAtFrame = event.data.frame ?? outputFrame();
+        }
         if (event.data.underruns > pace.underruns) {
           pace.underruns = event.data.underruns;
           // Ran dry while paced (a busy main thread): keep more queued for a while. Running dry before
@@ -205,7 +208,7 @@ async function openAudio() {
         }
         topUpSound();
       };
-      outputPace = { consumed: 0, sent: 0, loudUntil: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
+      outputPace = { consumed: 0, consumedAtFrame: 0, sent: 0, loudUntil: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
       return;
     } catch (error) {
       log("warning", "[Web] the audio worklet did not start (" + error + "); using a script processor");
@@ -251,6 +254,19 @@ const CUSHION_STEP_FRAMES = 256;
 const MAX_CUSHION_FRAMES = 4096;
 const CUSHION_SETTLE_FRAMES = RATE;
 let outputPace = null; // the worklet's pacing: frames consumed and sent (loud up to loudUntil), underruns, cushion
+// The output's frame now: the context's clock, which runs on while the page's main thread is too busy to
+// hear the worklet's reports.
+function outputFrame() {
+  return Math.round(audio.currentTime * audio.sampleRate);
+}
+// What the worklet has taken by now: its last report, and since then as many frames as the output has
+// played (never more than was sent).
+function consumedNow() {
+  const pace = outputPace;
+  return Math.min(pace.sent, pace.consumed + Math.max(0, outputFrame() - pace.consumedAtFrame));
+}
+// Within this many frames of the output's clock the estimate may be early.
+const ESTIMATE_SLACK_FRAMES = 128;
 // Silent for this long (or the page hidden), the audio context is suspended, so the browser's audio
 // threads rest; the next sound (or touch) resumes it, and that sound starts from its beginning.
 const SLEEP_AFTER_MS = 5000;
@@ -279,6 +295,7 @@ function sendSound(painting = false) {
   if (outputPace && paced !== outputPace.on) {
     outputPace.on = paced;
     outputPace.sent = outputPace.consumed;
+    outputPace.consumedAtFrame = outputFrame();
     outputPace.loudUntil = outputPace.consumed;
     Module._quelmar_pace_sound(paced ? 1 : 0);
   }
@@ -293,7 +310,7 @@ function sendSound(painting = false) {
     return;
   }
   // A sound that starts while only silence is queued goes out now, not behind that silence.
-  if (playing && outputPace.loudUntil <= outputPace.consumed) startSoundAtOnce();
+  if (playing && outputPace.loudUntil + ESTIMATE_SLACK_FRAMES <= consumedNow()) startSoundAtOnce();
   topUpSound(painting && playing ? paintCoverFrames() : 0);
   if (!playing && now() - lastSoundMs > SLEEP_AFTER_MS) sleepAudio();
 }
@@ -302,12 +319,14 @@ function startSoundAtOnce() {
   if (outputPace.sent <= outputPace.consumed) return;
   sendControl({ clear: outputPace.sent });
   outputPace.consumed = outputPace.sent;
+  outputPace.consumedAtFrame = outputFrame();
 }
 function sleepAudio() {
   if (audioAsleep || !outputPace?.on || audio.state !== "running" || outputPace.loudUntil > outputPace.consumed) return;
   audioAsleep = true;
   sendControl({ clear: outputPace.sent });
   outputPace.consumed = outputPace.sent;
+  outputPace.consumedAtFrame = outputFrame();
   audio.suspend().catch(() => {});
 }
 function wakeAudio() {
@@ -326,7 +345,7 @@ function wakeAudio() {
 }
 function topUpSound(extraFrames = 0) {
   if (!outputPace?.on || audioAsleep || status !== RUNNING) return;
-  const frames = outputPace.consumed + outputPace.cushion + extraFrames - outputPace.sent;
+  const frames = consumedNow() + outputPace.cushion + extraFrames - outputPace.sent;
   if (frames <= 0) return;
   Module._quelmar_mix(frames);
   outputPace.sent += frames;
