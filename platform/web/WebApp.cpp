@@ -101,6 +101,7 @@ bool WebApp::Tick(double nowSeconds) {
   _sound.clear();
   if (_status != RUNNING || !_launched) return false;
   if (RunDueFrames(nowSeconds, DUE_SLACK_SECONDS)) _framesUnpainted = true;
+  _ranEarly = false;
   if (!_soundPacedByOutput) MixUntil(nowSeconds);
   return _framesUnpainted || _needsRedraw;
 }
@@ -116,10 +117,13 @@ bool WebApp::Paint() {
 }
 
 bool WebApp::InputFrame(double nowSeconds) {
-  if (_status != RUNNING || !_launched) return false;
-  // The next frame may run up to a frame early, never more: a second touch within the same frame waits.
-  const bool ran = RunDueFrames(nowSeconds, FRAME_SECONDS);
+  if (_status != RUNNING || !_launched || _ranEarly) return false;
+  // The next frame runs now, however soon after an animation frame the touch came (that frame may have
+  // run a little early itself); once between animation frames, so the game never runs more than a frame
+  // and a bit ahead: a second touch before the next animation frame waits for it.
+  const bool ran = RunDueFrames(nowSeconds, FRAME_SECONDS + DUE_SLACK_SECONDS);
   if (ran) _framesUnpainted = true;
+  _ranEarly = ran;
   return ran;
 }
 

@@ -55,7 +55,7 @@ class WebApp {
   // Paints what the frames since the last paint changed; true when the picture changed (Damage() says
   // where). Apart from Tick, so the page can send the sound of those frames before it paints.
   bool Paint();
-  // Runs the frames due by `nowSeconds` and the next one early, without painting (the next Tick paints):
+  // Runs the frames due by `nowSeconds` and the next one early (once between Ticks), without painting:
   // input given just before is handled now, so a touch's sound and vibration need not wait for the next
   // animation frame.
   bool InputFrame(double nowSeconds);
@@ -111,6 +111,7 @@ class WebApp {
   int _framesSincePhoneLook = 0;
   bool _needsRedraw = true;
   bool _framesUnpainted = false;  // frames ran since the last paint
+  bool _ranEarly = false;         // an input frame ran since the last Tick
   bool _soundLoud = false;
   bool _launched = false;
   int _status = RUNNING;
