@@ -37,6 +37,7 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   Entry& entry = it->second;
   if (added) {
     entry.lastUsed = _sweeps;
+    entry.lastFrame = KeepClock();
   } else {
     Use(entry);
   }
@@ -146,7 +147,7 @@ void ImageCache::Sweep() {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       const Entry& entry = it->second;
-      const bool kept = entry.returns && entry.lastUsed + _keep >= _sweeps;
+      const bool kept = entry.returns && entry.lastFrame + _keep >= KeepClock();
       if (entry.lastUsed < _sweeps && !kept && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
     std::stable_sort(_unused.begin(), _unused.end(),
@@ -161,6 +162,16 @@ void ImageCache::Sweep() {
     _unused.clear();
   }
   ++_sweeps;
+}
+
+void ImageCache::FramePassed() {
+  std::lock_guard lock(_mutex);
+  if (!_framesCounted) {
+    // From now on the pictures' last uses are read on the frame clock; it starts where the sweeps were.
+    _framesCounted = true;
+    _frames = _sweeps;
+  }
+  ++_frames;
 }
 
 std::size_t ImageCache::Bytes() const {
