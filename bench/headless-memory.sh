@@ -2,6 +2,8 @@
 # Headless memory under repetition: the four item lists opened from home and left with their back
 # buttons, WARMUP round trips (each the four lists) and then WARMUP + TRIPS, each on a fresh first launch;
 # prints each run's peak resident memory and the growth, and fails when the growth is above LIMIT MiB.
+# Both runs hold scripts of the same length (the shorter one ends in checks that cost nothing), so the
+# growth is the app's, not that of the longer script's commands held in memory (about 0.7 MiB for 120 trips).
 #   bench/headless-memory.sh BUILD_DIR [TRIPS=120] [WARMUP=10] [LIMIT=0.3]
 set -euo pipefail
 build=${1:?build folder, e.g. build/release}
@@ -12,7 +14,8 @@ quelmar=$build/platform/desktop/quelmar
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A first launch to home with no interstitials in the way, then COUNT round trips.
+# A first launch to home with no interstitials in the way, then COUNT round trips, then checks of home
+# up to as many commands as WARMUP + TRIPS round trips take.
 script() {
   cat <<'HEAD'
 remote inter_welcome false
@@ -32,7 +35,7 @@ HEAD
       printf 'tap SelectModeView/%s\nwait 1\nexpect-view SelectPreviewItemView\ntap SelectPreviewItemView/backButton\nwait 1\n' "$mode"
     done
   done
-  echo "expect-view SelectModeView"
+  for ((i = $1 * 20; i <= (warmup + trips) * 20; ++i)); do echo "expect-view SelectModeView"; done
 }
 
 peak() {

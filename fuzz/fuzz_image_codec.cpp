@@ -1,6 +1,7 @@
 // Fuzzes the picture files the painter reads (PNG and JPEG) from memory: whatever the bytes, a picture
-// comes back with a reason or as a bitmap of the asked size, never more than the file's own, and the size
-// read from the header alone never contradicts a decoded file's.
+// comes back with a reason or as a bitmap of the asked size, never more than the file's own, the size
+// read from the header alone never contradicts a decoded file's, and a sprite's part read alone holds the
+// pixels of that part of the whole.
 
 #include <algorithm>
 #include <cstddef>
@@ -42,6 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (sized && bytes.size() > 0 && bytes[0] == 0x89) {
     Check(width == image.fileWidth && height == image.fileHeight, TARGET,
           "the header's size " + std::to_string(width) + " x " + std::to_string(height) + " differs from the file's");
+  }
+  // A sprite somewhere in the file, placed by the input's length (no byte of the input is spent on it).
+  const int x = static_cast<int>(size * 7 % static_cast<std::size_t>(image.fileWidth));
+  const int y = static_cast<int>(size * 13 % static_cast<std::size_t>(image.fileHeight));
+  const render::PixelRect region{x, y, 1 + static_cast<int>(size % static_cast<std::size_t>(image.fileWidth - x)),
+                                 1 + static_cast<int>(size * 3 % static_cast<std::size_t>(image.fileHeight - y))};
+  const render::DecodedImage part = render::ImageCodec::Decode(bytes, scale, region);
+  if (!part.error.empty()) return 0;
+  Check(part.wholeWidth == image.bitmap.width && part.wholeHeight == image.bitmap.height, TARGET,
+        "a sprite read alone at another scale than the whole");
+  Check(part.x >= 0 && part.y >= 0 && part.x + part.bitmap.width <= image.bitmap.width &&
+            part.y + part.bitmap.height <= image.bitmap.height,
+        TARGET, "a sprite's part outside the whole picture");
+  for (int row = 0; row < part.bitmap.height; ++row) {
+    const std::uint8_t* expected = image.bitmap.Row(part.y + row) + static_cast<std::ptrdiff_t>(part.x) * 4;
+    Check(std::equal(expected, expected + part.bitmap.width * 4, part.bitmap.Row(row)), TARGET,
+          "a sprite read alone differs from its part of the whole, row " + std::to_string(row));
   }
   return 0;
 }

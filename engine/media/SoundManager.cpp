@@ -24,6 +24,7 @@ SoundManager& SoundManager::Instance() { return Engine::Current().Subsystem<Soun
 SoundManager::SoundManager(Engine& engine) : _engine(engine) {
   _playing.reserve(64);
   _ended.reserve(16);
+  _due.reserve(4);
   _listeners.reserve(4);
   _phaseHandler = _engine.AddPhaseHandler(FramePhase::Routines, [this] { Update(_engine.GetTime().TimeSinceStart()); });
 }
@@ -70,16 +71,52 @@ std::int64_t SoundManager::Start(const std::shared_ptr<const SoundClip>& clip, b
   playing.handle = handle;
   playing.loop = loop;
   playing.group = group;
+  playing.startTime = now;
   playing.endTime = now + clip->LengthSeconds().value_or(DEFAULT_CLIP_SECONDS);
   playing.onEnd = std::move(onEnd);
   // native(): the path's own string, not a copy.
   if (_backend) playing.backendHandle = _backend->PlayInGroup(clip->FilePath().native(), loop, volume, group);
+  Announce(handle, *clip, loop, now, group, volume);
+  return handle;
+}
 
+std::int64_t SoundManager::PlayOneShotAfter(std::int64_t previous, const std::shared_ptr<const SoundClip>& clip,
+                                            double startOffsetSeconds, float volume, std::function<void()> onStart,
+                                            std::function<void()> onEnd, SoundGroup group) {
+  auto before = Find(previous);
+  if (!clip || before == _playing.end() || !std::isfinite(startOffsetSeconds)) return 0;
+  // A start already past is taken as now, in the backend too.
+  const double now = _engine.GetTime().TimeSinceStart();
+  const double startTime = std::max(before->startTime + startOffsetSeconds, now);
+  std::int64_t backendHandle = 0;
+  volume = Clamp01(volume);
+  if (_backend) {
+    if (before->backendHandle == 0) return 0;
+    backendHandle = _backend->PlayAfter(before->backendHandle, clip->FilePath().native(), startTime - before->startTime,
+                                        volume, group);
+    if (backendHandle == 0) return 0;
+  }
+  Playing& playing = _playing.emplace_back();
+  playing.handle = _nextHandle++;
+  playing.group = group;
+  playing.startTime = startTime;
+  playing.endTime = startTime + clip->LengthSeconds().value_or(DEFAULT_CLIP_SECONDS);
+  playing.backendHandle = backendHandle;
+  playing.onEnd = std::move(onEnd);
+  playing.queued = true;
+  playing.volume = volume;
+  playing.clip = clip;
+  playing.onStart = std::move(onStart);
+  return playing.handle;
+}
+
+void SoundManager::Announce(std::int64_t handle, const SoundClip& clip, bool loop, double startTime, SoundGroup group,
+                            float volume) {
   PlayedSound& played = _history.Next();
   played.handle = handle;
-  played.address = clip->Address();
+  played.address = clip.Address();
   played.loop = loop;
-  played.startTime = now;
+  played.startTime = startTime;
   played.group = group;
   played.volume = volume;
   // By index, up to the listeners there are now: a listener may add or remove listeners.
@@ -90,7 +127,6 @@ std::int64_t SoundManager::Start(const std::shared_ptr<const SoundClip>& clip, b
   if (--_notifying == 0) {
     std::erase_if(_listeners, [](const auto& entry) { return !entry.second; });
   }
-  return handle;
 }
 
 void SoundManager::Stop(std::int64_t handle) {
@@ -153,8 +189,24 @@ void SoundManager::RemoveListener(int id) {
 }
 
 void SoundManager::Update(double now) {
-  // The callbacks wait in a kept list, so ending sounds allocates nothing; taken out while they run, in
-  // case one of them ends up here again.
+  // Queued starts first: the play that takes over is current before the one it follows ends. Their
+  // callbacks wait in a kept list, as the ends' do, and run after the walk: one may queue the next play.
+  std::vector<std::function<void()>> due = std::move(_due);
+  due.clear();
+  for (std::size_t i = 0; i < _playing.size(); ++i) {
+    Playing& playing = _playing[i];
+    if (!playing.queued || now + 1e-9 < playing.startTime) continue;
+    playing.queued = false;
+    auto clip = std::move(playing.clip);
+    if (playing.onStart) due.push_back(std::move(playing.onStart));
+    Announce(playing.handle, *clip, false, playing.startTime, playing.group, playing.volume);
+  }
+  for (auto& callback : due) callback();
+  due.clear();
+  if (due.capacity() >= _due.capacity()) _due = std::move(due);
+
+  // The end callbacks wait in a kept list, so ending sounds allocates nothing; taken out while they run,
+  // in case one of them ends up here again.
   std::vector<std::function<void()>> ended = std::move(_ended);
   ended.clear();
   std::erase_if(_playing, [&](Playing& playing) {

@@ -40,6 +40,15 @@ class SoundManager {
   // (not when stopped). The sound starts now, in this frame, in the backend too.
   std::int64_t PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volume = 1.0f,
                            std::function<void()> onEnd = nullptr, SoundGroup group = SoundGroup::Effects);
+  // Queues a one-shot to start `startOffsetSeconds` after `previous` started (a queued sound counts from
+  // when it is due), on that very sample in the backend, so a play can take over from another without a
+  // gap or a late start. It starts in the frame it falls due: the listeners hear of it then, with that
+  // start time, and `onStart` runs. IsPlaying is true from now; Stop cancels it. Returns the handle, or 0
+  // when it cannot be queued: no clip, `previous` not playing, or a backend that cannot schedule (the
+  // caller then starts it itself when it is due).
+  std::int64_t PlayOneShotAfter(std::int64_t previous, const std::shared_ptr<const SoundClip>& clip,
+                                double startOffsetSeconds, float volume = 1.0f, std::function<void()> onStart = nullptr,
+                                std::function<void()> onEnd = nullptr, SoundGroup group = SoundGroup::Effects);
   std::int64_t PlayLoop(const std::shared_ptr<const SoundClip>& clip, float volume = 1.0f,
                         SoundGroup group = SoundGroup::Effects);
   void Stop(std::int64_t handle);
@@ -61,7 +70,8 @@ class SoundManager {
   // this manager, has gone. Empty without a backend.
   std::function<void()> Preload(const SoundClip& clip);
 
-  // Ends one-shots whose time is up; the engine calls it every frame (the manager adds itself).
+  // Starts queued one-shots that are due and ends those whose time is up; the engine calls it every frame
+  // (the manager adds itself).
   void Update(double now);
 
   // Listeners hear every start, as it happens. Returns an id for RemoveListener.
@@ -79,13 +89,21 @@ class SoundManager {
     std::int64_t handle = 0;
     bool loop = false;
     SoundGroup group = SoundGroup::Effects;
+    double startTime = 0;
     double endTime = 0;
     std::int64_t backendHandle = 0;
     std::function<void()> onEnd;
+    // A queued one-shot until it is due: what its start tells the listeners, and who hears of it.
+    bool queued = false;
+    float volume = 1.0f;
+    std::shared_ptr<const SoundClip> clip;
+    std::function<void()> onStart;
   };
 
   std::int64_t Start(const std::shared_ptr<const SoundClip>& clip, bool loop, float volume, std::function<void()> onEnd,
                      SoundGroup group);
+  void Announce(std::int64_t handle, const SoundClip& clip, bool loop, double startTime, SoundGroup group,
+                float volume);
 
   std::vector<Playing>::iterator Find(std::int64_t handle);
 
@@ -93,6 +111,7 @@ class SoundManager {
   std::shared_ptr<ISoundBackend> _backend;
   std::vector<Playing> _playing;              // in start order
   std::vector<std::function<void()>> _ended;  // reused by Update
+  std::vector<std::function<void()>> _due;    // reused by Update
   SoundHistory _history{HISTORY_LIMIT};
   // Removed listeners leave an empty slot until no notification runs.
   std::vector<std::pair<int, Listener>> _listeners;

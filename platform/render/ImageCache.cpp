@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/ImageCodec.h"
@@ -33,7 +34,11 @@ ImageCache::~ImageCache() {
 ImageCache::Picture ImageCache::Request(const std::string& file, const std::optional<PixelRect>& region,
                                         float shownWidth, float shownHeight) {
   std::unique_lock lock(_mutex);
-  auto [it, added] = _entries.try_emplace(file);
+  auto it = _entries.find(KeyView{file, &region});
+  const bool added = it == _entries.end();
+  if (added) it = _entries.emplace(Key{file, region}, Entry{}).first;
+  // Entries are never removed (only their pixels), so the key and the entry stay put while unlocked.
+  const Key& key = it->first;
   Entry& entry = it->second;
   if (added) {
     entry.lastUsed = _sweeps;
@@ -42,18 +47,25 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
     Use(entry);
   }
   if (added) {
-    lock.unlock();
     int width = 0;
     int height = 0;
-    const bool known = ImageCodec::ReadSize(file, width, height);
-    lock.lock();
+    bool known = false;
+    if (auto size = _sizes.find(file); size != _sizes.end()) {
+      std::tie(width, height) = size->second;
+      known = true;
+    } else {
+      lock.unlock();
+      known = ImageCodec::ReadSize(file, width, height);
+      lock.lock();
+      if (known) _sizes[file] = {width, height};
+    }
     entry.picture.fileWidth = width;
     entry.picture.fileHeight = height;
     if (!known) {
       // Decoding says why: missing, not a picture, damaged.
       entry.wantedScale = 1.0f;
       lock.unlock();
-      Decode(file, 1.0f);
+      Decode(key, 1.0f);
       lock.lock();
       return entry.picture;
     }
@@ -70,33 +82,33 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
     entry.wantedScale = wanted;
     if (_background) {
       if (!entry.queued)
-        _queue.emplace_back(file, wanted);
+        _queue.emplace_back(key, wanted);
       else
         for (auto& job : _queue)
-          if (job.first == file) job.second = std::max(job.second, wanted);
+          if (KeyOrder::Tie(job.first) == KeyOrder::Tie(key)) job.second = std::max(job.second, wanted);
       entry.queued = true;
       lock.unlock();
       _wake.notify_one();
       lock.lock();
     } else {
       lock.unlock();
-      Decode(file, wanted);
+      Decode(key, wanted);
       lock.lock();
     }
   }
   return entry.picture;
 }
 
-void ImageCache::Touch(const std::string& file) {
+void ImageCache::Touch(const std::string& file, const std::optional<PixelRect>& region) {
   std::lock_guard lock(_mutex);
-  if (auto it = _entries.find(file); it != _entries.end()) Use(it->second);
+  if (auto it = _entries.find(KeyView{file, &region}); it != _entries.end()) Use(it->second);
 }
 
-void ImageCache::Decode(const std::string& file, float scale) {
-  DecodedImage decoded = ImageCodec::Read(file, scale);
+void ImageCache::Decode(const Key& key, float scale) {
+  DecodedImage decoded = ImageCodec::Read(key.file, scale, key.region);
   std::lock_guard lock(_mutex);
   ++_decodes;
-  auto it = _entries.find(file);
+  auto it = _entries.find(key);
   if (it == _entries.end()) return;
   Picture& picture = it->second.picture;
   if (!decoded.error.empty()) {
@@ -105,7 +117,9 @@ void ImageCache::Decode(const std::string& file, float scale) {
   } else {
     picture.fileWidth = decoded.fileWidth;
     picture.fileHeight = decoded.fileHeight;
-    picture.scale = static_cast<float>(decoded.bitmap.width) / static_cast<float>(std::max(1, decoded.fileWidth));
+    picture.scale = static_cast<float>(decoded.wholeWidth) / static_cast<float>(std::max(1, decoded.fileWidth));
+    picture.originX = decoded.x;
+    picture.originY = decoded.y;
     decoded.bitmap.CheckOpaque();
     picture.bitmap = std::make_shared<const Bitmap>(std::move(decoded.bitmap));
   }
@@ -117,12 +131,12 @@ void ImageCache::Work() {
   while (true) {
     _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
     if (_stop) return;
-    auto [file, scale] = _queue.front();
+    auto [key, scale] = _queue.front();
     _queue.pop_front();
-    if (auto it = _entries.find(file); it != _entries.end()) it->second.queued = false;
+    if (auto it = _entries.find(key); it != _entries.end()) it->second.queued = false;
     ++_busy;
     lock.unlock();
-    Decode(file, scale);
+    Decode(key, scale);
     lock.lock();
     --_busy;
     if (_queue.empty() && _busy == 0) _idle.notify_all();
@@ -142,7 +156,7 @@ void ImageCache::Drain() {
 void ImageCache::Sweep() {
   std::lock_guard lock(_mutex);
   std::size_t bytes = 0;
-  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  for (const auto& [key, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
   if (bytes > _budget) {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
@@ -177,7 +191,7 @@ void ImageCache::FramePassed() {
 std::size_t ImageCache::Bytes() const {
   std::lock_guard lock(_mutex);
   std::size_t bytes = 0;
-  for (const auto& [file, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
+  for (const auto& [key, entry] : _entries) bytes += entry.picture.bitmap ? entry.picture.bitmap->Bytes() : 0;
   return bytes;
 }
 
@@ -189,7 +203,7 @@ std::uint64_t ImageCache::Decodes() const {
 std::size_t ImageCache::Count() const {
   std::lock_guard lock(_mutex);
   std::size_t count = 0;
-  for (const auto& [file, entry] : _entries) count += entry.picture.bitmap || entry.queued ? 1 : 0;
+  for (const auto& [key, entry] : _entries) count += entry.picture.bitmap || entry.queued ? 1 : 0;
   return count;
 }
 

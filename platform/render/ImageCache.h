@@ -1,6 +1,7 @@
 #pragma once
-// Decoded pictures by file, each kept at the size it is shown: a use asks for the pixels it covers, and
-// a file is decoded at the largest scale any use has asked for (never above its own size). Decoding can
+// Decoded pictures by file, and sprites by file and rectangle, each kept at the size it is shown: a use
+// asks for the pixels it covers, and a picture is decoded at the largest scale any use has asked for (never
+// above its own size). A sprite is decoded alone, only its part of the sheet. Decoding can
 // run on a worker thread (the window) or at once (screenshots). The cache holds at most a byte budget;
 // beyond it, pictures not used in the last frame are let go, those unused longest first. A picture that
 // has come back after being off screen (an effect that shows its frames in turn, a crackling arc) stays
@@ -15,7 +16,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Bitmap.h"
@@ -27,6 +30,9 @@ class ImageCache {
   struct Picture {
     std::shared_ptr<const Bitmap> bitmap;  // null while it is decoded, or when it cannot be
     float scale = 1.0f;                    // bitmap pixels per file pixel
+    // Where the bitmap's top-left pixel lies in the whole picture at `scale` (a sprite's part of its sheet).
+    int originX = 0;
+    int originY = 0;
     int fileWidth = 0;
     int fileHeight = 0;
     std::string error;  // why the file gives no picture
@@ -45,9 +51,9 @@ class ImageCache {
   // The picture of `file` for a use that shows `region` of it (file pixels; none: all of it) over
   // `shownWidth` x `shownHeight` target pixels. A copy: the worker may replace the pixels meanwhile.
   Picture Request(const std::string& file, const std::optional<PixelRect>& region, float shownWidth, float shownHeight);
-  // Marks the picture of `file`, when held, as in use this frame without asking for pixels (a picture on
-  // screen outside the pixels being repainted).
-  void Touch(const std::string& file);
+  // Marks the picture of `file` (its `region`, as Request was asked), when held, as in use this frame
+  // without asking for pixels (a picture on screen outside the pixels being repainted).
+  void Touch(const std::string& file, const std::optional<PixelRect>& region);
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
   // Ends a painted frame: over the budget, the pictures not used in it are let go (those that came back
@@ -68,6 +74,28 @@ class ImageCache {
   std::uint64_t Decodes() const;
 
  private:
+  // What a picture is known by: its file, and a sprite's rectangle of it (none: the whole file). Looked up
+  // by a view of the two, so asking for a picture allocates nothing.
+  struct Key {
+    std::string file;
+    std::optional<PixelRect> region;
+  };
+  struct KeyView {
+    std::string_view file;
+    const std::optional<PixelRect>* region;
+  };
+  struct KeyOrder {
+    using is_transparent = void;
+    static auto Tie(const KeyView& key) {
+      const PixelRect rect = key.region->value_or(PixelRect{});
+      return std::make_tuple(key.file, key.region->has_value(), rect.x, rect.y, rect.width, rect.height);
+    }
+    static auto Tie(const Key& key) { return Tie(KeyView{key.file, &key.region}); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Tie(a) < Tie(b);
+    }
+  };
   struct Entry {
     Picture picture;
     float wantedScale = 0.0f;  // the largest asked for
@@ -84,7 +112,8 @@ class ImageCache {
   }
   // What the keep window counts: frames once FramePassed is called, sweeps until then.
   std::uint64_t KeepClock() const { return _framesCounted ? _frames : _sweeps; }
-  void Decode(const std::string& file, float scale);
+  // Decodes the entry under `key` at `scale`.
+  void Decode(const Key& key, float scale);
   void Work();
 
   const std::size_t _budget;
@@ -93,13 +122,14 @@ class ImageCache {
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
-  std::map<std::string, Entry> _entries;
-  std::deque<std::pair<std::string, float>> _queue;
+  std::map<Key, Entry, KeyOrder> _entries;
+  std::map<std::string, std::pair<int, int>> _sizes;  // each file's size, read from its header once
+  std::deque<std::pair<Key, float>> _queue;
   int _busy = 0;
   std::uint64_t _sweeps = 0;
   std::uint64_t _frames = 0;
   bool _framesCounted = false;
-  std::vector<std::map<std::string, Entry>::iterator> _unused;
+  std::vector<std::map<Key, Entry, KeyOrder>::iterator> _unused;
   std::uint64_t _decodes = 0;
   bool _arrived = false;
   bool _stop = false;

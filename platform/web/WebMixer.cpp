@@ -81,6 +81,22 @@ std::int64_t WebMixer::Play(const std::string& file, bool loop, float volume) {
 }
 
 std::int64_t WebMixer::PlayInGroup(const std::string& file, bool loop, float volume, engine::SoundGroup group) {
+  return StartVoice(file, loop, volume, group, 0);
+}
+
+std::int64_t WebMixer::PlayAfter(std::int64_t previous, const std::string& file, double offsetSeconds, float volume,
+                                 engine::SoundGroup group) {
+  if (previous <= 0 || !std::isfinite(offsetSeconds)) return 0;
+  auto before = std::find_if(_voices.begin(), _voices.end(),
+                             [&](const Voice& voice) { return voice.handle == previous && !voice.video; });
+  if (before == _voices.end()) return 0;
+  const std::int64_t start = before->startFrame + std::llround(offsetSeconds * RATE);
+  // A start already past plays at once.
+  return StartVoice(file, false, volume, group, std::max<std::int64_t>(start - _mixed, 0));
+}
+
+std::int64_t WebMixer::StartVoice(const std::string& file, bool loop, float volume, engine::SoundGroup group,
+                                  std::int64_t wait) {
   ForgetUnused();
   auto sound = Decoded(file);
   if (!sound) {
@@ -97,6 +113,8 @@ std::int64_t WebMixer::PlayInGroup(const std::string& file, bool loop, float vol
   voice->group = group;
   voice->order = ++_started;
   voice->handle = static_cast<std::int64_t>(_started);
+  voice->startFrame = _mixed + wait;
+  voice->wait = wait;
   return voice->handle;
 }
 
@@ -145,6 +163,11 @@ void WebMixer::Render(float* out, int frames) {
     const float gain =
         voice.volume * _master * (voice.grouped ? _groupVolumes[static_cast<std::size_t>(voice.group)] : 1.0f);
     int written = 0;
+    if (voice.wait > 0) {
+      const std::int64_t skip = std::min<std::int64_t>(voice.wait, frames);
+      voice.wait -= skip;
+      written = static_cast<int>(skip);
+    }
     while (written < frames && voice.handle != 0) {
       std::size_t length = 0;
       if (voice.video) {
@@ -189,6 +212,7 @@ void WebMixer::Render(float* out, int frames) {
     if (level > _peak) _peak = std::min(level, 1.0f);
     out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
+  _mixed += frames;
 }
 
 }  // namespace web

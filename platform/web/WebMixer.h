@@ -4,6 +4,8 @@
 // (Preload) and freed when the last load is released; a clip played without a preload is decoded then
 // and freed once it has finished. Each sound keeps its group; a group's volume applies to its sounds at
 // once. Time passes only through Render, so whether a sound still plays follows what has been mixed.
+// A sound queued after another (PlayAfter) waits its frames of silence inside Render and starts on the
+// exact frame: every sound knows the mixed frame of its first sample.
 // Video sound tracks, when given as samples, play through the same mix (IVideoAudioOutput).
 
 #include <array>
@@ -29,6 +31,8 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
 
   std::int64_t Play(const std::string& file, bool loop, float volume) override;
   std::int64_t PlayInGroup(const std::string& file, bool loop, float volume, engine::SoundGroup group) override;
+  std::int64_t PlayAfter(std::int64_t previous, const std::string& file, double offsetSeconds, float volume,
+                         engine::SoundGroup group) override;
   void Stop(std::int64_t handle) override;
   bool IsPlaying(std::int64_t handle) const override;
   void StopAll() override;
@@ -66,9 +70,14 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
     bool grouped = true;  // a video's track has no group
     engine::SoundGroup group = engine::SoundGroup::Effects;
     std::uint64_t order = 0;
+    std::int64_t startFrame = 0;  // the mixed frame of its first sample
+    std::int64_t wait = 0;        // frames still to go before it (a queued sound)
   };
 
   std::shared_ptr<const DecodedSound> Decoded(const std::string& file);
+  // Puts the file in a free voice, to start `wait` frames into the next Render; 0 when it cannot.
+  std::int64_t StartVoice(const std::string& file, bool loop, float volume, engine::SoundGroup group,
+                          std::int64_t wait);
   Voice* FreeVoice();
   void ForgetUnused();
 
@@ -78,6 +87,7 @@ class WebMixer final : public engine::ISoundBackend, public engine::IVideoAudioO
   float _master = 1.0f;
   float _groupVolumes[3] = {1.0f, 1.0f, 1.0f};
   float _peak = 0.0f;
+  std::int64_t _mixed = 0;  // frames rendered so far
 };
 
 }  // namespace web

@@ -90,6 +90,8 @@ void HairClipperGameController::OnCreated() {
   }
   if (auto button = backButton.lock())
     _backClick = button->onClick.Subscribe(handler(&HairClipperGameController::OnBackClicked));
+  if (auto toggle = loopModeToggle.lock())
+    _loopToggled = toggle->onValueChanged.Subscribe(Scope().Bind([this](bool on) { OnLoopToggled(on); }));
   SetPlayingState(false);
 }
 
@@ -105,6 +107,7 @@ void HairClipperGameController::OnDestroyed() {
   _stopClick.Dispose();
   _cancelClick.Dispose();
   _backClick.Dispose();
+  _loopToggled.Dispose();
   _disposable.reset();
 }
 
@@ -212,7 +215,8 @@ engine::Task<void> HairClipperGameController::CountdownAndPlay(engine::Cancellat
     co_return;
   }
   SetPlayingState(true);
-  PlayClip(serial, IsLoopOn());
+  _loopSequence = IsLoopOn();
+  PlayClip(serial, _loopSequence);
   PlayHairClipperIterationHaptics();
   if (_scaleTween.IsActive()) _scaleTween.Kill();
   if (auto image = itemImage.lock()) {
@@ -232,23 +236,62 @@ bool HairClipperGameController::IsLoopOn() const {
   return toggle && toggle->IsOn();
 }
 
-void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
-  auto handle = std::make_shared<std::int64_t>(0);
+std::function<void()> HairClipperGameController::PlayEndCallback(std::int32_t serial,
+                                                                 const std::shared_ptr<std::int64_t>& handle) {
   // A play ends the sequence only while it is still the current one: in loop mode the next play has
   // taken over before this one's spin-down is over.
-  auto onEnd = Scope().Bind([this, serial, handle] {
+  return Scope().Bind([this, serial, handle] {
     if (_currentSoundHandle == *handle) OnHairClipperOneShotEnded(serial);
   });
+}
+
+void HairClipperGameController::PlayClip(std::int32_t serial, bool loop) {
+  auto handle = std::make_shared<std::int64_t>(0);
   _previousSoundHandle = _currentSoundHandle;
-  _currentSoundHandle = engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, std::move(onEnd));
+  _currentSoundHandle =
+      engine::SoundManager::Instance().PlayOneShot(_activeAudioClip, 1.0f, PlayEndCallback(serial, handle));
   *handle = _currentSoundHandle;
-  if (!loop || _currentSoundHandle == 0) return;
+  if (loop && _currentSoundHandle != 0) QueueNextPlay(serial);
+}
+
+void HairClipperGameController::QueueNextPlay(std::int32_t serial) {
   const double length = _activeAudioClip->LengthSeconds().value_or(_activeDuration);
+  const double offset = std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS);
+  auto handle = std::make_shared<std::int64_t>(0);
+  *handle = engine::SoundManager::Instance().PlayOneShotAfter(
+      _currentSoundHandle, _activeAudioClip, offset, 1.0f,
+      Scope().Bind([this, serial, handle] { OnQueuedPlayStarted(serial, *handle); }), PlayEndCallback(serial, handle));
+  _queuedSoundHandle = *handle;
   if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
+  _nextPlayCall = {};
+  if (_queuedSoundHandle != 0) return;
+  // Not queued (a backend that cannot place a sound ahead): the next play starts when it is due.
   _nextPlayCall =
-      engine::Tween::DelayedCall(std::max(length - LoopOverlapSeconds(), MIN_HAPTIC_SECONDS), [this, serial] {
-        OnHairClipperLoopClipEnded(serial);
-      }).Owned(*this);
+      engine::Tween::DelayedCall(offset, [this, serial] { OnHairClipperLoopClipEnded(serial); }).Owned(*this);
+}
+
+void HairClipperGameController::OnQueuedPlayStarted(std::int32_t serial, std::int64_t handle) {
+  if (serial != _playbackSerial || handle != _queuedSoundHandle) return;
+  _queuedSoundHandle = 0;
+  _previousSoundHandle = _currentSoundHandle;
+  _currentSoundHandle = handle;
+  PlayHairClipperIterationHaptics();
+  if (IsLoopOn() && _activeAudioClip) QueueNextPlay(serial);
+}
+
+void HairClipperGameController::OnLoopToggled(bool on) {
+  if (!_isPlaying) return;
+  if (!on) {
+    // The current play runs to its end, which ends the sequence; the one queued after it never starts.
+    if (_queuedSoundHandle != 0) engine::SoundManager::Instance().Stop(_queuedSoundHandle);
+    _queuedSoundHandle = 0;
+    return;
+  }
+  // Back on before the current play has run out: the loop goes on from it.
+  if (_loopSequence && _queuedSoundHandle == 0 && !_nextPlayCall.IsActive() && _currentSoundHandle != 0 &&
+      _activeAudioClip && engine::SoundManager::Instance().IsPlaying(_currentSoundHandle)) {
+    QueueNextPlay(_playbackSerial);
+  }
 }
 
 double HairClipperGameController::LoopOverlapSeconds() const {
@@ -272,6 +315,7 @@ void HairClipperGameController::OnHairClipperOneShotEnded(std::int32_t serial) {
   StopScalePulse();
   _currentSoundHandle = 0;
   _previousSoundHandle = 0;
+  _queuedSoundHandle = 0;
   _sequenceInProgress = false;
   SetPlayingState(false);
   SetButtonVisible(startButton, true);
@@ -290,7 +334,7 @@ void HairClipperGameController::StopPlayback() {
   if (_cts && !_cts->IsCancellationRequested()) _cts->Cancel();
   if (_nextPlayCall.IsActive()) _nextPlayCall.Kill();
   _nextPlayCall = {};
-  for (std::int64_t* handle : {&_previousSoundHandle, &_currentSoundHandle}) {
+  for (std::int64_t* handle : {&_previousSoundHandle, &_currentSoundHandle, &_queuedSoundHandle}) {
     if (*handle != 0) engine::SoundManager::Instance().Stop(*handle);
     *handle = 0;
   }

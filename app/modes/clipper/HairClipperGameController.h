@@ -5,11 +5,16 @@
 // button ends everything at once; the item strip switches items, with an interstitial on every n-th
 // switch.
 //
-// Serials: every sequence start and every stop increments _playbackSerial, and each play's end callback
-// carries the serial it began under, so the end of a stopped play changes nothing.
+// In loop mode each play is queued with the sound manager as the one before it starts, to begin on the
+// very sample its overlap asks for; turning the loop off cancels the queued play and lets the current one
+// run out. Where the sound cannot be queued, a delayed call starts it instead.
+//
+// Serials: every sequence start and every stop increments _playbackSerial, and each play's start and end
+// callbacks carry the serial it began under, so the end of a stopped play changes nothing.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +129,12 @@ class HairClipperGameController : public engine::Component {
   // The countdown, then the first play; throws OperationCanceledError when the countdown is cancelled.
   engine::Task<void> CountdownAndPlay(engine::CancellationToken token, std::int32_t serial);
   void PlayClip(std::int32_t serial, bool loop);
+  // Queues the play after the current one (or, where it cannot be queued, calls for it when it is due).
+  void QueueNextPlay(std::int32_t serial);
+  void OnQueuedPlayStarted(std::int32_t serial, std::int64_t handle);
+  void OnLoopToggled(bool on);
+  // The end callback of a play: ends the sequence if that play is still the current one.
+  std::function<void()> PlayEndCallback(std::int32_t serial, const std::shared_ptr<std::int64_t>& handle);
   void EndSequenceToIdle();
   void OnShowView();
   void OnHideView();
@@ -144,6 +155,10 @@ class HairClipperGameController : public engine::Component {
   std::int64_t _currentSoundHandle = 0;
   // The play before the current one, still spinning down under it in loop mode.
   std::int64_t _previousSoundHandle = 0;
+  // The next play in loop mode, queued to start under the current one's spin-down.
+  std::int64_t _queuedSoundHandle = 0;
+  // Whether the running sequence began in loop mode: turning the loop back on resumes only such a one.
+  bool _loopSequence = false;
   engine::TweenHandle _nextPlayCall;
   float _activeDuration = FALLBACK_PLAY_SECONDS;
   engine::TweenHandle _scaleTween;
@@ -163,6 +178,7 @@ class HairClipperGameController : public engine::Component {
   engine::Subscription _stopClick;
   engine::Subscription _cancelClick;
   engine::Subscription _backClick;
+  engine::Subscription _loopToggled;
 };
 
 }  // namespace quelmar

@@ -238,7 +238,7 @@ void UiRenderer::EndRegion() {
 void UiRenderer::EndRegions(const std::vector<engine::UIElement>& elements) {
   for (const engine::UIElement& element : elements) {
     if (!element.Visible() || element.image == nullptr) continue;
-    if (const SpriteSource* source = SourceOf(*element.image)) _images->Touch(source->file);
+    if (const SpriteSource* source = SourceOf(*element.image)) _images->Touch(source->file, source->rect);
   }
   _images->Sweep();
 }
@@ -268,10 +268,12 @@ render::FloatRect UiRenderer::Place(const engine::Image& image, const SpriteSour
   const render::Bitmap& bitmap = *picture.bitmap;
   render::FloatRect sourceRect{0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
   if (source.rect) {
-    // A rectangle of a sheet is given in the file's pixels; the bitmap may be smaller than the file.
+    // A rectangle of a sheet is given in the file's pixels; the bitmap may be smaller than the file, and
+    // holds only the sprite's part of the sheet from its origin.
     const render::PixelRect& rect = *source.rect;
-    sourceRect = {rect.x * picture.scale, rect.y * picture.scale, std::max(1.0f, rect.width * picture.scale),
-                  std::max(1.0f, rect.height * picture.scale)};
+    sourceRect = {rect.x * picture.scale - static_cast<float>(picture.originX),
+                  rect.y * picture.scale - static_cast<float>(picture.originY),
+                  std::max(1.0f, rect.width * picture.scale), std::max(1.0f, rect.height * picture.scale)};
   }
   if (image.preserveAspect && sourceRect.width > 0 && sourceRect.height > 0) {
     float aspect = sourceRect.width / sourceRect.height;

@@ -15,6 +15,8 @@ constexpr const char* MODULE_FILE = "libquelmar_window.so";
 constexpr const char* ENTRY = "quelmar_window_run";
 using Entry = int (*)(const WindowOptions*, std::string*);
 
+const auto g_processStart = std::chrono::steady_clock::now();
+
 }  // namespace
 
 bool DesktopWindow::DisplayAvailable() {
@@ -26,6 +28,8 @@ bool DesktopWindow::DisplayAvailable() {
   // launch tens of milliseconds. A display that is named but unreachable fails the window with SDL's reason.
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
+
+std::chrono::steady_clock::time_point DesktopWindow::ProcessStart() { return g_processStart; }
 
 std::string DesktopWindow::ModulePath() { return engine::ModuleFile("QUELMAR_WINDOW_MODULE", MODULE_FILE); }
 

@@ -98,6 +98,20 @@ std::optional<std::vector<std::string>> SplitPath(const std::string& path) {
 
 ScriptParseResult ParseScript(const std::string& text) {
   ScriptParseResult result;
+  // The commands are held for the whole run: room for them at once, not grown by doubling (a long script
+  // would otherwise hold twice its commands at a time while they are moved). At most one a line that is
+  // neither blank nor a comment.
+  std::size_t lines = 0;
+  bool counted = false;
+  for (const char c : text) {
+    if (c == '\n') {
+      counted = false;
+    } else if (!counted && c != ' ' && c != '\t' && c != '\r') {
+      counted = true;
+      if (c != '#') ++lines;
+    }
+  }
+  result.commands.reserve(lines);
   std::istringstream stream(text);
   std::string line;
   int number = 0;

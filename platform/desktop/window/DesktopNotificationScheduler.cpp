@@ -58,7 +58,12 @@ void DesktopNotificationScheduler::Load() {
   if (!book->dropped.empty()) Save();
 }
 
-void DesktopNotificationScheduler::Save() const {
+void DesktopNotificationScheduler::Flush() {
+  if (_unsaved) Save();
+}
+
+void DesktopNotificationScheduler::Save() {
+  _unsaved = false;
   NotificationBook book;
   book.channels = _channels;
   for (const auto& [id, booking] : _bookings) {
@@ -75,18 +80,18 @@ engine::NotificationChannel DesktopNotificationScheduler::GetChannel(const std::
 
 void DesktopNotificationScheduler::RegisterChannel(const engine::NotificationChannel& channel) {
   _channels[channel.Id] = channel;
-  Save();
+  _unsaved = true;
 }
 
 int DesktopNotificationScheduler::Send(const engine::Notification& notification, const std::string& channelId) {
   int id = _nextId++;
   _bookings[id] = Booking{notification, channelId};
-  Save();
+  _unsaved = true;
   return id;
 }
 
 void DesktopNotificationScheduler::Cancel(int id) {
-  if (_bookings.erase(id) != 0) Save();
+  if (_bookings.erase(id) != 0) _unsaved = true;
 }
 
 engine::NotificationStatus DesktopNotificationScheduler::Status(int id) {
@@ -98,6 +103,7 @@ engine::NotificationStatus DesktopNotificationScheduler::Status(int id) {
 DesktopNotificationScheduler::~DesktopNotificationScheduler() {
   // A notification being shown is waited for: its thread uses the shower, which goes with this object.
   if (_inFlight && _inFlight->answer.valid()) _inFlight->answer.wait();
+  Flush();
 }
 
 bool DesktopNotificationScheduler::CollectWorker() {

@@ -4,7 +4,8 @@
 // app runs and its window is not in the foreground is shown through the desktop's notification service.
 // None is shown while the window is in the foreground, and one that fell due while the app was not
 // running is not shown as new. When no notification service answers, the notification stays booked and is
-// tried again, so nothing is lost.
+// tried again, so nothing is lost. Bookings, cancellations and channels are written by Flush (and when the
+// scheduler goes), so a series booked at once is one write of the file rather than one per booking.
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ class DesktopNotificationScheduler final : public engine::INotificationScheduler
 
   // Shows what has fallen due; the window calls it about once a second.
   void Poll();
+  // Writes the file when bookings or channels changed since it was last written; the window calls it
+  // once a frame, after the frame is on screen.
+  void Flush();
 
   // The desktop's notification service through libnotify.
   static bool ShowWithLibnotify(const engine::Notification& notification, std::string& error);
@@ -54,7 +58,7 @@ class DesktopNotificationScheduler final : public engine::INotificationScheduler
   };
 
   void Load();
-  void Save() const;
+  void Save();
   // Takes the worker's answer when it has one; true while a notification is still being shown.
   bool CollectWorker();
   void Shown(int id, bool ok, const std::string& error);
@@ -70,6 +74,7 @@ class DesktopNotificationScheduler final : public engine::INotificationScheduler
   std::map<std::string, engine::NotificationChannel> _channels;
   std::map<int, Booking> _bookings;
   int _nextId = 1;
+  bool _unsaved = false;  // changed since the file was last written
 };
 
 }  // namespace desktop

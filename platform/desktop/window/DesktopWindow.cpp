@@ -41,9 +41,6 @@ constexpr int WINDOW_HEIGHT = 975;  // 1080 x 2340 at 5/12
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr double VIBRATION_AMPLITUDE = 10.0;  // canvas units
 
-// Taken during static initialisation, before main: "process start" for the first-frame report.
-const auto g_processStart = std::chrono::steady_clock::now();
-
 struct SdlSession {
   bool ok = false;
   SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
@@ -293,7 +290,7 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
   auto noteFirstFrame = [&] {
     if (firstFramePresented) return;
     firstFramePresented = true;
-    auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+    auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - ProcessStart()).count();
     engine::EngineLog::Info("[Window] first frame on screen " + std::to_string(static_cast<int>(elapsed)) +
                             " ms after start");
   };
@@ -411,6 +408,9 @@ int DesktopWindow::RunHere(const WindowOptions& windowRun, std::string& error) {
       }
       if (status == ScriptPlayer::Status::Done) break;
     }
+    // What the last frame booked is written now that the frame is on screen: a first launch books its
+    // reminders one by one, and the window shows itself before the file is written, once.
+    if (firstFramePresented) notifications->Flush();
     host.Engine().RunFrame();
     if (trace && !trace->Error().empty()) {
       error = trace->Error();

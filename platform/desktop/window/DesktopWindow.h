@@ -8,6 +8,7 @@
 // and libnotify); Run loads it when a window is asked for, so headless runs never load those libraries.
 // Its picture is a WindowFrame, painted by the same rasterizer as headless screenshots.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,10 @@ class DesktopWindow {
   static bool DisplayAvailable();
   // Where Run looks for the window module: QUELMAR_WINDOW_MODULE, else beside the program.
   static std::string ModulePath();
+
+  // When the program started (its static initialisation, right after exec loaded it): the window's
+  // first-frame report counts from here, the loading of the window module included. In the program.
+  static std::chrono::steady_clock::time_point ProcessStart();
 
   // The window itself; defined in the window module.
   static int RunHere(const WindowOptions& options, std::string& error);

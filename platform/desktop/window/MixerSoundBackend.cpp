@@ -16,10 +16,30 @@ namespace {
 
 std::size_t GroupIndex(engine::SoundGroup group) { return static_cast<std::size_t>(group); }
 
+// The backend whose device is open: the mixer's channel-finished hook carries no pointer of ours.
+MixerSoundBackend* g_open = nullptr;
+
+// The audio devices open now, by id (SDL numbers them from 1; the mixer's is one of the first few).
+constexpr SDL_AudioDeviceID MAX_DEVICE_ID = 32;
+std::vector<SDL_AudioDeviceID> OpenDevices() {
+  std::vector<SDL_AudioDeviceID> open;
+  for (SDL_AudioDeviceID id = 1; id <= MAX_DEVICE_ID; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) open.push_back(id);
+  }
+  return open;
+}
+
 }  // namespace
 
 MixerSoundBackend::~MixerSoundBackend() {
   if (!_open) return;
+  {
+    DeviceLock lock(_device);
+    Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    for (LeadIn& lead : _leads) lead.next = nullptr;
+    if (g_open == this) g_open = nullptr;
+  }
   Mix_HaltChannel(-1);
   for (auto& [file, chunk] : _chunks) {
     if (chunk.chunk != nullptr) Mix_FreeChunk(chunk.chunk);
@@ -34,6 +54,7 @@ bool MixerSoundBackend::Open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  const std::vector<SDL_AudioDeviceID> before = OpenDevices();
   if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, CHANNELS, BUFFER_SAMPLES) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -41,7 +62,60 @@ bool MixerSoundBackend::Open(std::string& error) {
   }
   Mix_AllocateChannels(MIXER_CHANNELS);
   _open = true;
+  // The device the mixer just opened is the one that was not open before: its lock is the mixer's.
+  for (SDL_AudioDeviceID id : OpenDevices()) {
+    if (std::find(before.begin(), before.end(), id) == before.end()) _device = _device == 0 ? id : 0;
+  }
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (_device != 0 && Mix_QuerySpec(&rate, &format, &channels) != 0 && rate > 0 && channels > 0) {
+    _rate = rate;
+    _frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    _silence.assign(static_cast<std::size_t>(SILENCE_FRAMES * _frameBytes), 0);
+    DeviceLock lock(_device);
+    g_open = this;
+    Mix_SetPostMix(&MixerSoundBackend::CountMixed, this);
+    Mix_ChannelFinished(&MixerSoundBackend::ChannelFinished);
+  } else {
+    _device = 0;
+  }
   return true;
+}
+
+void SDLCALL MixerSoundBackend::CountMixed(void* self, Uint8* /*stream*/, int length) {
+  auto* backend = static_cast<MixerSoundBackend*>(self);
+  backend->_mixedFrames += length / backend->_frameBytes;
+}
+
+void SDLCALL MixerSoundBackend::ChannelFinished(int channel) {
+  // Called by the mixer with its lock held: mid-buffer, where a channel's sound has run out (or as one is
+  // halted, with no sound waiting any more).
+  if (g_open == nullptr || channel < 0 || channel >= MIXER_CHANNELS) return;
+  if (g_open->_leads[static_cast<std::size_t>(channel)].next != nullptr) g_open->ContinueLeadIn(channel);
+}
+
+void MixerSoundBackend::ContinueLeadIn(int channel) {
+  LeadIn& lead = _leads[static_cast<std::size_t>(channel)];
+  if (lead.framesLeft <= 0) {
+    // Started from the hook, the sound goes on in the same buffer, on the sample after the silence.
+    Mix_Chunk* next = lead.next;
+    lead.next = nullptr;
+    Mix_PlayChannel(channel, next, 0);
+    return;
+  }
+  const std::int64_t piece = std::min<std::int64_t>(lead.framesLeft, SILENCE_FRAMES);
+  lead.framesLeft -= piece;
+  lead.silence.allocated = 0;
+  lead.silence.abuf = _silence.data();
+  lead.silence.alen = static_cast<Uint32>(piece * _frameBytes);
+  lead.silence.volume = MIX_MAX_VOLUME;
+  Mix_PlayChannel(channel, &lead.silence, 0);
+}
+
+std::int64_t MixerSoundBackend::MixedFrames() const {
+  DeviceLock lock(_device);
+  return _mixedFrames;
 }
 
 Mix_Chunk* MixerSoundBackend::Decoded(const std::string& file) {
@@ -164,9 +238,14 @@ void MixerSoundBackend::FreeChunk(std::map<std::string, Chunk>::iterator it) {
 }
 
 bool MixerSoundBackend::Plays(int channel) const {
-  // A channel is reused by later sounds; it is ours only while it still plays our chunk.
+  // A channel is reused by later sounds; it is ours only while it still plays our chunk, or the silence
+  // before it. Under the lock: a queued sound's channel changes chunks in the audio thread.
   const Sound& sound = _slots[channel];
-  return sound.handle != 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == sound.chunk;
+  if (sound.handle == 0) return false;
+  DeviceLock lock(_device);
+  const Mix_Chunk* playing = Mix_Playing(channel) != 0 ? Mix_GetChunk(channel) : nullptr;
+  return playing != nullptr &&
+         (playing == sound.chunk || playing == &_leads[static_cast<std::size_t>(channel)].silence);
 }
 
 const MixerSoundBackend::Sound* MixerSoundBackend::Find(std::int64_t handle) const {
@@ -177,6 +256,9 @@ const MixerSoundBackend::Sound* MixerSoundBackend::Find(std::int64_t handle) con
 }
 
 void MixerSoundBackend::Halt(int channel) {
+  DeviceLock lock(_device);
+  // Nothing waits on the channel any more, so halting it starts nothing.
+  _leads[static_cast<std::size_t>(channel)].next = nullptr;
   if (Plays(channel)) Mix_HaltChannel(channel);
   _slots[channel] = {};
 }
@@ -230,6 +312,9 @@ std::int64_t MixerSoundBackend::PlayInGroup(const std::string& file, bool loop, 
   ForgetFinished();
   Mix_Chunk* chunk = Decoded(file);
   if (chunk == nullptr) return 0;
+  // Under the lock from the choice of channel to the start: the frame the start is counted from is the
+  // first of the next buffer.
+  DeviceLock lock(_device);
   int channel = FreeChannel();
   if (channel < 0) return 0;
   Sound& sound = _slots[channel];
@@ -238,10 +323,46 @@ std::int64_t MixerSoundBackend::PlayInGroup(const std::string& file, bool loop, 
   sound.group = group;
   sound.volume = volume;
   sound.order = ++_started;
+  sound.startFrame = _mixedFrames;
   // The volume is set before the start, so the first buffer already plays at it.
   Mix_Volume(channel, VolumeOf(sound));
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     engine::EngineLog::Warning("Cannot play the sound " + file + ": " + Mix_GetError());
+    sound = {};
+    return 0;
+  }
+  sound.handle = static_cast<std::int64_t>(_started << 8) | channel;
+  return sound.handle;
+}
+
+std::int64_t MixerSoundBackend::PlayAfter(std::int64_t previous, const std::string& file, double offsetSeconds,
+                                          float volume, engine::SoundGroup group) {
+  if (!_open || _device == 0 || !std::isfinite(offsetSeconds)) return 0;
+  ForgetFinished();
+  const Sound* before = Find(previous);
+  if (before == nullptr) return 0;
+  const std::int64_t start = before->startFrame + std::llround(offsetSeconds * _rate);
+  Mix_Chunk* chunk = Decoded(file);
+  if (chunk == nullptr) return 0;
+  DeviceLock lock(_device);
+  int channel = FreeChannel();
+  if (channel < 0) return 0;
+  Sound& sound = _slots[channel];
+  sound = {};
+  sound.chunk = chunk;
+  sound.group = group;
+  sound.volume = volume;
+  sound.order = ++_started;
+  // A start already past plays at once, from the next buffer.
+  sound.startFrame = std::max(start, _mixedFrames);
+  Mix_Volume(channel, VolumeOf(sound));
+  LeadIn& lead = _leads[static_cast<std::size_t>(channel)];
+  lead.next = chunk;
+  lead.framesLeft = sound.startFrame - _mixedFrames;
+  ContinueLeadIn(channel);
+  if (Mix_Playing(channel) == 0) {
+    engine::EngineLog::Warning("Cannot play the sound " + file + ": " + Mix_GetError());
+    lead.next = nullptr;
     sound = {};
     return 0;
   }
@@ -256,7 +377,11 @@ void MixerSoundBackend::Stop(std::int64_t handle) {
 bool MixerSoundBackend::IsPlaying(std::int64_t handle) const { return Find(handle) != nullptr; }
 
 void MixerSoundBackend::StopAll() {
-  if (_open) Mix_HaltChannel(-1);
+  if (_open) {
+    DeviceLock lock(_device);
+    for (LeadIn& lead : _leads) lead.next = nullptr;
+    Mix_HaltChannel(-1);
+  }
   _slots.fill({});
 }
 

@@ -5,13 +5,20 @@
 // decoded then and freed once it has finished. Each sound remembers its mixer group; a group's volume applies to its
 // sounds at once. The bookkeeping is one slot per mixer channel, reused as sounds start: a play of a
 // decoded clip allocates nothing.
+//
+// A sound queued after another (PlayAfter) starts on the very output frame asked for: the mixer counts the
+// frames it has handed the device, each sound knows the frame of its first sample, and a queued sound's
+// channel plays silence until then, in pieces, each next piece (and then the clip) started from the
+// mixer's channel-finished hook, which the mixer calls mid-buffer at the sample where the piece ended.
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/media/ISoundBackend.h"
 
@@ -42,6 +49,8 @@ class MixerSoundBackend final : public engine::ISoundBackend {
 
   std::int64_t Play(const std::string& file, bool loop, float volume) override;
   std::int64_t PlayInGroup(const std::string& file, bool loop, float volume, engine::SoundGroup group) override;
+  std::int64_t PlayAfter(std::int64_t previous, const std::string& file, double offsetSeconds, float volume,
+                         engine::SoundGroup group) override;
   void Stop(std::int64_t handle) override;
   bool IsPlaying(std::int64_t handle) const override;
   void StopAll() override;
@@ -55,6 +64,8 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   bool IsDecoded(const std::string& file) const { return _chunks.count(file) != 0; }
   std::size_t TrackedCount() const;
   int ChannelVolume(std::int64_t handle) const;
+  // The frames handed to the device since it opened.
+  std::int64_t MixedFrames() const;
 
  private:
   struct Chunk {
@@ -67,8 +78,39 @@ class MixerSoundBackend final : public engine::ISoundBackend {
     Mix_Chunk* chunk = nullptr;
     engine::SoundGroup group = engine::SoundGroup::Effects;
     float volume = 1.0f;
-    std::uint64_t order = 0;  // when it started, to find the oldest
+    std::uint64_t order = 0;      // when it started, to find the oldest
+    std::int64_t startFrame = 0;  // the output frame of its first sample
   };
+  // A queued sound's wait on its channel: silence in pieces of at most SILENCE_FRAMES, then `next`.
+  // Shared with the audio thread: touched only under the device's lock.
+  struct LeadIn {
+    Mix_Chunk silence{};
+    Mix_Chunk* next = nullptr;  // null: no sound waits on the channel
+    std::int64_t framesLeft = 0;
+  };
+  static constexpr int SILENCE_FRAMES = 4096;
+
+  // Holds the mixer's device lock (the one its mixing runs under); recursive, so the mixer's own calls
+  // inside take it again. Without a known device it holds nothing.
+  class DeviceLock {
+   public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : _device(device) {
+      if (_device != 0) SDL_LockAudioDevice(_device);
+    }
+    ~DeviceLock() {
+      if (_device != 0) SDL_UnlockAudioDevice(_device);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+   private:
+    SDL_AudioDeviceID _device;
+  };
+
+  static void SDLCALL CountMixed(void* self, Uint8* stream, int length);
+  static void SDLCALL ChannelFinished(int channel);
+  // Starts the channel's next piece of silence, or its sound once none is left. Under the device lock.
+  void ContinueLeadIn(int channel);
 
   Mix_Chunk* Decoded(const std::string& file);
   // The sound's slot while it plays, else null. A handle carries its channel in its low byte.
@@ -81,6 +123,13 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   void Halt(int channel);
 
   bool _open = false;
+  // The mixer's device, found as it opened (0: unknown, and sounds are not queued).
+  SDL_AudioDeviceID _device = 0;
+  int _rate = FREQUENCY;
+  int _frameBytes = 4;
+  std::int64_t _mixedFrames = 0;  // under the device lock
+  std::vector<Uint8> _silence;
+  std::array<LeadIn, MIXER_CHANNELS> _leads{};
   std::map<std::string, Chunk> _chunks;
   std::array<Sound, MIXER_CHANNELS> _slots{};
   std::uint64_t _started = 0;

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/SoundClip.h"
+#include "engine/loop/Engine.h"
 #include "engine/media/SoundManager.h"
 #include "support/EngineFixture.h"
 
@@ -36,6 +38,18 @@ class FakeBackend : public engine::ISoundBackend {
   bool IsPlaying(std::int64_t) const override { return true; }
   void StopAll() override { stopped.push_back(-1); }
   void SetMasterVolume(float) override {}
+};
+
+// A backend that places sounds ahead: records what it was asked to queue.
+class SchedulingBackend : public FakeBackend {
+ public:
+  std::vector<std::string> queued;
+  std::int64_t PlayAfter(std::int64_t previous, const std::string& file, double offsetSeconds, float,
+                         SoundGroup) override {
+    queued.push_back(file + " " + std::to_string(offsetSeconds).substr(0, 4) + " after " + std::to_string(previous));
+    started.push_back(file + " (queued)");
+    return static_cast<std::int64_t>(started.size());
+  }
 };
 
 class SoundManagerTest : public testsupport::EngineTest {
@@ -140,6 +154,78 @@ TEST_F(SoundManagerTest, ListenersHearEachStartWithItsGroupAndTheHistoryStaysBou
   }
   EXPECT_EQ(previous, sounds.History().back().handle);
   EXPECT_EQ(sounds.PlayingCount(), 1u) << "ended one-shots are freed; the music loop plays on";
+}
+
+TEST_F(SoundManagerTest, AQueuedOneShotStartsAtItsExactTimeAndIsHeardOfInTheFrameItIsDue) {
+  auto& sounds = SoundManager::Instance();
+  RunFor(0.25);
+  const double t0 = engine::Engine::Current().GetTime().TimeSinceStart();
+  std::vector<std::pair<std::string, double>> heard;
+  sounds.AddListener([&](const engine::PlayedSound& sound) { heard.emplace_back(sound.address, sound.startTime); });
+  std::vector<std::string> calls;
+  auto a = sounds.PlayOneShot(Clip("buzz", 1.0), 1.0f, [&] { calls.push_back("a ended"); });
+  auto b = sounds.PlayOneShotAfter(
+      a, Clip("buzz2", 1.0), 0.7, 1.0f, [&] { calls.push_back("b started"); }, [&] { calls.push_back("b ended"); });
+  // Counted from b's own start, before b has begun.
+  auto c = sounds.PlayOneShotAfter(b, Clip("buzz3", 0.2), 0.5, 1.0f, [&] { calls.push_back("c started"); });
+  ASSERT_GT(b, 0);
+  ASSERT_GT(c, 0);
+  EXPECT_TRUE(sounds.IsPlaying(b));
+  EXPECT_EQ(heard.size(), 1u);
+  RunFor(0.68);
+  EXPECT_TRUE(calls.empty());
+  RunFor(0.04);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].first, "Sounds/buzz2");
+  EXPECT_NEAR(heard[1].second, t0 + 0.7, 1e-9) << "the time it was due, not the frame's";
+  EXPECT_EQ(calls, (std::vector<std::string>{"b started"}));
+  RunFor(1.2);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_NEAR(heard[2].second, t0 + 1.2, 1e-9);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b started", "a ended", "c started", "b ended"}));
+}
+
+TEST_F(SoundManagerTest, AStoppedQueuedOneShotNeverStartsAndAStartAlreadyPastIsNow) {
+  auto& sounds = SoundManager::Instance();
+  int calls = 0;
+  auto a = sounds.PlayOneShot(Clip("buzz", 2.0));
+  auto b = sounds.PlayOneShotAfter(
+      a, Clip("buzz", 1.0), 0.5, 1.0f, [&] { ++calls; }, [&] { ++calls; });
+  sounds.Stop(b);
+  EXPECT_FALSE(sounds.IsPlaying(b));
+  RunFor(2.0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(sounds.History().size(), 1u);
+
+  auto hum = sounds.PlayOneShot(Clip("hum", 5.0));
+  RunFor(1.0);
+  const double now = engine::Engine::Current().GetTime().TimeSinceStart();
+  sounds.PlayOneShotAfter(hum, Clip("late", 1.0), 0.25);
+  RunFrames(1);
+  EXPECT_NEAR(sounds.History().back().startTime, now, 1e-9);
+}
+
+TEST_F(SoundManagerTest, AOneShotIsNotQueuedAfterNothingNorOnABackendThatCannotPlaceIt) {
+  auto& sounds = SoundManager::Instance();
+  auto a = sounds.PlayOneShot(Clip("buzz", 0.5));
+  EXPECT_EQ(sounds.PlayOneShotAfter(a, nullptr, 0.2), 0);
+  EXPECT_EQ(sounds.PlayOneShotAfter(a + 100, Clip("buzz", 0.5), 0.2), 0);
+  RunFor(0.6);
+  EXPECT_EQ(sounds.PlayOneShotAfter(a, Clip("buzz", 0.5), 0.2), 0) << "a has ended";
+
+  auto plain = std::make_shared<FakeBackend>();
+  sounds.SetBackend(plain);
+  auto b = sounds.PlayOneShot(Clip("buzz", 0.5));
+  EXPECT_EQ(sounds.PlayOneShotAfter(b, Clip("buzz", 0.5), 0.2), 0);
+  RunFor(0.3);
+  EXPECT_EQ(sounds.History().size(), 2u) << "nothing was queued to start";
+
+  auto scheduling = std::make_shared<SchedulingBackend>();
+  sounds.SetBackend(scheduling);
+  auto c = sounds.PlayOneShot(Clip("buzz", 0.5));
+  EXPECT_GT(sounds.PlayOneShotAfter(c, Clip("next", 0.5), 0.35), 0);
+  EXPECT_EQ(scheduling->queued, (std::vector<std::string>{"next.wav 0.35 after 1"}))
+      << "the backend hears the previous sound by its own handle, at once";
 }
 
 }  // namespace

@@ -38,13 +38,42 @@ TEST_F(ImageCacheTest, APictureIsDecodedAtTheLargestSizeItIsShownAtAndNeverAbove
   EXPECT_EQ(cache.Request(file, std::nullopt, 2000, 1000).bitmap->width, 400);
 }
 
-TEST_F(ImageCacheTest, ASpriteOfASheetScalesTheSheetByItsOwnShare) {
+TEST_F(ImageCacheTest, EachSpriteOfASheetIsDecodedAloneAtItsOwnShare) {
   ImageCache cache(64u << 20, false);
   const std::string file = Write("sheet.png", 400, 400);
-  // A 100-pixel sprite shown at 50 pixels: the sheet at half its size.
-  ImageCache::Picture picture = cache.Request(file, render::PixelRect{100, 100, 100, 100}, 50, 50);
+  // A 100-pixel sprite shown at 50 pixels: the sheet's scale is a half, and only the sprite's part (with a
+  // pixel round it) is held.
+  const render::PixelRect small{100, 100, 100, 100};
+  ImageCache::Picture picture = cache.Request(file, small, 50, 50);
   ASSERT_TRUE(picture.bitmap);
-  EXPECT_EQ(picture.bitmap->width, 200);
+  EXPECT_FLOAT_EQ(picture.scale, 0.5f);
+  EXPECT_EQ(picture.originX, 49);
+  EXPECT_EQ(picture.originY, 49);
+  EXPECT_EQ(picture.bitmap->width, 52);
+  EXPECT_EQ(picture.bitmap->height, 52);
+  // Another sprite of the same sheet shown at its full size has its own scale; the first keeps its own.
+  ImageCache::Picture other = cache.Request(file, render::PixelRect{300, 0, 100, 100}, 100, 100);
+  ASSERT_TRUE(other.bitmap);
+  EXPECT_FLOAT_EQ(other.scale, 1.0f);
+  EXPECT_EQ(other.originX, 299);
+  EXPECT_EQ(other.bitmap->width, 101) << "clamped at the sheet's right edge";
+  EXPECT_EQ(cache.Request(file, small, 50, 50).bitmap, picture.bitmap) << "not decoded again";
+  EXPECT_EQ(cache.Bytes(), picture.bitmap->Bytes() + other.bitmap->Bytes());
+  EXPECT_EQ(cache.Decodes(), 2u);
+  // A sprite on screen outside the repainted pixels is touched by its own rectangle: the sheet's name alone
+  // keeps none of its sprites.
+  const render::PixelRect next{200, 0, 100, 100};
+  ImageCache tight(1, false);
+  tight.Request(file, small, 50, 50);
+  tight.Request(file, next, 50, 50);
+  tight.Sweep();
+  tight.Touch(file, small);
+  tight.Touch(file, std::nullopt);
+  tight.Sweep();
+  EXPECT_EQ(tight.Decodes(), 2u);
+  EXPECT_TRUE(tight.Request(file, small, 50, 50).bitmap);
+  EXPECT_EQ(tight.Decodes(), 2u) << "the touched sprite stayed";
+  EXPECT_EQ(tight.Count(), 1u) << "the other sprite was let go";
 }
 
 // Sweeps `count` frames in which only `used` (when given) is asked for.
@@ -144,7 +173,7 @@ TEST_F(ImageCacheTest, FramesShownInTurnStopBeingDecodedOnceTheyHaveComeBackOver
   EXPECT_EQ(cache.Decodes(), decoded) << "nothing decoded again while the frames take turns";
   // A picture on screen but outside the repainted pixels is touched, not asked for: it stays too.
   for (std::uint64_t i = 0; i < ImageCache::KEEP_SWEEPS + 1; ++i) {
-    cache.Touch(frames[1]);
+    cache.Touch(frames[1], std::nullopt);
     cache.Sweep();
   }
   EXPECT_EQ(cache.Count(), 1u) << "only the touched frame is left";

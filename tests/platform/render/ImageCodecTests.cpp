@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -57,6 +58,67 @@ TEST(ImageCodecTest, APictureReadAtAScaleComesAtThatSizeAndKeepsTheFilesOwnSize)
   EXPECT_LT(read.bitmap.Row(7)[0], read.bitmap.Row(7)[24 * 4]) << "still the gradient, left to right";
 }
 
+// Pixels no smooth reduction can fake: every channel and alpha from a small generator.
+Bitmap Noise(int width, int height) {
+  Bitmap bitmap(width, height);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& value : bitmap.pixels) {
+    state = state * 1664525u + 1013904223u;
+    value = static_cast<std::uint8_t>(state >> 24);
+  }
+  return bitmap;
+}
+
+// The part of `whole` from (x, y), as big as `part`.
+void ExpectPartOf(const Bitmap& whole, int x, int y, const Bitmap& part, const std::string& what) {
+  ASSERT_LE(x + part.width, whole.width) << what;
+  ASSERT_LE(y + part.height, whole.height) << what;
+  for (int row = 0; row < part.height; ++row) {
+    const auto* expected = whole.Row(y + row) + static_cast<std::ptrdiff_t>(x) * 4;
+    ASSERT_TRUE(std::equal(expected, expected + part.width * 4, part.Row(row))) << what << ", row " << row;
+  }
+}
+
+// A sprite read alone must be what the painter would have taken from the whole sheet: same scale, same
+// pixels, and every pixel the sprite's rectangle samples (with a pixel round it) inside the part.
+void ExpectSpritesReadAlone(const std::filesystem::path& path, float scale,
+                            const std::vector<render::PixelRect>& regions) {
+  const render::DecodedImage whole = ImageCodec::Read(path, scale);
+  ASSERT_EQ(whole.error, "");
+  EXPECT_EQ(whole.wholeWidth, whole.bitmap.width);
+  for (const render::PixelRect& region : regions) {
+    const std::string what = path.filename().string() + " at " + std::to_string(scale) + ", sprite " +
+                             std::to_string(region.x) + "," + std::to_string(region.y) + " " +
+                             std::to_string(region.width) + "x" + std::to_string(region.height);
+    const render::DecodedImage part = ImageCodec::Read(path, scale, region);
+    ASSERT_EQ(part.error, "") << what;
+    EXPECT_EQ(part.wholeWidth, whole.bitmap.width) << what;
+    EXPECT_EQ(part.wholeHeight, whole.bitmap.height) << what;
+    EXPECT_EQ(part.bitmap.opaque, whole.bitmap.opaque) << what;
+    ExpectPartOf(whole.bitmap, part.x, part.y, part.bitmap, what);
+    const float s = static_cast<float>(whole.bitmap.width) / static_cast<float>(whole.fileWidth);
+    EXPECT_LE(part.x, std::max(0, static_cast<int>(std::floor(region.x * s)) - 1)) << what;
+    EXPECT_LE(part.y, std::max(0, static_cast<int>(std::floor(region.y * s)) - 1)) << what;
+    EXPECT_GE(part.x + part.bitmap.width,
+              std::min(whole.bitmap.width, static_cast<int>(std::ceil((region.x + region.width) * s)) + 1))
+        << what;
+    EXPECT_GE(part.y + part.bitmap.height,
+              std::min(whole.bitmap.height, static_cast<int>(std::ceil((region.y + region.height) * s)) + 1))
+        << what;
+    EXPECT_LT(part.bitmap.Bytes(), whole.bitmap.Bytes()) << what;
+  }
+}
+
+TEST(ImageCodecTest, ASpriteReadAloneHasThePixelsOfItsPartOfTheWholeSheet) {
+  engine::TempDirectory folder;
+  const auto path = folder.Path() / "sheet.png";
+  ASSERT_EQ(ImageCodec::WritePng(path, Noise(203, 131)), "");
+  // Corners, the middle, one pixel, a sprite across the whole width; scales whole, near whole and odd.
+  const std::vector<render::PixelRect> regions = {{0, 0, 50, 40},  {153, 91, 50, 40}, {71, 33, 47, 29},
+                                                  {100, 64, 1, 1}, {0, 50, 203, 20},  {2, 2, 100, 100}};
+  for (float scale : {1.0f, 0.81f, 0.5f, 1.0f / 3.0f, 0.137f}) ExpectSpritesReadAlone(path, scale, regions);
+}
+
 struct BadFile {
   std::string name;
   std::string bytes;  // empty with `directory`: a folder instead of a file
@@ -109,6 +171,12 @@ TEST(ImageCodecTest, AJpegIsReadAtTheScaleAskedFor) {
   EXPECT_EQ(half.bitmap.Row(half.bitmap.height / 2)[3], 255) << "opaque";
 }
 
+TEST(ImageCodecTest, APartOfAJpegHasThePixelsOfThatPartOfTheWhole) {
+  const std::filesystem::path path =
+      std::filesystem::path(QUELMAR_ASSET_DIR) / "backgrounds" / "Other_Gameplay_Gun_Background1.jpg";
+  for (float scale : {1.0f, 0.62f, 0.25f}) ExpectSpritesReadAlone(path, scale, {{0, 0, 64, 64}, {301, 517, 211, 97}});
+}
+
 // The background JPEG's bytes with its frame claiming `width` x `height`, cut to `keep` bytes.
 std::vector<std::uint8_t> ClaimingJpeg(int width, int height, std::size_t keep) {
   std::ifstream in(std::filesystem::path(QUELMAR_ASSET_DIR) / "backgrounds" / "Other_Gameplay_Gun_Background1.jpg",
@@ -136,6 +204,45 @@ TEST(ImageCodecTest, AJpegThatClaimsTooManyPixelsOrBreaksOffIsRefused) {
   EXPECT_TRUE(cut.bitmap.Empty());
 }
 #endif
+
+TEST(ImageCodecTest, APngWrittenHoldsThePicturesStraightPixelsOpaqueOrNot) {
+  engine::TempDirectory folder;
+  // Premultiplied pixels of every alpha, and the same picture made opaque (written without alpha).
+  Bitmap translucent = Noise(67, 45);
+  for (std::size_t i = 0; i < translucent.pixels.size(); i += 4) {
+    for (int c = 0; c < 3; ++c)
+      translucent.pixels[i + c] = std::min(translucent.pixels[i + c], translucent.pixels[i + 3]);
+  }
+  Bitmap opaque = translucent;
+  for (std::size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+  for (const Bitmap* picture : {&translucent, &opaque}) {
+    const auto path = folder.Path() / "written.png";
+    ASSERT_EQ(ImageCodec::WritePng(path, *picture), "");
+    const render::DecodedImage read = ImageCodec::Read(path);
+    ASSERT_EQ(read.error, "");
+    const std::vector<std::uint8_t> straight = picture->ToStraight();
+    EXPECT_EQ(read.bitmap.pixels, Bitmap::FromStraight(straight.data(), picture->width, picture->height).pixels)
+        << (picture == &opaque ? "opaque" : "translucent");
+  }
+}
+
+TEST(ImageCodecTest, APngIsWrittenWholeOrNotAtAll) {
+  engine::TempDirectory folder;
+  // The name is taken by a folder: nothing may be left behind, neither half a file nor the temp file.
+  std::filesystem::create_directory(folder.Path() / "taken.png");
+  const std::string problem = ImageCodec::WritePng(folder.Path() / "taken.png", Gradient(8, 8));
+  EXPECT_NE(problem.find("cannot write"), std::string::npos) << problem;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.png"));
+  // Written over an older picture: the new one, and only it, is there.
+  const auto path = folder.Path() / "picture.png";
+  ASSERT_EQ(ImageCodec::WritePng(path, Gradient(30, 20)), "");
+  ASSERT_EQ(ImageCodec::WritePng(path, Gradient(12, 10)), "");
+  EXPECT_EQ(ImageCodec::Read(path).bitmap.pixels, Gradient(12, 10).pixels);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"picture.png", "taken.png"}));
+}
 
 TEST(ImageCodecTest, WritingWhereNoFileCanBeMadeSaysSo) {
   engine::TempDirectory folder;

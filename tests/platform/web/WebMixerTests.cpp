@@ -133,4 +133,66 @@ TEST_F(WebMixerTest, WhenEveryVoiceIsBusyTheOldestEffectGivesWay) {
   EXPECT_EQ(mixer.VoiceCount(), static_cast<std::size_t>(web::WebMixer::MAX_VOICES));
 }
 
+// Mixes `frames` frames in blocks of `block` into `out` (left channel only), as the page would.
+void MixInBlocks(web::WebMixer& mixer, int frames, int block, std::vector<float>& out) {
+  std::vector<float> buffer(static_cast<std::size_t>(block) * 2);
+  for (int done = 0; done < frames; done += block) {
+    const int count = std::min(block, frames - done);
+    mixer.Render(buffer.data(), count);
+    for (int i = 0; i < count; ++i) out.push_back(buffer[static_cast<std::size_t>(i) * 2]);
+  }
+}
+
+// The first frame of `out` at or after `from` whose level is not `level`.
+std::size_t FirstChange(const std::vector<float>& out, std::size_t from, float level) {
+  while (from < out.size() && std::fabs(out[from] - level) < 0.01f) ++from;
+  return from;
+}
+
+TEST_F(WebMixerTest, AQueuedSoundStartsOnTheExactFrameAfterTheOneItFollowsWhateverTheBlocks) {
+  const auto first = (folder.Path() / "first.wav").string();
+  const auto second = (folder.Path() / "second.wav").string();
+  const auto third = (folder.Path() / "third.wav").string();
+  WriteWave(first, 3000, 0.4);
+  WriteWave(second, 2000, 0.2);
+  WriteWave(third, 500, 0.1);
+  std::vector<float> out;
+  MixInBlocks(mixer, 100, 100, out);
+  const auto a = mixer.Play(first, false, 1.0f);  // its first sample: frame 100
+  MixInBlocks(mixer, 250, 250, out);
+  // 1000 frames after the first's start, then 500 after that one's: frames 1100 and 1600.
+  const auto b = mixer.PlayAfter(a, second, 1000.0 / 44100, 1.0f, engine::SoundGroup::Effects);
+  const auto c = mixer.PlayAfter(b, third, 500.0 / 44100, 1.0f, engine::SoundGroup::Effects);
+  const auto cancelled = mixer.PlayAfter(a, third, 2000.0 / 44100, 1.0f, engine::SoundGroup::Effects);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(c, 0);
+  EXPECT_TRUE(mixer.IsPlaying(b)) << "a queued sound counts as playing";
+  mixer.Stop(cancelled);
+  MixInBlocks(mixer, 4000, 137, out);
+
+  EXPECT_EQ(FirstChange(out, 0, 0.0f), 100u);
+  EXPECT_EQ(FirstChange(out, 100, 0.4f), 1100u);
+  EXPECT_NEAR(out[1100], 0.6f, 0.01f);
+  EXPECT_EQ(FirstChange(out, 1100, 0.6f), 1600u);
+  EXPECT_NEAR(out[1600], 0.7f, 0.01f);
+  EXPECT_EQ(FirstChange(out, 1600, 0.7f), 2100u) << "the third ends after its 500 frames";
+  EXPECT_EQ(FirstChange(out, 2100, 0.6f), 3100u) << "the stopped one, due at 2100, never started";
+  EXPECT_EQ(FirstChange(out, 3100, 0.0f), out.size()) << "the first and the second end together";
+}
+
+TEST_F(WebMixerTest, ASoundQueuedAfterAStartAlreadyPastPlaysAtOnceAndNothingFollowsAStoppedSound) {
+  const auto file = (folder.Path() / "buzz.wav").string();
+  WriteWave(file, 5000, 0.3);
+  const auto a = mixer.Play(file, false, 1.0f);
+  std::vector<float> out;
+  MixInBlocks(mixer, 300, 300, out);
+  const auto late = mixer.PlayAfter(a, file, 100.0 / 44100, 1.0f, engine::SoundGroup::Effects);
+  ASSERT_GT(late, 0);
+  MixInBlocks(mixer, 10, 10, out);
+  EXPECT_NEAR(out[300], 0.6f, 0.01f) << "on the first frame of the next block";
+  mixer.Stop(a);
+  EXPECT_EQ(mixer.PlayAfter(a, file, 0.5, 1.0f, engine::SoundGroup::Effects), 0);
+  EXPECT_EQ(mixer.PlayAfter(0, file, 0.5, 1.0f, engine::SoundGroup::Effects), 0);
+}
+
 }  // namespace

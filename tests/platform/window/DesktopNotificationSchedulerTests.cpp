@@ -126,6 +126,35 @@ TEST_F(DesktopNotificationSchedulerTest, BookingsAndChannelsOutliveTheRunAndPast
   EXPECT_EQ(shown, std::vector<std::string>{"tomorrow"});
 }
 
+TEST_F(DesktopNotificationSchedulerTest, ASeriesOfBookingsIsWrittenOnceAtTheFlushAndWhatIsLeftWhenItGoes) {
+  const auto file = dir.Path() / DesktopNotificationScheduler::FILE_NAME;
+  auto bookings = [&] {
+    if (!std::filesystem::exists(file)) return std::size_t{0};
+    return nlohmann::json::parse(engine::TempDirectory::ReadFile(file))["bookings"].size();
+  };
+  int last = 0;
+  {
+    auto scheduler = Make();
+    engine::NotificationChannel channel;
+    channel.Id = "daily_channel";
+    scheduler->RegisterChannel(channel);
+    for (int day = 1; day <= 40; ++day) last = scheduler->Send(Reminder("day", "2026-03-03T21:00:00"), "daily_channel");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written while the series is booked";
+    scheduler->Flush();
+    EXPECT_EQ(bookings(), 40u);
+    const auto written = std::filesystem::last_write_time(file);
+    scheduler->Flush();
+    EXPECT_EQ(std::filesystem::last_write_time(file), written) << "nothing changed: not written again";
+    scheduler->Cancel(last);
+    scheduler->Send(Reminder("late", "2026-03-04T21:00:00"), "daily_channel");
+  }
+  EXPECT_EQ(bookings(), 40u) << "the cancellation and the last booking were written when the scheduler went";
+  auto scheduler = Make();
+  EXPECT_EQ(scheduler->Status(last), NotificationStatus::Unknown);
+  EXPECT_EQ(scheduler->Status(last + 1), NotificationStatus::Scheduled);
+  EXPECT_EQ(scheduler->GetChannel("daily_channel").Id, "daily_channel");
+}
+
 TEST_F(DesktopNotificationSchedulerTest, ADamagedFileStartsWithNoBookingsAndIsLogged) {
   engine::TempDirectory::WriteFile(dir.Path() / DesktopNotificationScheduler::FILE_NAME, R"({"nextId": 3})");
   auto scheduler = Make();

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -153,6 +155,85 @@ TEST_F(MixerSoundBackendTest, AClipLoadedAsAnAssetIsDecodedWithItsLoadAndFreedWi
     late();         // and the release finds it gone
   };
   EXPECT_NO_FATAL_FAILURE(releaseAfterBackend());
+}
+
+// The mixer on SDL's disk device, which writes every frame it is handed to a file, a few times faster
+// than real time: what the mixer did, to the sample.
+class MixerOnDiskTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("quelmar-mixer-disk-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").string().c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);  // a 256-frame buffer each millisecond
+    mixer = std::make_shared<MixerSoundBackend>();
+    std::string error;
+    ASSERT_TRUE(mixer->Open(error)) << error;
+  }
+  void TearDown() override {
+    mixer.reset();
+    std::filesystem::remove_all(folder);
+    EngineTest::TearDown();
+  }
+  // A clip at a constant level: where it starts and ends in the output is plain to see.
+  std::string Level(const std::string& name, double seconds, float level) {
+    const auto path = (folder / name).string();
+    content::generator::SaveWav(
+        std::vector<float>(static_cast<std::size_t>(content::generator::SAMPLE_RATE * seconds), level), path);
+    mixer->Preload(path);
+    return path;
+  }
+  // Lets the device run until it has been handed `frames` more frames, then closes it and reads what it
+  // wrote: the left channel, one value a frame.
+  std::vector<int> Output(std::int64_t frames) {
+    const std::int64_t until = mixer->MixedFrames() + frames;
+    while (mixer->MixedFrames() < until) std::this_thread::yield();
+    mixer.reset();
+    std::ifstream in(folder / "out.raw", std::ios::binary);
+    std::vector<int> left;
+    std::int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+    return left;
+  }
+  // The first frame at or after `from` whose level differs from `level` by more than a step of rounding.
+  static std::size_t FirstChange(const std::vector<int>& out, std::size_t from, int level) {
+    while (from < out.size() && std::abs(out[from] - level) <= 2) ++from;
+    return from;
+  }
+
+  std::filesystem::path folder;
+  std::shared_ptr<MixerSoundBackend> mixer;
+};
+
+TEST_F(MixerOnDiskTest, AQueuedSoundsFirstSampleLandsOnTheExactFrameAfterTheOneItFollows) {
+  const auto first = Level("first.wav", 2.0, 0.25f);
+  const auto second = Level("second.wav", 1.0, 0.125f);
+  const auto third = Level("third.wav", 0.25, 0.0625f);
+  const auto a = mixer->PlayInGroup(first, false, 1.0f, SoundGroup::Effects);
+  // Frames 33075 and 33075 + 4410 after the first's start: neither on a buffer's edge.
+  const auto b = mixer->PlayAfter(a, second, 0.75, 1.0f, SoundGroup::Effects);
+  const auto c = mixer->PlayAfter(b, third, 0.1, 1.0f, SoundGroup::Effects);
+  const auto cancelled = mixer->PlayAfter(a, third, 0.5, 1.0f, SoundGroup::Effects);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(c, 0);
+  ASSERT_GT(cancelled, 0);
+  EXPECT_TRUE(mixer->IsPlaying(c)) << "a queued sound counts as playing";
+  mixer->Stop(cancelled);
+  EXPECT_FALSE(mixer->IsPlaying(cancelled));
+  const std::vector<int> out = Output(2 * 44100 + 4096);
+
+  const int levelA = out[FirstChange(out, 0, 0)];
+  ASSERT_GT(levelA, 8000);
+  const std::size_t start = FirstChange(out, 0, 0);
+  EXPECT_EQ(FirstChange(out, start, levelA), start + 33075) << "the second starts on its frame, not a buffer's";
+  const int levelAB = out[start + 33075];
+  EXPECT_NEAR(levelAB, levelA + 4096, 4);
+  EXPECT_EQ(FirstChange(out, start + 33075, levelAB), start + 33075 + 4410)
+      << "a sound queued after a queued one counts from that one's start";
+  EXPECT_NEAR(out[start + 33075 + 4410], levelAB + 2048, 4);
+  EXPECT_EQ(FirstChange(out, start + 33075 + 4410, out[start + 33075 + 4410]), start + 33075 + 4410 + 11025)
+      << "the third plays its quarter second; the stopped one, due at 22050, never started";
 }
 
 }  // namespace

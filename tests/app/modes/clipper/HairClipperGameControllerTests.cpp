@@ -216,6 +216,83 @@ TEST_F(ClipperTest, TurningTheLoopOffDuringAPlayEndsTheSequenceWhenThatPlayEnds)
   EXPECT_TRUE(Active("startButton"));
 }
 
+// The start times of the clipper sounds so far.
+std::vector<double> ClipperStartTimes() {
+  std::vector<double> times;
+  for (const auto& sound : engine::SoundManager::Instance().History()) {
+    if (sound.address.find("Hair Clipper") != std::string::npos) times.push_back(sound.startTime);
+  }
+  return times;
+}
+
+// A sound backend that plays but cannot place a sound ahead of time.
+class UnschedulingBackend : public engine::ISoundBackend {
+ public:
+  std::int64_t Play(const std::string& file, bool, float) override {
+    if (file.find("clipper") != std::string::npos) ++clipperPlays;
+    return ++plays;
+  }
+  void Stop(std::int64_t) override {}
+  bool IsPlaying(std::int64_t) const override { return true; }
+  void StopAll() override {}
+  void SetMasterVolume(float) override {}
+  std::int64_t plays = 0;
+  int clipperPlays = 0;
+};
+
+TEST_F(ClipperTest, InLoopModeEachPlayStartsExactlyItsPeriodAfterTheOneBeforeNotOnAFrame) {
+  Open(1);
+  // A period that is no whole number of frames: a start timed by a frame would be late.
+  controller->loopOverlapSeconds[1] = 0.3337;
+  const double period = ClipSeconds(1) - 0.3337;
+  controller->loopModeToggle.lock()->SetIsOn(true);
+  Start();
+  RunFor(4 * period + 0.1);
+  const std::vector<double> times = ClipperStartTimes();
+  ASSERT_EQ(times.size(), 5u);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_NEAR(times[i] - times[i - 1], period, 1e-9) << "play " << i + 1;
+  }
+  EXPECT_EQ(haptics.size(), 5u) << "a pulse with each play";
+  EXPECT_TRUE(controller->IsPlaying());
+}
+
+TEST_F(ClipperTest, TheLoopTurnedOffAndOnAgainDuringAPlayGoesOnWithTheNextPlayOnTime) {
+  Open(0);
+  controller->loopModeToggle.lock()->SetIsOn(true);
+  Start();
+  const double period = ClipSeconds(0) - controller->LoopOverlapSeconds();
+  RunFor(0.4);
+  controller->loopModeToggle.lock()->SetIsOn(false);
+  RunFor(0.4);
+  controller->loopModeToggle.lock()->SetIsOn(true);
+  RunFor(2 * period + 0.1);
+  const std::vector<double> times = ClipperStartTimes();
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_NEAR(times[1] - times[0], period, 1e-9);
+  EXPECT_NEAR(times[2] - times[1], period, 1e-9);
+  EXPECT_TRUE(controller->IsPlaying());
+}
+
+TEST_F(ClipperTest, OnABackendThatCannotPlaceASoundAheadTheLoopStillPlaysEachPeriod) {
+  auto backend = std::make_shared<UnschedulingBackend>();
+  engine::SoundManager::Instance().SetBackend(backend);
+  Open(2);
+  controller->loopModeToggle.lock()->SetIsOn(true);
+  Start();
+  const double period = ClipSeconds(2) - controller->LoopOverlapSeconds();
+  RunFor(3 * period + 0.1);
+  const std::vector<double> times = ClipperStartTimes();
+  ASSERT_EQ(times.size(), 4u);
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], period, 1.0 / 60 + 1e-9);
+  EXPECT_EQ(haptics.size(), 4u);
+  EXPECT_EQ(backend->clipperPlays, 4) << "each play reached the backend, when it was due";
+  Tap(*view, "stopButton");
+  RunFor(2 * period);
+  EXPECT_EQ(ClipperStartTimes().size(), 4u);
+  engine::SoundManager::Instance().SetBackend(nullptr);
+}
+
 TEST_F(ClipperTest, ATenSecondDelayCountsDownEachWholeSecondAndThenPlays) {
   Open(3);
   ChooseDelayOption(2);
