@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -95,6 +97,7 @@ UIDrawList::UIDrawList() { _damage.reserve(MAX_DAMAGE_RECTS + 1); }
 const std::vector<UIElement>& UIDrawList::Update(SceneManager& scenes) {
   ++_updates;
   _damage.clear();
+  _changed = false;
   _fullDamage = _forceFull;
   _forceFull = false;
   const Rect canvas = UICanvas::CanvasRect();
@@ -166,7 +169,10 @@ bool UIDrawList::Rebuild(SceneManager& scenes, bool keep) {
     if (keep) {
       for (const auto& [object, index] : _carried) {
         const Node& old = _oldNodes[static_cast<std::size_t>(index)];
-        if (old.drawnUpdate + 1 == _updates) _outside.push_back(old.bounds);
+        if (old.drawnUpdate + 1 == _updates) {
+          _outside.push_back(old.bounds);
+          NoteChange(std::numeric_limits<int>::min(), 0);
+        }
       }
     }
   }
@@ -280,7 +286,10 @@ void UIDrawList::Walk() {
   // What was drawn before and is not now leaves a hole to repaint.
   for (int index : _previouslyDrawn) {
     Node& node = _nodes[static_cast<std::size_t>(index)];
-    if (node.drawnUpdate != _updates) AddDamage(node.bounds);
+    if (node.drawnUpdate != _updates) {
+      AddDamage(node.bounds);
+      NoteChange(std::numeric_limits<int>::min(), 0);
+    }
   }
   for (const Rect& rect : _outside) AddDamage(rect);
   _outside.clear();
@@ -345,6 +354,7 @@ void UIDrawList::CheckDrawn(Node& node, const UIElement& element) {
 
 void UIDrawList::Redraw(Node& node, const UIElement& element, bool wasDrawn) {
   DrawnState& drawn = node.drawn;
+  NoteChange(element.sortingOrder, element.treeIndex);
   if (wasDrawn) AddDamage(node.bounds);
   node.bounds = BoundsOf(element);
   AddDamage(node.bounds);
@@ -410,6 +420,19 @@ bool UIDrawList::TouchesDamage(const Rect& rect) const {
     if (Overlaps(damage, reach)) return true;
   }
   return false;
+}
+
+void UIDrawList::NoteChange(int sortingOrder, int treeIndex) {
+  if (!_changed || std::pair(sortingOrder, treeIndex) < std::pair(_lowestOrder, _lowestIndex)) {
+    _lowestOrder = sortingOrder;
+    _lowestIndex = treeIndex;
+  }
+  _changed = true;
+}
+
+bool UIDrawList::ChangedUnder(const UIElement& element) const {
+  return !_fullDamage && _changed &&
+         std::pair(_lowestOrder, _lowestIndex) < std::pair(element.sortingOrder, element.treeIndex);
 }
 
 void UIDrawList::AddDamage(Rect rect) {

@@ -83,6 +83,10 @@ class UIDrawList {
   // both would cover much more. No damage and no full damage: the picture is the same as before.
   bool FullDamage() const { return _fullDamage; }
   const std::vector<Rect>& Damage() const { return _damage; }
+  // Whether the last update's damage came from anything drawn before `element` (of this update's list):
+  // an element below it that changed, or one that went (where it was in the order is not kept). What
+  // Invalidate() marks is drawn over the list, so it does not count. False too when the damage is full.
+  bool ChangedUnder(const UIElement& element) const;
   // Marks everything as changed for the next update's readers (a window that was uncovered, resized).
   void InvalidateAll() { _forceFull = true; }
   // Marks a canvas rectangle as changed for the next update: something drawn with the list (an overlay)
@@ -179,6 +183,8 @@ class UIDrawList {
   void PromotePending();
   bool TouchesDamage(const Rect& rect) const;
   void AddDamage(Rect rect);
+  // Where in the drawing order the lowest change of this update lies: (sorting order, tree index).
+  void NoteChange(int sortingOrder, int treeIndex);
 
   std::vector<Node> _nodes;
   std::vector<Node> _oldNodes;
@@ -200,6 +206,9 @@ class UIDrawList {
   std::uint64_t _rebuilds = 0;
   std::uint64_t _stamps = 0;
   bool _fullDamage = true;
+  bool _changed = false;
+  int _lowestOrder = 0;
+  int _lowestIndex = 0;
   std::vector<Rect> _outside;
   bool _forceFull = true;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -236,6 +237,70 @@ __attribute__((target("avx2"))) int BlendRunAvx2(const std::uint16_t* upperRow, 
   }
   return i;
 }
+
+// One row of a turned picture, as the plain loop in DrawImage walks it.
+struct TurnedRow {
+  float cx, dySin, dyCos, cosA, sinA, halfW, halfH, sourceX, sourceY, scaleX, scaleY, lowX, highX, lowY, highY;
+  int lastColumn, lastRow;  // the bounds' right and bottom pixels
+};
+
+// Where eight pixels from `x` on sample the turned picture: the same float steps as the plain loop, in the
+// same order, eight lanes at a time (so the same values). `mask` has a bit for each pixel the picture covers.
+struct TurnedTaps {
+  alignas(32) std::int32_t x0[8], x1[8], y0[8], y1[8], wx[8], wy[8], k[8];
+  int mask;
+};
+
+__attribute__((target("avx2"))) inline __m256 ClampUnit(__m256 v) {
+  return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+}
+
+// The picture's point for the turned offsets `l`, clamped to its bounds.
+__attribute__((target("avx2"))) inline __m256 Place(__m256 l, float halfSize, float start, float step, float low,
+                                                    float high) {
+  const __m256 f =
+      _mm256_sub_ps(_mm256_add_ps(_mm256_set1_ps(start),
+                                  _mm256_mul_ps(_mm256_add_ps(l, _mm256_set1_ps(halfSize)), _mm256_set1_ps(step))),
+                    _mm256_set1_ps(0.5f));
+  return _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(low)), _mm256_set1_ps(high));
+}
+
+// 0..256: the fraction of `f` past its whole part, rounded.
+__attribute__((target("avx2"))) inline __m256i Weight(__m256 f, __m256i whole) {
+  return _mm256_cvttps_epi32(_mm256_add_ps(
+      _mm256_mul_ps(_mm256_sub_ps(f, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
+}
+
+__attribute__((target("avx2"))) void TurnedTaps8(const TurnedRow& r, int x, TurnedTaps& out) {
+  const __m256 half = _mm256_set1_ps(0.5f);
+  const __m256 sign = _mm256_set1_ps(-0.0f);
+  const __m256 px =
+      _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m256 dx = _mm256_sub_ps(_mm256_add_ps(px, half), _mm256_set1_ps(r.cx));
+  const __m256 lx = _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(r.cosA)), _mm256_set1_ps(r.dySin));
+  const __m256 ly =
+      _mm256_add_ps(_mm256_mul_ps(_mm256_xor_ps(dx, sign), _mm256_set1_ps(r.sinA)), _mm256_set1_ps(r.dyCos));
+  const __m256 coverage =
+      _mm256_mul_ps(ClampUnit(_mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(r.halfW), _mm256_andnot_ps(sign, lx)), half)),
+                    ClampUnit(_mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(r.halfH), _mm256_andnot_ps(sign, ly)), half)));
+  out.mask = _mm256_movemask_ps(_mm256_cmp_ps(coverage, _mm256_setzero_ps(), _CMP_GT_OQ));
+  if (out.mask == 0) return;
+  const __m256 fx = Place(lx, r.halfW, r.sourceX, r.scaleX, r.lowX, r.highX);
+  const __m256 fy = Place(ly, r.halfH, r.sourceY, r.scaleY, r.lowY, r.highY);
+  const __m256i x0 = _mm256_cvttps_epi32(fx);
+  const __m256i y0 = _mm256_cvttps_epi32(fy);
+  const __m256i step = _mm256_set1_epi32(1);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.x0), x0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.y0), y0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.x1),
+                     _mm256_min_epi32(_mm256_add_epi32(x0, step), _mm256_set1_epi32(r.lastColumn)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.y1),
+                     _mm256_min_epi32(_mm256_add_epi32(y0, step), _mm256_set1_epi32(r.lastRow)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.wx), Weight(fx, x0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.wy), Weight(fy, y0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.k),
+                     _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(coverage, _mm256_set1_ps(256.0f)), half)));
+}
 #endif
 #endif
 
@@ -372,6 +437,18 @@ bool CopyExactly(Bitmap& frame, const Bitmap& image, const FloatRect& source, co
 
 }  // namespace
 
+namespace {
+#if defined(QUELMAR_RASTER_AVX2)
+std::atomic<bool> wideTurnedRows{__builtin_cpu_supports("avx2") != 0};
+#endif
+}  // namespace
+
+void Rasterizer::UseWideTurnedRows([[maybe_unused]] bool wide) {
+#if defined(QUELMAR_RASTER_AVX2)
+  wideTurnedRows = wide && __builtin_cpu_supports("avx2");
+#endif
+}
+
 Rasterizer::Rasterizer(Bitmap& target) : _target(target), _clip(target.Bounds()) {}
 
 void Rasterizer::SetClip(std::optional<PixelRect> clip) {
@@ -451,6 +528,162 @@ void Rasterizer::FillRect(const FloatRect& rect, Rgba color) {
     }
     BlendColourRun(row + static_cast<std::ptrdiff_t>(innerLeft) * 4, innerRight - innerLeft, whole);
   }
+}
+
+namespace {
+
+// Rows that meet the same whole fills are looked up in tables only when there are this many of them: the
+// tables cost about as much as blending 256 such rows.
+constexpr int TABLE_ROWS_AT_LEAST = 32;
+// The sets of fills whose tables are kept (a frame's sides, each side alone).
+constexpr std::size_t TABLES_KEPT = 8;
+
+bool SameFill(const FloatRect& a, const FloatRect& b, const Rgba& ca, const Rgba& cb) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && ca.r == cb.r && ca.g == cb.g &&
+         ca.b == cb.b && ca.a == cb.a;
+}
+
+}  // namespace
+
+const Rasterizer::ColumnTables& Rasterizer::TablesFor(std::span<const FloatRect> rects, std::span<const Rgba> colors) {
+  for (const ColumnTables& kept : _tables) {
+    if (kept.rects.size() != rects.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < rects.size() && same; ++i)
+      same = SameFill(kept.rects[i], rects[i], kept.colors[i], colors[i]);
+    if (same) return kept;
+  }
+  if (_tables.size() >= TABLES_KEPT) _tables.erase(_tables.begin());
+  ColumnTables& made = _tables.emplace_back();
+  made.rects.assign(rects.begin(), rects.end());
+  made.colors.assign(colors.begin(), colors.end());
+  // The columns any of the fills reaches, as runs.
+  std::vector<PixelRun> reaches;
+  for (const FloatRect& rect : rects) {
+    const int left = std::max(0, static_cast<int>(std::floor(rect.x)));
+    const int right = std::min(_target.width, static_cast<int>(std::ceil(rect.x + rect.width)));
+    if (left < right) reaches.push_back({left, right});
+  }
+  std::sort(reaches.begin(), reaches.end(), [](const PixelRun& a, const PixelRun& b) { return a.left < b.left; });
+  for (const PixelRun& run : reaches) {
+    if (!made.runs.empty() && run.left <= made.runs.back().right) {
+      made.runs.back().right = std::max(made.runs.back().right, run.right);
+    } else {
+      made.runs.push_back(run);
+    }
+  }
+  if (made.runs.empty()) return made;
+  std::size_t columns = 0;
+  for (const PixelRun& run : made.runs) columns += static_cast<std::size_t>(run.right - run.left);
+  made.tables.resize(columns * 1024);
+  // A probe whose row v holds v in every channel, filled as the target is (every probe row lies wholly
+  // inside each fill): its rows are the tables. A band of values at a time keeps the probe small.
+  constexpr int BAND = 32;
+  Bitmap probe(made.runs.back().right, BAND);
+  Rasterizer probing(probe);
+  for (int first = 0; first < 256; first += BAND) {
+    for (int v = 0; v < BAND; ++v) std::memset(probe.Row(v), first + v, static_cast<std::size_t>(probe.width) * 4);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      probing.FillRect({rects[i].x, -1.0f, rects[i].width, BAND + 2.0f}, colors[i]);
+    std::uint8_t* table = made.tables.data();
+    for (const PixelRun& run : made.runs) {
+      for (int x = run.left; x < run.right; ++x, table += 1024) {
+        for (int channel = 0; channel < 4; ++channel) {
+          for (int v = 0; v < BAND; ++v) table[channel * 256 + first + v] = probe.Row(v)[x * 4 + channel];
+        }
+      }
+    }
+  }
+  return made;
+}
+
+void Rasterizer::FillRects(std::span<const FloatRect> rects, std::span<const Rgba> colors) {
+  const std::size_t count = std::min(rects.size(), colors.size());
+  // The fills that change any pixel of the clip, with the rows they reach and the rows they cover wholly.
+  struct Reaching {
+    std::size_t index;
+    int top, bottom;            // rows reached
+    int wholeTop, wholeBottom;  // rows covered wholly
+  };
+  thread_local std::vector<Reaching> reaching;
+  thread_local std::vector<int> breaks;
+  thread_local std::vector<FloatRect> wholeRects;
+  thread_local std::vector<Rgba> wholeColors;
+  reaching.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const FloatRect& rect = rects[i];
+    if (rect.width <= 0 || rect.height <= 0 || colors[i].a <= 0.0f) continue;
+    const int left = static_cast<int>(std::floor(rect.x));
+    const int top = static_cast<int>(std::floor(rect.y));
+    const int right = static_cast<int>(std::ceil(rect.x + rect.width));
+    const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
+    if (PixelRect{left, top, right - left, bottom - top}.Intersect(_clip).Empty()) continue;
+    reaching.push_back(
+        {i, top, bottom, static_cast<int>(std::ceil(rect.y)), static_cast<int>(std::floor(rect.y + rect.height))});
+  }
+  const PixelRect clip = _clip;
+  // Every fill over the rows [top, bottom) of the clip, one after another.
+  auto fillDirectly = [&](int top, int bottom) {
+    if (bottom <= top) return;
+    _clip = PixelRect{clip.x, top, clip.width, bottom - top};
+    for (const Reaching& fill : reaching) FillRect(rects[fill.index], colors[fill.index]);
+    _clip = clip;
+  };
+  if (reaching.size() < 2) {
+    fillDirectly(clip.y, clip.Bottom());
+    return;
+  }
+  // Between consecutive breaks every fill is absent, whole or partial on all rows alike.
+  breaks.clear();
+  breaks.push_back(clip.y);
+  breaks.push_back(clip.Bottom());
+  for (const Reaching& fill : reaching) {
+    for (int row : {fill.top, fill.bottom, fill.wholeTop, fill.wholeBottom}) {
+      if (row > clip.y && row < clip.Bottom()) breaks.push_back(row);
+    }
+  }
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  int direct = clip.y;  // rows from here on are not drawn yet
+  for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
+    const int top = breaks[b];
+    const int bottom = breaks[b + 1];
+    if (bottom - top < TABLE_ROWS_AT_LEAST) continue;
+    wholeRects.clear();
+    wholeColors.clear();
+    bool partial = false;
+    for (const Reaching& fill : reaching) {
+      if (bottom <= fill.top || top >= fill.bottom) continue;
+      if (top < fill.wholeTop || bottom > fill.wholeBottom) {
+        partial = true;
+        break;
+      }
+      wholeRects.push_back(rects[fill.index]);
+      wholeColors.push_back(colors[fill.index]);
+    }
+    if (partial || wholeRects.empty()) continue;
+    fillDirectly(direct, top);
+    direct = bottom;
+    const ColumnTables& tables = TablesFor(wholeRects, wholeColors);
+    for (int y = top; y < bottom; ++y) {
+      std::uint8_t* row = _target.Row(y);
+      const std::uint8_t* table = tables.tables.data();
+      for (const PixelRun& run : tables.runs) {
+        const int left = std::max(run.left, clip.x);
+        const int right = std::min(run.right, clip.Right());
+        const std::uint8_t* column = table + static_cast<std::ptrdiff_t>(left - run.left) * 1024;
+        std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(left) * 4;
+        for (int x = left; x < right; ++x, pixel += 4, column += 1024) {
+          pixel[0] = column[pixel[0]];
+          pixel[1] = column[256 + pixel[1]];
+          pixel[2] = column[512 + pixel[2]];
+          pixel[3] = column[768 + pixel[3]];
+        }
+        table += static_cast<std::ptrdiff_t>(run.right - run.left) * 1024;
+      }
+    }
+  }
+  fillDirectly(direct, clip.Bottom());
 }
 
 void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const FloatRect& target, float degrees,
@@ -653,6 +886,9 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       0, 0, 0, 0, static_cast<short>(std::lround(ta * 256.0f)), static_cast<short>(std::lround(tb * 256.0f)),
       static_cast<short>(std::lround(tg * 256.0f)), static_cast<short>(std::lround(tr * 256.0f)));
 #endif
+#if defined(QUELMAR_RASTER_AVX2)
+  const bool turnedAvx2 = wideTurnedRows.load(std::memory_order_relaxed);
+#endif
   const float lowX = static_cast<float>(bounds.x);
   const float highX = static_cast<float>(bounds.Right() - 1);
   const float lowY = static_cast<float>(bounds.y);
@@ -687,6 +923,46 @@ void Rasterizer::DrawImage(const Bitmap& image, const FloatRect& source, const F
       last = std::min(last, static_cast<int>(std::ceil(cx + high - 0.5f)) + 2);
       if (last <= first) continue;
       pixel += static_cast<std::ptrdiff_t>(first - area.x) * 4;
+#if defined(QUELMAR_RASTER_AVX2)
+      if (turnedAvx2) {
+        // The places and weights eight pixels at a time; each covered pixel then sampled and blended as below.
+        const TurnedRow walk{cx,
+                             dy * sinA,
+                             dy * cosA,
+                             cosA,
+                             sinA,
+                             halfW,
+                             halfH,
+                             source.x,
+                             source.y,
+                             scaleX,
+                             scaleY,
+                             lowX,
+                             highX,
+                             lowY,
+                             highY,
+                             bounds.Right() - 1,
+                             bounds.Bottom() - 1};
+        TurnedTaps taps;
+        for (int x = first; x < last; x += 8, pixel += 32) {
+          TurnedTaps8(walk, x, taps);
+          const int count = std::min(8, last - x);
+          for (int i = 0; i < count; ++i) {
+            if ((taps.mask & (1 << i)) == 0) continue;
+            const std::uint8_t* top = image.Row(taps.y0[i]);
+            const std::uint8_t* bottom = image.Row(taps.y1[i]);
+            const std::uint8_t* a = top + taps.x0[i] * 4;
+            const std::uint8_t* b = top + taps.x1[i] * 4;
+            const std::uint8_t* c = bottom + taps.x0[i] * 4;
+            const std::uint8_t* d = bottom + taps.x1[i] * 4;
+            if ((a[3] | b[3] | c[3] | d[3]) == 0) continue;
+            SampleAndBlend(a, b, c, d, static_cast<unsigned>(taps.wx[i]), static_cast<unsigned>(taps.wy[i]),
+                           static_cast<unsigned>(taps.k[i]), turnedTint, pixel + i * 4);
+          }
+        }
+        continue;
+      }
+#endif
     }
     for (int x = first; x < last; ++x, pixel += 4) {
       const float dx = static_cast<float>(x) + 0.5f - cx;

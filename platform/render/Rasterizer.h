@@ -4,6 +4,7 @@
 // source-over with premultiplied alpha and kept inside the clip rectangle. Coordinates are pixels of the
 // target, origin top-left, and may be fractional: edges are antialiased by the share of a pixel they cover.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -58,6 +59,11 @@ class Rasterizer {
   // Replaces the pixels of `rect` (inside the clip) with an opaque colour, no blending.
   void Clear(const PixelRect& rect, Rgba color);
   void FillRect(const FloatRect& rect, Rgba color);
+  // The rectangles filled in order, each with its colour: the pixels FillRect gives for one after another.
+  // Where many rows meet the same rectangles and each of them wholly (the sides of a frame), what the
+  // fills do to a pixel depends on its column alone: that is worked out once, per column and channel, as a
+  // table from the old value to the new (kept for the next call), and those rows are looked up.
+  void FillRects(std::span<const FloatRect> rects, std::span<const Rgba> colors);
   // `source` in the picture's pixels; `degrees` turns the picture clockwise about the centre of `target`.
   // The tint multiplies every channel. Samples never reach outside `source`, so the neighbours of a
   // sprite in its sheet do not bleed in.
@@ -74,13 +80,27 @@ class Rasterizer {
   // Until reset with null, Clear and upright pictures leave the pixels of `cover` alone; other drawing
   // ignores it. The cover must outlive its use.
   void SetCover(const Cover* cover) { _cover = cover; }
+  // Turned pictures work out eight pixels' places at a time where the processor has AVX2; false makes
+  // them go pixel by pixel as elsewhere (tests compare both).
+  static void UseWideTurnedRows(bool wide);
 
  private:
   PixelRun Hidden(int y) const { return _cover != nullptr ? _cover->Row(y) : PixelRun{}; }
 
+  // What a set of fills, each covering a row wholly, does to each column of such a row: per column, four
+  // tables (one per channel) of 256 values.
+  struct ColumnTables {
+    std::vector<FloatRect> rects;
+    std::vector<Rgba> colors;
+    std::vector<PixelRun> runs;  // the columns the tables are for, left to right
+    std::vector<std::uint8_t> tables;
+  };
+  const ColumnTables& TablesFor(std::span<const FloatRect> rects, std::span<const Rgba> colors);
+
   Bitmap& _target;
   PixelRect _clip;
   const Cover* _cover = nullptr;
+  std::vector<ColumnTables> _tables;
 };
 
 }  // namespace render

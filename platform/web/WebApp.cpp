@@ -100,11 +100,39 @@ bool WebApp::Tick(double nowSeconds) {
   _damage.clear();
   _sound.clear();
   if (_status != RUNNING || !_launched) return false;
+  if (RunDueFrames(nowSeconds, DUE_SLACK_SECONDS)) _framesUnpainted = true;
+  _ranEarly = false;
+  if (!_soundPacedByOutput) MixUntil(nowSeconds);
+  return _framesUnpainted || _needsRedraw;
+}
+
+bool WebApp::Paint() {
+  _damage.clear();
+  // The frames run just before the script ended are painted too.
+  if (!_launched || !(_framesUnpainted || _needsRedraw)) return false;
+  _damage = _frame.Paint(_host->Engine().Scenes(), _host->Native(), engine::UICanvas::CanvasRect(), _needsRedraw);
+  _framesUnpainted = false;
+  _needsRedraw = false;
+  return !_damage.empty();
+}
+
+bool WebApp::InputFrame(double nowSeconds) {
+  if (_status != RUNNING || !_launched || _ranEarly) return false;
+  // The next frame runs now, however soon after an animation frame the touch came (that frame may have
+  // run a little early itself); once between animation frames, so the game never runs more than a frame
+  // and a bit ahead: a second touch before the next animation frame waits for it.
+  const bool ran = RunDueFrames(nowSeconds, FRAME_SECONDS + DUE_SLACK_SECONDS);
+  if (ran) _framesUnpainted = true;
+  _ranEarly = ran;
+  return ran;
+}
+
+bool WebApp::RunDueFrames(double nowSeconds, double slackSeconds) {
   engine::Engine& engine = _host->Engine();
   quelmar::SimulatedNativeLibrary& native = _host->Native();
   if (!_nextFrame || nowSeconds - *_nextFrame > MAX_CATCH_UP_SECONDS) _nextFrame = nowSeconds;
   bool ran = false;
-  while (_status == RUNNING && nowSeconds + DUE_SLACK_SECONDS >= *_nextFrame) {
+  while (_status == RUNNING && nowSeconds + slackSeconds >= *_nextFrame) {
     *_nextFrame += FRAME_SECONDS;
     // The script's commands go in before the frame, so its input is handled in this frame's input phase.
     if (_script) {
@@ -142,16 +170,7 @@ bool WebApp::Tick(double nowSeconds) {
     _framesSincePhoneLook = 0;
     _phoneState->Update(engine.Scenes());
   }
-  if (ran || _needsRedraw) {
-    _damage = _frame.Paint(engine.Scenes(), native, engine::UICanvas::CanvasRect(), _needsRedraw);
-    _needsRedraw = false;
-  }
-  if (_soundPacedByOutput) {
-    _sound.clear();
-  } else {
-    MixUntil(nowSeconds);
-  }
-  return !_damage.empty();
+  return ran;
 }
 
 void WebApp::PaceSoundByOutput(bool paced) {
@@ -166,6 +185,7 @@ void WebApp::MixFrames(int frames) {
   const int limit = static_cast<int>(MAX_MIX_SECONDS * WebMixer::RATE);
   frames = std::clamp(frames, 0, limit);
   _sound.resize(static_cast<std::size_t>(frames) * WebMixer::CHANNELS);
+  _soundLoud = frames > 0 && _mixer->VoiceCount() > 0;
   if (frames > 0) _mixer->Render(_sound.data(), frames);
 }
 
@@ -180,6 +200,7 @@ void WebApp::MixUntil(double nowSeconds) {
     frames = limit;
   }
   _sound.resize(static_cast<std::size_t>(frames) * WebMixer::CHANNELS);
+  _soundLoud = _mixer->VoiceCount() > 0;
   _mixer->Render(_sound.data(), static_cast<int>(frames));
   _framesMixed += frames;
 }

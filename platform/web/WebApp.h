@@ -49,9 +49,16 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // Runs the frames due by `nowSeconds` (the page's clock) and paints once; true when the picture
-  // changed (Damage() says where). Mixes the sound up to that time too, unless the output paces it.
+  // Runs the frames due by `nowSeconds` (the page's clock); true when there is something to paint. Mixes
+  // the sound up to that time too, unless the output paces it.
   bool Tick(double nowSeconds);
+  // Paints what the frames since the last paint changed; true when the picture changed (Damage() says
+  // where). Apart from Tick, so the page can send the sound of those frames before it paints.
+  bool Paint();
+  // Runs the frames due by `nowSeconds` and the next one early (once between Ticks), without painting:
+  // input given just before is handled now, so a touch's sound and vibration need not wait for the next
+  // animation frame.
+  bool InputFrame(double nowSeconds);
   // Paced by the output, the sound is mixed only when MixFrames asks for it (as the speaker takes it),
   // so what is queued stays small; otherwise Tick mixes on the page's clock.
   void PaceSoundByOutput(bool paced);
@@ -73,6 +80,8 @@ class WebApp {
   const std::vector<render::PixelRect>& Damage() const { return _damage; }
   // Sound mixed by the last Tick or MixFrames, interleaved stereo.
   const std::vector<float>& Sound() const { return _sound; }
+  // Whether any sound played in what was last mixed (false: it is all silence).
+  bool SoundLoud() const { return _soundLoud; }
   WebMixer& Mixer() { return *_mixer; }
   WebHaptics& Haptics() { return *_haptics; }
   WebPhoneState& PhoneState() { return *_phoneState; }
@@ -82,6 +91,7 @@ class WebApp {
  private:
   void Fail(int status, const std::string& text);
   void MixUntil(double nowSeconds);
+  bool RunDueFrames(double nowSeconds, double slackSeconds);
 
   WebAppOptions _options;
   std::shared_ptr<WebMixer> _mixer;
@@ -100,6 +110,9 @@ class WebApp {
   bool _soundPacedByOutput = false;
   int _framesSincePhoneLook = 0;
   bool _needsRedraw = true;
+  bool _framesUnpainted = false;  // frames ran since the last paint
+  bool _ranEarly = false;         // an input frame ran since the last Tick
+  bool _soundLoud = false;
   bool _launched = false;
   int _status = RUNNING;
   std::string _statusText;

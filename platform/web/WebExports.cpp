@@ -52,16 +52,25 @@ EMSCRIPTEN_KEEPALIVE int quelmar_start(const char* optionsJson) {
   return g_app->Status();
 }
 
-// Runs the frames due by `nowMs` (performance.now()); 1 when the picture changed.
-EMSCRIPTEN_KEEPALIVE int quelmar_tick(double nowMs) {
+// Runs the frames due by `nowMs` (performance.now()); 1 when there is something to paint.
+EMSCRIPTEN_KEEPALIVE int quelmar_tick(double nowMs) { return g_app && g_app->Tick(nowMs / 1000.0) ? 1 : 0; }
+
+// Paints what changed since the last paint; 1 when the picture changed (quelmar_damage says where).
+EMSCRIPTEN_KEEPALIVE int quelmar_paint() {
   if (!g_app) return 0;
-  const bool changed = g_app->Tick(nowMs / 1000.0);
+  const bool changed = g_app->Paint();
   g_damage.clear();
   g_damage.push_back(static_cast<std::int32_t>(g_app->Damage().size()));
   for (const render::PixelRect& rect : g_app->Damage()) {
     g_damage.insert(g_damage.end(), {rect.x, rect.y, rect.width, rect.height});
   }
   return changed ? 1 : 0;
+}
+
+// Runs the frames due by `nowMs` and the next one early, right after a touch, without painting; 1 when
+// one ran.
+EMSCRIPTEN_KEEPALIVE int quelmar_input_frame(double nowMs) {
+  return g_app && g_app->InputFrame(nowMs / 1000.0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int quelmar_status() { return g_app ? g_app->Status() : 2; }
@@ -88,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE void quelmar_pace_sound(int byOutput) {
 EMSCRIPTEN_KEEPALIVE void quelmar_mix(int frames) {
   if (g_app) g_app->MixFrames(frames);
 }
+// 1 when a sound plays now; 1 when the last mix held any sound (0: silence).
+EMSCRIPTEN_KEEPALIVE int quelmar_sound_playing() { return g_app && g_app->Mixer().VoiceCount() > 0 ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int quelmar_sound_loud() { return g_app && g_app->SoundLoud() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double quelmar_audio_peak() { return g_app ? g_app->Mixer().Peak() : 0.0; }
 // Bytes the program's allocations hold now (the wasm memory is their high-water mark plus the free gaps).
 EMSCRIPTEN_KEEPALIVE double quelmar_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }

@@ -2,7 +2,8 @@
 // touch, the page served by a plain static server on 127.0.0.1 that the tests stop and start: the app
 // reloaded with the server gone plays every mode from the service worker's cache; a shot vibrates once,
 // a held stun gun at its tick; shakes come from devicemotion and a lift fires nothing; a refused camera
-// leaves the on-screen flash; the page going to the background is the app's pause; the first launch's
+// leaves the on-screen flash; a touch's sound goes to the worklet in the touch's own event, and the audio
+// context rests while the page is hidden; the page going to the background is the app's pause; the first launch's
 // bookings reach the worker, which shows the one due a simulated day later.
 //
 //   node --test --test-concurrency=1 tests/web/test-phone-app.mjs      (QUELMAR_WEB: the page, build/web)
@@ -272,6 +273,88 @@ describe("the stun gun held", () => {
     for (const call of buzzes) assert.ok(call.pattern[0] >= 50 && call.pattern[0] <= 120, `a tick's buzz: ${call.pattern}`);
     assert.deepEqual(calls[calls.length - 1].pattern, [0], "letting go ends the vibration");
     await context.close();
+  });
+});
+
+// What the page hands its audio worklet (blocks with sound, and the context's state then), and each
+// suspend and resume of its audio context.
+function recordSound() {
+  window.loudBlocks = [];
+  window.contextCalls = [];
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (message instanceof Float32Array && message.some((v) => Math.abs(v) > 1e-4)) window.loudBlocks.push(window.audioContext?.state);
+    return post.call(this, message, ...rest);
+  };
+  for (const name of ["suspend", "resume"]) {
+    const real = AudioContext.prototype[name];
+    AudioContext.prototype[name] = function () {
+      window.contextCalls.push(name);
+      return real.call(this);
+    };
+  }
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...args) {
+      super(...args);
+      window.audioContext = this;
+    }
+  };
+}
+
+describe("sound", () => {
+  let context;
+  let page;
+
+  before(async () => {
+    context = await browser.createBrowserContext();
+    page = await phonePage(context, { beforeLoad: recordSound });
+    await openApp(page, `?fresh=1&script=${SCRIPTS}/to_gun.script`, "gun");
+  });
+  after(() => context?.close());
+
+  test("a touch's shot is played and handed to the worklet in the touch's own event, before any painting", async () => {
+    // Resting after a long quiet, the context would first wake (the next test): a shot wakes it here.
+    if ((await page.evaluate(() => window.audioContext.state)) !== "running") {
+      await touch(page, "GunGameView/fireAera");
+      await waitFrames(page, 60);
+    }
+    // Listeners around the page's own: the first runs before it, the last right after it, in one task.
+    await page.evaluate(() => {
+      const shots = () =>
+        window.quelmar
+          .trace()
+          .split("\n")
+          .filter((line) => line.includes('"type":"sound"') && line.includes("Gun_1.wav")).length;
+      window.atTouch = null;
+      addEventListener("pointerdown", () => (window.beforeTouch = { shots: shots(), loud: window.loudBlocks.length }), { capture: true, once: true });
+      document.getElementById("screen").addEventListener("pointerdown", () => (window.atTouch = { shots: shots(), loud: window.loudBlocks.length }), { once: true });
+    });
+    await touch(page, "GunGameView/fireAera");
+    await page.waitForFunction(() => window.atTouch !== null);
+    const { beforeTouch, atTouch } = await page.evaluate(() => ({ beforeTouch: window.beforeTouch, atTouch: window.atTouch }));
+    assert.equal(atTouch.shots, beforeTouch.shots + 1, "the shot's frame ran in the touch's event");
+    assert.ok(atTouch.loud > beforeTouch.loud, `its sound went to the worklet then: ${JSON.stringify([beforeTouch, atTouch])}`);
+  });
+
+  test("hidden, the audio context rests; the next touch wakes it and its shot is heard", async () => {
+    await waitFrames(page, 90); // the shot above has died away
+    const other = await phonePage(context);
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 20 });
+    await page.waitForFunction(() => window.audioContext?.state === "suspended", { polling: 20, timeout: 5000 });
+    await other.close();
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible");
+    await waitFrames(page, 10);
+    const loudBefore = await page.evaluate(() => window.loudBlocks.length);
+    assert.equal(await page.evaluate(() => window.audioContext.state), "suspended", "still resting before the touch");
+    await touch(page, "GunGameView/fireAera");
+    await page.waitForFunction(() => window.audioContext.state === "running", { polling: 20, timeout: 5000 });
+    await page.waitForFunction((n) => window.loudBlocks.length > n, { polling: 20, timeout: 5000 }, loudBefore);
+    const states = await page.evaluate((n) => window.loudBlocks.slice(n), loudBefore);
+    assert.ok(states.every((state) => state === "running"), `the shot is mixed only once the context runs: ${states}`);
+    assert.ok(sounds(await traceOf(page), GUN_SHOT) >= 2, "the shot played");
   });
 });
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/paint/OverlayPainter.h"
 
+#include <vector>
+
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "engine/ui/UICanvas.h"
 #include "platform/desktop/paint/UiRenderer.h"
@@ -17,27 +19,34 @@ void Placeholder(UiRenderer& renderer, const engine::Rect& rect, std::string_vie
   renderer.DrawText(caption, rect, "", 42, AD_TEXT, 1.0f);
 }
 
-// One ring of the given thickness, `inset` in from the canvas's edge; its sides do not overlap, so the
-// corners are no brighter than the rest.
-void Ring(UiRenderer& renderer, const engine::Rect& canvas, float inset, float thickness, engine::Color color) {
+// One ring of the given thickness, `inset` in from the canvas's edge, as four rectangles; its sides do not
+// overlap, so the corners are no brighter than the rest.
+void Ring(std::vector<engine::Rect>& rects, const engine::Rect& canvas, float inset, float thickness) {
   const float left = canvas.x + inset;
   const float bottom = canvas.y + inset;
   const float width = canvas.width - 2 * inset;
   const float height = canvas.height - 2 * inset;
-  renderer.FillCanvasRect({left, bottom, width, thickness}, color);
-  renderer.FillCanvasRect({left, bottom + height - thickness, width, thickness}, color);
-  renderer.FillCanvasRect({left, bottom + thickness, thickness, height - 2 * thickness}, color);
-  renderer.FillCanvasRect({left + width - thickness, bottom + thickness, thickness, height - 2 * thickness}, color);
+  rects.push_back({left, bottom, width, thickness});
+  rects.push_back({left, bottom + height - thickness, width, thickness});
+  rects.push_back({left, bottom + thickness, thickness, height - 2 * thickness});
+  rects.push_back({left + width - thickness, bottom + thickness, thickness, height - 2 * thickness});
 }
 
 }  // namespace
 
 void OverlayPainter::PaintTorchGlow(UiRenderer& renderer, const engine::Rect& canvas) {
   // The torch: a white glow around the screen's edge, brightest at the edge and fading inward.
+  // All rings in one call: the sides' rows are alike, so the painter works each column out once.
+  thread_local std::vector<engine::Rect> rects;
+  thread_local std::vector<engine::Color> colors;
+  rects.clear();
+  colors.clear();
   for (int ring = 0; ring < TORCH_RINGS; ++ring) {
     float fade = 1.0f - static_cast<float>(ring) / TORCH_RINGS;
-    Ring(renderer, canvas, ring * TORCH_RING_WIDTH, TORCH_RING_WIDTH, {1.0f, 1.0f, 0.97f, 0.95f * fade * fade});
+    Ring(rects, canvas, ring * TORCH_RING_WIDTH, TORCH_RING_WIDTH);
+    colors.insert(colors.end(), 4, engine::Color{1.0f, 1.0f, 0.97f, 0.95f * fade * fade});
   }
+  renderer.FillCanvasRects(rects, colors);
 }
 
 std::array<engine::Rect, 4> OverlayPainter::TorchGlowArea(const engine::Rect& canvas) {

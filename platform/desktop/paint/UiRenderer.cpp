@@ -126,7 +126,7 @@ const FontSource* UiRenderer::FontOf(std::string_view material) {
   return found->second ? &*found->second : nullptr;
 }
 
-std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area,
+std::size_t UiRenderer::FirstShown(std::span<const engine::UIElement> elements, const render::PixelRect& area,
                                    bool& covered) {
   covered = false;
   auto covers = [&](const engine::Rect& rect) {
@@ -161,7 +161,7 @@ std::size_t UiRenderer::FirstShown(const std::vector<engine::UIElement>& element
   return 0;
 }
 
-void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region) {
+void UiRenderer::DrawElements(std::span<const engine::UIElement> elements, const engine::Rect* region, bool over) {
   bool covered = false;
   const std::size_t first = FirstShown(elements, _raster->Clip(), covered);
   // The topmost big picture that is opaque row by row (a tile with rounded corners) hides what lies under
@@ -177,7 +177,7 @@ void UiRenderer::DrawElements(const std::vector<engine::UIElement>& elements, co
     }
   }
   // Under an opaque cover the backdrop would be painted over at once.
-  if (!covered) _raster->Clear(_raster->Clip(), BACKDROP);
+  if (!covered && !over) _raster->Clear(_raster->Clip(), BACKDROP);
   for (std::size_t i = first; i < elements.size(); ++i) {
     const engine::UIElement& element = elements[i];
     if (i == coverIndex) _raster->SetCover(nullptr);
@@ -221,12 +221,12 @@ void UiRenderer::DrawScene(const std::vector<engine::UIElement>& elements, float
   }
 }
 
-void UiRenderer::DrawRegion(const std::vector<engine::UIElement>& elements, const engine::Rect& region,
-                            float canvasWidth, float canvasHeight) {
+void UiRenderer::DrawRegion(std::span<const engine::UIElement> elements, const engine::Rect& region, float canvasWidth,
+                            float canvasHeight, bool over) {
   BeginFrame(canvasWidth, canvasHeight);
   _region = region;
   SetClip(nullptr);
-  DrawElements(elements, &region);
+  DrawElements(elements, &region, over);
   EvictOldTexts();
 }
 
@@ -255,6 +255,16 @@ void UiRenderer::DrawElement(const engine::UIElement& element) {
 
 void UiRenderer::FillCanvasRect(const engine::Rect& rect, engine::Color color) {
   _raster->FillRect(ToScreen(rect), ToRgba(color));
+}
+
+void UiRenderer::FillCanvasRects(std::span<const engine::Rect> rects, std::span<const engine::Color> colors) {
+  _fillRects.clear();
+  _fillColors.clear();
+  for (std::size_t i = 0; i < rects.size() && i < colors.size(); ++i) {
+    _fillRects.push_back(ToScreen(rects[i]));
+    _fillColors.push_back(ToRgba(colors[i]));
+  }
+  _raster->FillRects(_fillRects, _fillColors);
 }
 
 void UiRenderer::ReportMissing(const std::string& what, const std::string& reason) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -68,9 +69,10 @@ class UiRenderer {
   // Clears to the backdrop and draws the elements. Canvas units map onto the frame buffer's width.
   void DrawScene(const std::vector<engine::UIElement>& elements, float canvasWidth, float canvasHeight);
   // Repaints only `region` (canvas units): the backdrop and the elements that reach into it, clipped to
-  // it. The clip stays set for overlays drawn next; EndRegion lifts it.
-  void DrawRegion(const std::vector<engine::UIElement>& elements, const engine::Rect& region, float canvasWidth,
-                  float canvasHeight);
+  // it. The clip stays set for overlays drawn next; EndRegion lifts it. `over`: the elements go over what
+  // the region holds (the rest of a list whose lower part is there already), with no backdrop.
+  void DrawRegion(std::span<const engine::UIElement> elements, const engine::Rect& region, float canvasWidth,
+                  float canvasHeight, bool over = false);
   void EndRegion();
   // Ends a frame painted by regions: the pictures of every visible element count as in use (those outside
   // the regions too), and the picture cache is swept.
@@ -79,6 +81,9 @@ class UiRenderer {
   render::PixelRect ToPixels(const engine::Rect& rect) const;
   // A filled rectangle in canvas units (origin bottom-left), for overlays.
   void FillCanvasRect(const engine::Rect& rect, engine::Color color);
+  // Filled rectangles drawn in order, as FillCanvasRect one after another (a frame of rings is drawn
+  // faster so).
+  void FillCanvasRects(std::span<const engine::Rect> rects, std::span<const engine::Color> colors);
   // `stroke`, when given, replaces the material's outline (a label's own material copy). A minFontSize
   // below fontSize lets text that does not fit `rect` shrink down to it.
   void DrawText(std::string_view text, const engine::Rect& rect, std::string_view fontMaterial, float fontSize,
@@ -141,10 +146,10 @@ class UiRenderer {
   render::FloatRect ToScreen(const engine::Rect& rect) const;
   void EvictOldTexts();
   void BeginFrame(float canvasWidth, float canvasHeight);
-  void DrawElements(const std::vector<engine::UIElement>& elements, const engine::Rect* region);
+  void DrawElements(std::span<const engine::UIElement> elements, const engine::Rect* region, bool over = false);
   // The index of the last element that hides everything below it inside `area` (an opaque picture or
   // colour covering it), or 0 when none does; the backdrop is needed only then.
-  std::size_t FirstShown(const std::vector<engine::UIElement>& elements, const render::PixelRect& area, bool& covered);
+  std::size_t FirstShown(std::span<const engine::UIElement> elements, const render::PixelRect& area, bool& covered);
   // Where the image's pixels come from (null: it has no sprite, or its sprite is unknown); resolved
   // once per sprite, so a frame's lookups allocate nothing.
   const SpriteSource* SourceOf(const engine::Image& image);
@@ -176,6 +181,8 @@ class UiRenderer {
   std::map<std::string, bool> _reportedMissing;
   std::map<const engine::VideoTexture*, StreamedFrame> _streamed;
   render::Cover _cover;
+  std::vector<render::FloatRect> _fillRects;
+  std::vector<render::Rgba> _fillColors;
 };
 
 }  // namespace desktop

@@ -17,7 +17,8 @@
 
 namespace engine {
 class SceneManager;
-}
+class SceneObject;
+}  // namespace engine
 namespace quelmar {
 class SimulatedNativeLibrary;
 }
@@ -42,8 +43,19 @@ class WindowFrame {
 
   const render::Bitmap& Frame() const { return _frame; }
   const std::shared_ptr<render::ImageCache>& Images() const { return _images; }
+  // Frames painted over a kept copy of what lies under a changing veil (see Paint), not repainted under it.
+  std::uint64_t FramesOverKeptUnder() const { return _keptUnderFrames; }
 
  private:
+  // A plain colour over the whole canvas (the stun gun's flash) whose colour keeps changing hides nothing
+  // but changes every pixel: while it changes, the pixels of what lies under it are kept in `_under`, and
+  // a frame in which nothing under it changed takes them from there and paints the veil and what lies
+  // over it.
+  void PaintRegionsOverVeil(const std::vector<engine::UIElement>& elements, std::size_t veil,
+                            const quelmar::SimulatedNativeLibrary& native, const engine::Rect& canvas);
+  // The index of the veil in `elements` while it changes (npos: none); lets go of `_under` otherwise.
+  std::size_t ChangingVeil(const std::vector<engine::UIElement>& elements, const engine::Rect& canvas);
+
   render::Bitmap _frame;
   std::shared_ptr<render::ImageCache> _images;
   UiRenderer _painter;
@@ -52,6 +64,17 @@ class WindowFrame {
   std::uint64_t _lastOverlays = ~std::uint64_t{0};
   bool _lastTorch = false;
   bool _resized = true;
+  render::Bitmap _under;
+  bool _underValid = false;
+  const engine::SceneObject* _veilObject = nullptr;
+  int _veilOrder = 0;
+  int _veilIndex = 0;
+  engine::Color _veilColor{};
+  float _veilAlpha = 0.0f;
+  int _veilStillFrames = 0;
+  int _veilChanges = 0;
+  std::uint64_t _keptUnderFrames = 0;
+  std::vector<engine::Rect> _regions;
 };
 
 }  // namespace desktop

@@ -2,7 +2,8 @@
 // the main thread (at most 512 frames each). The page mixes only as much as keeps a small cushion
 // queued here, so a sound started by a tap is heard a few render quanta later: every REPORT_FRAMES this
 // tells the page how many frames it has taken from the queue and how often it ran dry.
-// It starts, and starts again after running dry, only once START_FRAMES are queued.
+// It starts, and starts again after running dry, only once START_FRAMES are queued. A `{clear}` message
+// drops the queue (the page sends it only when all of it is silence).
 const START_FRAMES = 256;
 const REPORT_FRAMES = 256;
 // A stalled page can still send a burst: past this much queued, the oldest sound goes rather than all
@@ -21,6 +22,16 @@ class QuelmarOutput extends AudioWorkletProcessor {
     this.sinceReport = 0;
     this.port.onmessage = (event) => {
       const block = event.data;
+      if (block.clear !== undefined) {
+        // The page starts a sound at once: what is queued (silence) goes, and the stream stands at the
+        // frames the page has sent.
+        this.queue = [];
+        this.offset = 0;
+        this.queued = 0;
+        this.playing = false;
+        this.consumed = block.clear;
+        return;
+      }
       this.queue.push(block);
       this.queued += block.length / 2;
       while (this.queued > MAX_QUEUED_FRAMES && this.queue.length > 1) {
@@ -67,7 +78,8 @@ class QuelmarOutput extends AudioWorkletProcessor {
     this.sinceReport += frames;
     if (this.sinceReport >= REPORT_FRAMES) {
       this.sinceReport = 0;
-      this.port.postMessage({ consumed: this.consumed, underruns: this.underruns });
+      // `frame`: the output's frame count as this report leaves, to which the page adds what plays after.
+      this.port.postMessage({ consumed: this.consumed, underruns: this.underruns, frame: currentFrame + frames });
     }
     return true;
   }

@@ -165,6 +165,7 @@ function moveForShake() {
 
 let audio = null; // the AudioContext
 let sendBlock = null; // posts one block of interleaved samples to the output
+let sendControl = null; // posts a message to the worklet ({clear}: see startSoundAtOnce)
 const fallbackQueue = []; // the ScriptProcessor's blocks, where there is no worklet
 
 async function openAudio() {
@@ -184,10 +185,15 @@ async function openAudio() {
       const node = new AudioWorkletNode(audio, "quelmar-output", { outputChannelCount: [2] });
       node.connect(audio.destination);
       sendBlock = (block) => node.port.postMessage(block, [block.buffer]);
+      sendControl = (message) => node.port.postMessage(message);
       node.port.onmessage = (event) => {
         if (event.data?.consumed === undefined) return;
         const pace = outputPace;
-        pace.consumed = event.data.consumed;
+        // A report sent before the worklet took a clear counts less than the page already knows of.
+        if (event.data.consumed >= pace.consumed) {
+          pace.consumed = event.data.consumed;
+          pace.consumedAtFrame = event.data.frame ?? outputFrame();
+        }
         if (event.data.underruns > pace.underruns) {
           pace.underruns = event.data.underruns;
           // Ran dry while paced (a busy main thread): keep more queued for a while. Running dry before
@@ -202,7 +208,7 @@ async function openAudio() {
         }
         topUpSound();
       };
-      outputPace = { consumed: 0, sent: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
+      outputPace = { consumed: 0, consumedAtFrame: 0, sent: 0, loudUntil: 0, underruns: 0, cushion: START_CUSHION_FRAMES, steadySince: 0, on: false };
       return;
     } catch (error) {
       log("warning", "[Web] the audio worklet did not start (" + error + "); using a script processor");
@@ -247,23 +253,103 @@ const START_CUSHION_FRAMES = 640;
 const CUSHION_STEP_FRAMES = 256;
 const MAX_CUSHION_FRAMES = 4096;
 const CUSHION_SETTLE_FRAMES = RATE;
-let outputPace = null; // the worklet's pacing: frames consumed and sent, underruns, cushion
-function sendSound() {
-  const paced = outputPace !== null && audio.state === "running";
+let outputPace = null; // the worklet's pacing: frames consumed and sent (loud up to loudUntil), underruns, cushion
+// The output's frame now: the context's clock, which runs on while the page's main thread is too busy to
+// hear the worklet's reports.
+function outputFrame() {
+  return Math.round(audio.currentTime * audio.sampleRate);
+}
+// What the worklet has taken by now: its last report, and since then as many frames as the output has
+// played (never more than was sent).
+function consumedNow() {
+  const pace = outputPace;
+  return Math.min(pace.sent, pace.consumed + Math.max(0, outputFrame() - pace.consumedAtFrame));
+}
+// Within this many frames of the output's clock the estimate may be early.
+const ESTIMATE_SLACK_FRAMES = 128;
+// Silent for this long (or the page hidden), the audio context is suspended, so the browser's audio
+// threads rest; the next sound (or touch) resumes it, and that sound starts from its beginning.
+const SLEEP_AFTER_MS = 5000;
+let audioAsleep = false;
+let audioWaking = false;
+let lastSoundMs = 0;
+// A paint holds the main thread, and the worklet's reports wait behind it, so what the page knows of the
+// queue is a paint old: before a paint, while a sound plays, twice as much more is queued as recent paints
+// took (the longest of late, halving each second; at least a frame's worth), lest the worklet run dry in
+// the middle of the sound. Silence needs no cover: a sound that starts clears it.
+const MAX_PAINT_COVER_MS = 100;
+const MIN_PAINT_COVER_MS = 16;
+let paintCoverMs = 0;
+let paintCoverAt = 0;
+function notePaint(ms) {
+  const t = now();
+  const faded = paintCoverMs * Math.pow(0.5, (t - paintCoverAt) / 1000);
+  paintCoverMs = Math.min(MAX_PAINT_COVER_MS, Math.max(ms, faded));
+  paintCoverAt = t;
+}
+function paintCoverFrames() {
+  return Math.ceil((2 * Math.max(MIN_PAINT_COVER_MS, paintCoverMs) * RATE) / 1000);
+}
+function sendSound(painting = false) {
+  const paced = outputPace !== null && (audio.state === "running" || audioAsleep);
   if (outputPace && paced !== outputPace.on) {
     outputPace.on = paced;
     outputPace.sent = outputPace.consumed;
+    outputPace.consumedAtFrame = outputFrame();
+    outputPace.loudUntil = outputPace.consumed;
     Module._quelmar_pace_sound(paced ? 1 : 0);
   }
-  if (paced) topUpSound();
-  else postSound();
+  if (!paced) {
+    postSound();
+    return;
+  }
+  const playing = Module._quelmar_sound_playing() !== 0;
+  if (playing) lastSoundMs = now();
+  if (audioAsleep) {
+    if (playing) wakeAudio();
+    return;
+  }
+  // A sound that starts while only silence is queued goes out now, not behind that silence.
+  if (playing && outputPace.loudUntil + ESTIMATE_SLACK_FRAMES <= consumedNow()) startSoundAtOnce();
+  topUpSound(painting && playing ? paintCoverFrames() : 0);
+  if (!playing && now() - lastSoundMs > SLEEP_AFTER_MS) sleepAudio();
 }
-function topUpSound() {
-  if (!outputPace?.on || status !== RUNNING) return;
-  const frames = outputPace.consumed + outputPace.cushion - outputPace.sent;
+// Everything queued in the worklet is silence: it drops it, and the stream goes on from what was sent.
+function startSoundAtOnce() {
+  if (outputPace.sent <= outputPace.consumed) return;
+  sendControl({ clear: outputPace.sent });
+  outputPace.consumed = outputPace.sent;
+  outputPace.consumedAtFrame = outputFrame();
+}
+function sleepAudio() {
+  if (audioAsleep || !outputPace?.on || audio.state !== "running" || outputPace.loudUntil > outputPace.consumed) return;
+  audioAsleep = true;
+  sendControl({ clear: outputPace.sent });
+  outputPace.consumed = outputPace.sent;
+  outputPace.consumedAtFrame = outputFrame();
+  audio.suspend().catch(() => {});
+}
+function wakeAudio() {
+  if (!audioAsleep || audioWaking || audio.state === "closed") return;
+  audioWaking = true;
+  lastSoundMs = now();
+  audio
+    .resume()
+    .catch(() => {})
+    .finally(() => {
+      audioAsleep = false;
+      audioWaking = false;
+      // Left on the page's clock meanwhile if the browser would not resume it.
+      if (status === RUNNING) sendSound();
+    });
+}
+function topUpSound(extraFrames = 0) {
+  if (!outputPace?.on || audioAsleep || status !== RUNNING) return;
+  const frames = consumedNow() + outputPace.cushion + extraFrames - outputPace.sent;
   if (frames <= 0) return;
   Module._quelmar_mix(frames);
   outputPace.sent += frames;
+  if (Module._quelmar_sound_loud()) outputPace.loudUntil = outputPace.sent;
   postSound();
 }
 function postSound() {
@@ -277,8 +363,10 @@ function postSound() {
 }
 
 function resumeAudio() {
+  // A touch is likely to sound: the context wakes now rather than at its first sound.
+  if (audioAsleep) wakeAudio();
   // Only where the browser holds the context until a touch; one that allows autoplay is running already.
-  if (audio && audio.state === "suspended") audio.resume().catch(() => {});
+  else if (audio && audio.state === "suspended") audio.resume().catch(() => {});
 }
 
 // --- The phone's features (platform/web/phone), with plain stand-ins where they are missing -----------
@@ -404,6 +492,7 @@ function installInput() {
     canvas.setPointerCapture?.(event.pointerId);
     down.add(event.pointerId);
     Module._quelmar_pointer(0, finger(event), ...screenPoint(event));
+    inputFrame();
   });
   canvas.addEventListener("pointermove", (event) => {
     if (!down.has(event.pointerId)) return;
@@ -412,6 +501,7 @@ function installInput() {
   const up = (event) => {
     if (!down.delete(event.pointerId)) return;
     Module._quelmar_pointer(2, finger(event), ...screenPoint(event));
+    inputFrame();
   };
   canvas.addEventListener("pointerup", up);
   canvas.addEventListener("pointercancel", up);
@@ -441,7 +531,11 @@ function installInput() {
   // without another word, so what it wrote goes to storage at once.
   phone.onVisibility((hidden) => {
     Module._quelmar_hidden(hidden ? 1 : 0);
-    if (hidden) flushData();
+    if (hidden) {
+      flushData();
+      // A hidden page runs no frames to notice the silence.
+      if (outputPace?.on && Module._quelmar_sound_playing() === 0) sleepAudio();
+    }
   });
 }
 
@@ -638,6 +732,14 @@ function installVideo(index) {
 
 // --- The run ---------------------------------------------------------------------------------------------
 
+// A touch is handled at once (its frame runs now, up to a frame early; the next animation frame paints
+// it): the sound it starts and the vibration it asks for leave before any painting.
+function inputFrame() {
+  if (status !== RUNNING || !Module._quelmar_input_frame(now())) return;
+  sendSound();
+  passDeviceRequests();
+}
+
 let assetIndex = null;
 function onFirstFrame() {
   loadLaterGroups(assetIndex);
@@ -651,10 +753,14 @@ function onFirstFrame() {
 function frame() {
   if (status !== RUNNING) return;
   const began = now();
-  const changed = Module._quelmar_tick(began);
+  const unpainted = Module._quelmar_tick(began);
   // The sound goes first: a tap's sound waits for no painting.
-  sendSound();
-  if (changed) paint();
+  sendSound(unpainted !== 0);
+  if (unpainted) {
+    const painting = now();
+    if (Module._quelmar_paint()) paint();
+    notePaint(now() - painting);
+  }
   passDeviceRequests();
   passPhoneState?.();
   moveForShake();

@@ -184,6 +184,56 @@ TEST_F(RetainedDrawListTest, AnObjectDestroyedLeavesItsHoleRepaintedAndNothingEl
   EXPECT_FALSE(list.Damage()[0].Contains({800, 200}));
 }
 
+// Whether anything drawn before the right tile (the screen, the left tile) changed: what a window needs
+// to keep the pixels under a changing veil.
+TEST_F(RetainedDrawListTest, KnowsWhetherAnythingDrawnUnderAnElementChanged) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool underRight;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, false},
+      {"the right tile's own colour",
+       [&] {
+         right->GetComponent<engine::Image>()->color = {0, 1, 0, 0.5f};
+       },
+       false},
+      {"an overlay's rectangle",
+       [&] {
+         list.Invalidate({0, 0, 500, 500});
+       },
+       false},
+      {"the left tile's colour",
+       [&] {
+         left->GetComponent<engine::Image>()->color = {1, 0, 0, 1};
+       },
+       true},
+      {"the screen moved",
+       [&] {
+         screen->GetComponent<engine::RectTransform>()->anchoredPosition = {10, 0};
+       },
+       true},
+      {"the left tile hidden", [&] { left->SetActive(false); }, true},
+      {"the left tile back", [&] { left->SetActive(true); }, true},
+      {"the left tile destroyed",
+       [&] {
+         left->Destroy();
+         Eng().RunFrame();
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const auto& elements = list.Update(Eng().Scenes());
+    ASSERT_FALSE(list.FullDamage()) << step.what;
+    EXPECT_EQ(list.ChangedUnder(Element(elements, *right)), step.underRight) << step.what;
+  }
+  right->GetComponent<engine::Image>()->color = {0, 0, 1, 1};
+  const auto& elements = list.Update(Eng().Scenes());
+  EXPECT_FALSE(list.ChangedUnder(Element(elements, *screen))) << "a change over an element is not under it";
+}
+
 TEST_F(RetainedDrawListTest, ObjectsThatComeOutInAnotherOrderRepaintEverything) {
   // The left tile put after the right one: where tiles overlap, they would now stack the other way.
   left->SetParent(nullptr);

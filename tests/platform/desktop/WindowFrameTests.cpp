@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/sdk/sim/SimulatedNativeLibrary.h"
 #include "content/ContentRegistry.h"
@@ -171,6 +172,28 @@ TEST_F(WindowFrameTest, TheTorchsGlowRepaintsOnlyTheBandAlongTheEdgeAndMatchesAS
     const render::Bitmap shot = Shot(frame);
     EXPECT_EQ(shot.pixels, frame.Frame().pixels) << (lit ? "lit" : "out");
   }
+}
+
+// The held stun gun flashes the whole screen and fades the flash out, its arcs changing as it goes (and
+// the torch pulsing): frames in which only the flash changed are painted over the kept pixels under it,
+// and every frame still has a screenshot's pixels.
+TEST_F(WindowFrameTest, UnderAFadingFlashEveryFrameHasTheScreenshotsPixels) {
+  auto script = desktop::ParseScript(
+      "tap SelectModeView/StunGun\nwait 0.5\nclose-ad\nwait 1\ntap SelectPreviewItemView/Item1\nwait 1\n"
+      "expect-view TaserGameView\npress TaserGameView/triggerButton\nwait 0.2\n");
+  ASSERT_EQ(script.error, "");
+  std::string failure;
+  ASSERT_TRUE(desktop::HeadlessRunner::Execute(*host, script.commands, failure)) << failure;
+  const engine::Rect canvas = engine::UICanvas::CanvasRect();
+  desktop::WindowFrame frame(false);
+  frame.Fit(450, 1000, canvas);
+  frame.Paint(host->Engine().Scenes(), host->Native(), canvas);
+  for (int i = 0; i < 60; ++i) {
+    NextFramePartly(frame, canvas);
+    const render::Bitmap shot = Shot(frame);
+    ASSERT_EQ(shot.pixels, frame.Frame().pixels) << "frame " << i;
+  }
+  EXPECT_GT(frame.FramesOverKeptUnder(), 12u) << "once the flash is seen to repeat, most frames change only it";
 }
 
 TEST_F(WindowFrameTest, AStillFrameRepaintsNothingAndAResizeRepaintsEverything) {

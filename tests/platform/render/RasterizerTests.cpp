@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,88 @@ INSTANTIATE_TEST_SUITE_P(Draws, RasterizerWideDrawTest,
                                            WideDraw{"SpriteClampedRight", true, {1, 1, 1, 1}, {2, 1, 3, 3}}),
                          [](const ::testing::TestParamInfo<WideDraw>& info) { return std::string(info.param.name); });
 
+// Fills drawn as one batch must give the pixels of the same fills drawn one after another, whatever the
+// clip: rings of a frame (many rows meet the same narrow sides wholly, their edges fractional), overlapping
+// rectangles of which one is opaque, and a batch too short for tables.
+struct FillBatch {
+  const char* name;
+  std::vector<FloatRect> rects;
+  std::vector<Rgba> colors;
+};
+
+std::vector<FloatRect> Rings(float width, float height, int rings, float thickness) {
+  std::vector<FloatRect> rects;
+  for (int i = 0; i < rings; ++i) {
+    const float inset = static_cast<float>(i) * thickness;
+    const float w = width - 2 * inset;
+    const float h = height - 2 * inset;
+    rects.push_back({inset, inset, w, thickness});
+    rects.push_back({inset, inset + h - thickness, w, thickness});
+    rects.push_back({inset, inset + thickness, thickness, h - 2 * thickness});
+    rects.push_back({inset + w - thickness, inset + thickness, thickness, h - 2 * thickness});
+  }
+  return rects;
+}
+
+std::vector<Rgba> Fading(std::size_t count) {
+  std::vector<Rgba> colors;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float fade = 1.0f - static_cast<float>(i / 4) / static_cast<float>(count / 4 + 1);
+    colors.push_back({1.0f, 1.0f, 0.97f, 0.95f * fade * fade});
+  }
+  return colors;
+}
+
+class RasterizerFillBatchTest : public ::testing::TestWithParam<FillBatch> {};
+
+TEST_P(RasterizerFillBatchTest, GivesThePixelsOfTheFillsDrawnOneAfterAnother) {
+  const FillBatch& batch = GetParam();
+  Bitmap backdrop(90, 140);
+  for (std::size_t i = 0; i < backdrop.pixels.size(); ++i)
+    backdrop.pixels[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+  // Partly translucent, so the alpha channel's tables count too.
+  for (std::size_t i = 3; i < backdrop.pixels.size(); i += 4) backdrop.pixels[i] |= 0xC0;
+  const std::vector<std::optional<PixelRect>> clips = {std::nullopt, PixelRect{0, 40, 30, 90},
+                                                       PixelRect{70, 0, 20, 140}, PixelRect{5, 3, 80, 20}};
+  Bitmap batched = backdrop;
+  Rasterizer together(batched);
+  for (const auto& clip : clips) {
+    SCOPED_TRACE(clip ? std::to_string(clip->x) + "," + std::to_string(clip->y) : "no clip");
+    Bitmap expected = backdrop;
+    Rasterizer oneByOne(expected);
+    oneByOne.SetClip(clip);
+    for (std::size_t i = 0; i < batch.rects.size(); ++i) oneByOne.FillRect(batch.rects[i], batch.colors[i]);
+    batched = backdrop;
+    together.SetClip(clip);
+    // Twice: the second draw uses the tables the first one made.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) batched = backdrop;
+      together.FillRects(batch.rects, batch.colors);
+      if (!clip) {
+        ASSERT_NE(expected.pixels, backdrop.pixels) << "the fills draw something";
+      }
+      for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) ASSERT_EQ(At(batched, x, y), At(expected, x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, RasterizerFillBatchTest,
+    ::testing::Values(FillBatch{"FadingRings", Rings(90.0f, 140.0f, 12, 2.5f), Fading(48)},
+                      FillBatch{"RingsAtFractionalPlaces", Rings(87.3f, 139.1f, 9, 1.7f), Fading(36)},
+                      FillBatch{"OverlappingWithAnOpaqueOne",
+                                {{3.5f, 0.0f, 10.25f, 140.0f},
+                                 {8.0f, 10.0f, 4.5f, 120.0f},
+                                 {60.2f, 20.0f, 1.6f, 100.0f},
+                                 {10.0f, 5.5f, 40.0f, 130.0f}},
+                                {{1, 0, 0, 0.5f}, {0, 1, 0, 1}, {0.2f, 0.4f, 1, 0.3f}, {0, 0, 1, 0.25f}}},
+                      FillBatch{"TooFewRowsForTables",
+                                {{0.5f, 10.0f, 3.0f, 9.5f}, {80.0f, 10.0f, 3.0f, 9.5f}},
+                                {{1, 1, 1, 0.6f}, {1, 1, 1, 0.6f}}}),
+    [](const ::testing::TestParamInfo<FillBatch>& info) { return std::string(info.param.name); });
+
 TEST_F(RasterizerTest, TheTintMultipliesTheColoursAndTheAlphaFades) {
   Bitmap white = Picture(1, 1, {{255, 255, 255, 255}});
   raster.DrawImage(white, {0, 0, 1, 1}, {0, 0, 8, 8}, 0.0f, {1, 0.5f, 0, 0.5f});
@@ -135,6 +218,65 @@ TEST_F(RasterizerTest, APictureTurnedAQuarterClockwiseCarriesItsTopToTheRight) {
   EXPECT_GT(At(target, 7, 4)[0], 200) << "the top is now on the right";
   EXPECT_GT(At(target, 0, 4)[2], 200) << "the bottom is now on the left";
 }
+
+// A turned picture's places worked out eight pixels at a time must give the pixels of the plain loop:
+// small and large angles, upside down, shrunk and enlarged, a sprite of a sheet, tinted and faded, clipped.
+struct TurnedDraw {
+  const char* name;
+  float degrees;
+  FloatRect source;
+  FloatRect target;
+  Rgba tint;
+};
+
+class RasterizerTurnedDrawTest : public ::testing::TestWithParam<TurnedDraw> {
+ protected:
+  void TearDown() override { Rasterizer::UseWideTurnedRows(true); }
+};
+
+TEST_P(RasterizerTurnedDrawTest, GivesThePixelsOfThePlainLoop) {
+  const TurnedDraw& draw = GetParam();
+  Bitmap picture(23, 17);
+  for (int i = 0; i < 23 * 17; ++i) {
+    // Transparent in a corner, translucent in places, opaque elsewhere.
+    const int x = i % 23;
+    const int y = i / 23;
+    const std::uint8_t alpha = x + y < 6 ? 0 : (i % 5 == 0 ? static_cast<std::uint8_t>(i * 41 % 256) : 255);
+    for (int c = 0; c < 3; ++c) {
+      picture.pixels[static_cast<std::size_t>(i * 4 + c)] = static_cast<std::uint8_t>((i * 29 + c * 80) % (alpha + 1));
+    }
+    picture.pixels[static_cast<std::size_t>(i * 4 + 3)] = alpha;
+  }
+  picture.CheckOpaque();
+  Bitmap backdrop(64, 56);
+  for (std::size_t i = 0; i < backdrop.pixels.size(); ++i) backdrop.pixels[i] = static_cast<std::uint8_t>(i * 11);
+  for (std::size_t i = 3; i < backdrop.pixels.size(); i += 4) backdrop.pixels[i] = 255;
+  for (const std::optional<PixelRect>& clip : {std::optional<PixelRect>{}, std::optional<PixelRect>{{7, 5, 29, 40}}}) {
+    Bitmap plain = backdrop;
+    Bitmap wide = backdrop;
+    Rasterizer::UseWideTurnedRows(false);
+    Rasterizer plainRaster(plain);
+    plainRaster.SetClip(clip);
+    plainRaster.DrawImage(picture, draw.source, draw.target, draw.degrees, draw.tint);
+    Rasterizer::UseWideTurnedRows(true);
+    Rasterizer wideRaster(wide);
+    wideRaster.SetClip(clip);
+    wideRaster.DrawImage(picture, draw.source, draw.target, draw.degrees, draw.tint);
+    ASSERT_NE(plain.pixels, backdrop.pixels);
+    for (int y = 0; y < plain.height; ++y) {
+      for (int x = 0; x < plain.width; ++x) ASSERT_EQ(At(wide, x, y), At(plain, x, y)) << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, RasterizerTurnedDrawTest,
+    ::testing::Values(
+        TurnedDraw{"ASmallRecoil", 8.14f, {0, 0, 23, 17}, {9.3f, 11.6f, 40.2f, 29.7f}, {1, 1, 1, 1}},
+        TurnedDraw{"ShrunkAndSteep", -61.0f, {0, 0, 23, 17}, {20.5f, 18.25f, 15.0f, 11.0f}, {1, 1, 1, 1}},
+        TurnedDraw{"UpsideDownAndTinted", 183.5f, {0, 0, 23, 17}, {4.0f, 6.0f, 50.0f, 40.0f}, {0.9f, 0.5f, 0.2f, 0.7f}},
+        TurnedDraw{"ASpriteOfASheet", 33.0f, {3.5f, 2.0f, 12.0f, 9.5f}, {12.0f, 10.0f, 36.0f, 30.0f}, {1, 1, 1, 0.5f}}),
+    [](const ::testing::TestParamInfo<TurnedDraw>& info) { return std::string(info.param.name); });
 
 TEST_F(RasterizerTest, APicturePlacedPixelOnPixelKeepsEveryPixelAsItIs) {
   // Opaque and half-transparent pixels, copied to (2, 3) at their own size.

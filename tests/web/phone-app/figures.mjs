@@ -3,7 +3,8 @@
 // four lists and an explosion, the start from the home screen offline (warm), idle CPU at home, and the
 // time from a tap to the first sound leaving the audio worklet.
 //
-//   node tests/web/phone-app/figures.mjs [--pictures DIR]   (QUELMAR_WEB: the page, build/web)
+//   node tests/web/phone-app/figures.mjs [--pictures DIR] [--only walk,start,idle,tap]
+//   (QUELMAR_WEB: the page, build/web)
 
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
@@ -16,6 +17,9 @@ import { StaticServer } from "../phone/server.mjs";
 const WEB = resolve(process.env.QUELMAR_WEB ?? join(REPO, "build", "web"));
 const argPictures = process.argv.indexOf("--pictures");
 const PICTURES = argPictures > 0 ? resolve(process.argv[argPictures + 1]) : null;
+const argOnly = process.argv.indexOf("--only");
+const ONLY = argOnly > 0 ? new Set(process.argv[argOnly + 1].split(",")) : null;
+const wanted = (part) => !ONLY || ONLY.has(part);
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const site = mkdtempSync(join(tmpdir(), "quelmar-figures-"));
@@ -48,7 +52,7 @@ const markReached = (page, text) =>
   );
 
 // 1. The walk-through: a picture at each mark, then the tab's memory.
-{
+if (wanted("walk")) {
   const context = await browser.createBrowserContext();
   const page = await phonePage(context);
   await page.goto(`${server.origin}/index.html?fresh=1&script=phone-app/walkthrough.script`);
@@ -82,7 +86,7 @@ const markReached = (page, text) =>
 }
 
 // 2. Start from the home screen, offline, warm: the page visited once online, the server stopped.
-{
+if (wanted("start")) {
   const context = await browser.createBrowserContext();
   const page = await phonePage(context);
   await page.goto(`${server.origin}/index.html?fresh=1&script=phone-app/to_home.script`);
@@ -97,11 +101,18 @@ const markReached = (page, text) =>
   }
   results.offlineStartMs = { median: median(starts), all: starts.map((v) => Math.round(v)) };
   await server.start();
+  await context.close();
+}
 
-  // 3. Idle at home: CPU of the browser's processes (the page's renderer, the GPU and audio helpers).
-  await page.goto(`${server.origin}/index.html`);
-  await page.waitForFunction(() => window.quelmar?.firstFrameMs !== null, { timeout: 30000 });
-  await new Promise((resolve) => setTimeout(resolve, 4000));
+// 3. Idle at home: CPU of the browser's processes (the page's renderer, the GPU and audio helpers) on
+// home itself (a later start opens on the app-open ad, which would be measured instead), from 7 s after
+// the last touch (the audio context rests after 5 s of silence).
+if (wanted("idle")) {
+  const context = await browser.createBrowserContext();
+  const page = await phonePage(context);
+  await page.goto(`${server.origin}/index.html?fresh=1&script=phone-app/to_home.script`);
+  await markReached(page, "home");
+  await new Promise((resolve) => setTimeout(resolve, 7000));
   const cpu = () => {
     const ticks = {};
     // This browser's processes: its own and every one below it.
@@ -131,11 +142,15 @@ const markReached = (page, text) =>
   const hz = 100;
   results.idleCpuPercent = Object.fromEntries(Object.keys(last).map((type) => [type, (100 * (last[type] - (first[type] ?? 0))) / hz / elapsed]));
   results.idleCpuPercent.all = Object.values(results.idleCpuPercent).reduce((a, b) => a + b, 0);
+  results.idleCpuPercent.loadAverage = Number(readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
+  if (!(await page.evaluate(() => window.quelmar.visible("SelectModeView")))) results.idleNotAtHome = true;
   await context.close();
 }
 
-// 4. Tap to sound: a real touch on the trigger to the first block with sound leaving the worklet.
-{
+// 4. Tap to sound: a real touch on the trigger to the first block with sound leaving the worklet, by
+// the worklet's own clock (the wall clock when its block went out) and as the page hears of it (its
+// message waits for whatever the page's main thread is doing).
+if (wanted("tap")) {
   const context = await browser.createBrowserContext();
   const page = await phonePage(context);
   await page.evaluateOnNewDocument(() => {
@@ -144,13 +159,15 @@ const markReached = (page, text) =>
     const watcher = `
       const register = registerProcessor;
       registerProcessor = (name, Processor) => register(name, class extends Processor {
-        constructor(...args) { super(...args); this.silentFrames = 1e9; }
+        constructor(...args) { super(...args); this.silentFrames = 1e9; this.gaps = 0; }
         process(inputs, outputs, parameters) {
           const keep = super.process(inputs, outputs, parameters);
           const left = outputs[0][0];
           let loud = false;
           for (let i = 0; i < left.length; i++) if (Math.abs(left[i]) > 1e-4) { loud = true; break; }
-          if (loud && this.silentFrames > 2205) this.port.postMessage({ soundAt: currentTime });
+          // Ran dry right after a block with sound: a gap heard in the middle of a sound.
+          if (this.silentFrames === 0 && this.queued === 0 && !this.playing) this.port.postMessage({ gaps: ++this.gaps });
+          if (loud && this.silentFrames > 2205) this.port.postMessage({ soundAt: currentTime, wallMs: Date.now() });
           this.silentFrames = loud ? 0 : this.silentFrames + left.length;
           return keep;
         }
@@ -163,10 +180,17 @@ const markReached = (page, text) =>
     };
     const Node = window.AudioWorkletNode;
     window.soundStarts = [];
+    window.soundWallStarts = [];
+    window.soundGaps = 0;
     window.AudioWorkletNode = class extends Node {
       constructor(...args) {
         super(...args);
-        this.port.addEventListener("message", (event) => event.data?.soundAt !== undefined && window.soundStarts.push(performance.now()));
+        this.port.addEventListener("message", (event) => {
+          if (event.data?.soundAt === undefined) return;
+          window.soundStarts.push(performance.now());
+          window.soundWallStarts.push(event.data.wallMs - performance.timeOrigin);
+        });
+        this.port.addEventListener("message", (event) => event.data?.gaps !== undefined && (window.soundGaps = event.data.gaps));
         this.port.start();
       }
     };
@@ -178,15 +202,21 @@ const markReached = (page, text) =>
   const rect = await page.evaluate(() => window.quelmar.rect("GunGameView/fireAera"));
   const [x, y] = [(rect.x + rect.width / 2) / 3, (rect.y + rect.height / 2) / 3];
   const delays = [];
+  const workletDelays = [];
   for (let i = 0; i < 10; i++) {
     await new Promise((resolve) => setTimeout(resolve, 1500)); // the shot before has died away
     const before = await page.evaluate(() => window.soundStarts.length);
     await page.touchscreen.tap(x, y);
     await page.waitForFunction((n) => window.soundStarts.length > n, { timeout: 5000 }, before).catch(() => {});
-    const delay = await page.evaluate((n) => (window.soundStarts.length > n ? window.soundStarts[n] - window.taps.at(-1) : null), before);
-    if (delay !== null) delays.push(delay);
+    const delay = await page.evaluate(
+      (n) => (window.soundStarts.length > n ? [window.soundStarts[n] - window.taps.at(-1), window.soundWallStarts[n] - window.taps.at(-1)] : null),
+      before,
+    );
+    if (delay !== null) (delays.push(delay[0]), workletDelays.push(delay[1]));
   }
-  results.tapToSoundMs = { median: delays.length ? median(delays) : null, max: delays.length ? Math.max(...delays) : null, all: delays.map((v) => Math.round(v)) };
+  const summary = (values) => ({ median: values.length ? median(values) : null, max: values.length ? Math.max(...values) : null, all: values.map((v) => Math.round(v)) });
+  results.tapToSoundMs = { atWorklet: summary(workletDelays), heardByPage: summary(delays) };
+  results.tapToSoundMs.gapsInSound = await page.evaluate(() => window.soundGaps);
   await context.close();
 }
 
