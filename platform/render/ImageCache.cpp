@@ -42,6 +42,7 @@ ImageCache::Picture ImageCache::Request(const std::string& file, const std::opti
   Entry& entry = it->second;
   if (added) {
     entry.lastUsed = _sweeps;
+    entry.lastFrame = KeepClock();
   } else {
     Use(entry);
   }
@@ -160,7 +161,7 @@ void ImageCache::Sweep() {
     _unused.clear();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
       const Entry& entry = it->second;
-      const bool kept = entry.returns && entry.lastUsed + _keep >= _sweeps;
+      const bool kept = entry.returns && entry.lastFrame + _keep >= KeepClock();
       if (entry.lastUsed < _sweeps && !kept && !entry.queued && entry.picture.bitmap) _unused.push_back(it);
     }
     std::stable_sort(_unused.begin(), _unused.end(),
@@ -175,6 +176,16 @@ void ImageCache::Sweep() {
     _unused.clear();
   }
   ++_sweeps;
+}
+
+void ImageCache::FramePassed() {
+  std::lock_guard lock(_mutex);
+  if (!_framesCounted) {
+    // From now on the pictures' last uses are read on the frame clock; it starts where the sweeps were.
+    _framesCounted = true;
+    _frames = _sweeps;
+  }
+  ++_frames;
 }
 
 std::size_t ImageCache::Bytes() const {

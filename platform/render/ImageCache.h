@@ -57,9 +57,13 @@ class ImageCache {
   // Whether pictures arrived from the worker since the last call (the screen should be drawn again).
   bool TakeArrivals();
   // Ends a painted frame: over the budget, the pictures not used in it are let go (those that came back
-  // after a gap only once unused for `keepSweeps` sweeps), those unused longest first (the screen the
+  // after a gap only once unused for `keepSweeps` frames), those unused longest first (the screen the
   // user came from, usually home, is kept as long as there is room).
   void Sweep();
+  // A frame of the app went by, painted or not. Once this is called, the keep of pictures that came back
+  // counts these frames rather than sweeps: on a still screen few frames are painted, and the pictures of
+  // a view the user has left would otherwise outstay it by many seconds.
+  void FramePassed();
   // Waits until the worker has nothing left to decode.
   void Drain();
 
@@ -96,14 +100,18 @@ class ImageCache {
     Picture picture;
     float wantedScale = 0.0f;  // the largest asked for
     bool queued = false;
-    std::uint64_t lastUsed = 0;  // the sweep count when it was last asked for
-    bool returns = false;        // used again after a sweep without it: kept for the keep window
+    std::uint64_t lastUsed = 0;   // the sweep count when it was last asked for
+    bool returns = false;         // used again after a sweep without it: kept for the keep window
+    std::uint64_t lastFrame = 0;  // the frame (KeepClock) when it was last asked for
   };
   // Notes a use in this sweep.
   void Use(Entry& entry) {
     if (entry.lastUsed + 1 < _sweeps) entry.returns = true;
     entry.lastUsed = _sweeps;
+    entry.lastFrame = KeepClock();
   }
+  // What the keep window counts: frames once FramePassed is called, sweeps until then.
+  std::uint64_t KeepClock() const { return _framesCounted ? _frames : _sweeps; }
   // Decodes the entry under `key` at `scale`.
   void Decode(const Key& key, float scale);
   void Work();
@@ -119,6 +127,8 @@ class ImageCache {
   std::deque<std::pair<Key, float>> _queue;
   int _busy = 0;
   std::uint64_t _sweeps = 0;
+  std::uint64_t _frames = 0;
+  bool _framesCounted = false;
   std::vector<std::map<Key, Entry, KeyOrder>::iterator> _unused;
   std::uint64_t _decodes = 0;
   bool _arrived = false;

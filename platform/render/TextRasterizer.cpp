@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace render {
 
 struct TextRasterizer::Face {
+  // The font file's bytes, shared by every size of it; they must outlive the face.
+  std::shared_ptr<const std::vector<unsigned char>> file;
   FT_Face face = nullptr;
   hb_font_t* font = nullptr;
   FT_Stroker stroker = nullptr;
@@ -138,14 +142,32 @@ TextRasterizer::~TextRasterizer() {
   if (_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(_library));
 }
 
+std::shared_ptr<const std::vector<unsigned char>> TextRasterizer::FontFile(const std::string& file) {
+  if (auto it = _files.find(file); it != _files.end()) return it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                  std::istreambuf_iterator<char>());
+  // Only a whole file is kept; one missing or empty now may be there later.
+  if (in.bad() || bytes->empty()) return nullptr;
+  _files.emplace(file, bytes);
+  return bytes;
+}
+
 TextRasterizer::Face* TextRasterizer::OpenFace(const std::string& file, int pixelSize) {
   auto key = std::make_pair(file, pixelSize);
   if (auto it = _faces.find(key); it != _faces.end()) return it->second.get();
   std::unique_ptr<Face> face;
   FT_Face ftFace = nullptr;
-  if (_library != nullptr && FT_New_Face(static_cast<FT_Library>(_library), file.c_str(), 0, &ftFace) == 0) {
+  // Each size is a face of its own (a label that shrinks to fit tries several), but the file is read
+  // once: opened by path, every face would map or read the whole file again.
+  std::shared_ptr<const std::vector<unsigned char>> bytes = FontFile(file);
+  if (_library != nullptr && bytes && !bytes->empty() &&
+      FT_New_Memory_Face(static_cast<FT_Library>(_library), bytes->data(), static_cast<FT_Long>(bytes->size()), 0,
+                         &ftFace) == 0) {
     if (FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixelSize)) == 0) {
       face = std::make_unique<Face>();
+      face->file = std::move(bytes);
       face->face = ftFace;
       face->font = hb_ft_font_create_referenced(ftFace);
     } else {

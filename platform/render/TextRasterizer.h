@@ -54,8 +54,11 @@ class TextRasterizer {
  private:
   struct Face;
   Face* OpenFace(const std::string& file, int pixelSize);
+  // The bytes of a font file, read once; null when it cannot be read.
+  std::shared_ptr<const std::vector<unsigned char>> FontFile(const std::string& file);
 
   void* _library = nullptr;  // FT_Library
+  std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> _files;
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> _faces;
 };
 

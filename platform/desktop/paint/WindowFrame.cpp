@@ -82,6 +82,9 @@ const std::vector<render::PixelRect>& WindowFrame::Paint(engine::SceneManager& s
                                                          const quelmar::SimulatedNativeLibrary& native,
                                                          const engine::Rect& canvas, bool whole) {
   _changed.clear();
+  // Each call is a frame of the app, painted or not: pictures kept because they come round are let go
+  // two seconds after their view has gone, however little the still screen after it paints.
+  _images->FramePassed();
   const std::uint64_t overlays = OverlayState(native);
   // Pictures decoded in the background since the last frame are drawn by a whole repaint.
   const bool arrived = _images->TakeArrivals();

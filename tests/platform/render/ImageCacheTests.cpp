@@ -114,6 +114,28 @@ TEST_F(ImageCacheTest, APictureThatCameBackStaysForTheKeepOverTheBudget) {
   EXPECT_EQ(cache.Bytes(), 40'000u);
 }
 
+TEST_F(ImageCacheTest, OnceFramesAreCountedAPictureThatCameBackGoesAfterTheKeepEvenIfFewFramesArePainted) {
+  // A view's crackling arc came round, then the user left for a still screen that paints now and then:
+  // the arc goes once the keep's frames have passed, not after as many painted frames.
+  const std::string arc = Write("arc.png", 100, 100);
+  const std::string list = Write("list.png", 100, 100);
+  for (const std::uint64_t idleFrames : {ImageCache::KEEP_SWEEPS / 2, ImageCache::KEEP_SWEEPS + 1}) {
+    ImageCache cache(50'000, false);
+    auto frame = [&](const std::string& used) {
+      cache.FramePassed();
+      cache.Request(used, std::nullopt, 100, 100);
+      cache.Sweep();
+    };
+    frame(arc);
+    frame(list);
+    frame(arc);  // came back: kept over the budget from now on
+    frame(list);
+    for (std::uint64_t i = 0; i < idleFrames; ++i) cache.FramePassed();  // nothing painted
+    frame(list);
+    EXPECT_EQ(cache.Count(), idleFrames > ImageCache::KEEP_SWEEPS ? 1u : 2u) << idleFrames << " frames unpainted";
+  }
+}
+
 TEST_F(ImageCacheTest, OverItsBudgetThePictureUnusedLongestGoesFirst) {
   // Home's picture (first by name), then two lists' pictures: going from the second list back home must find home's
   // picture still decoded, so the first list's goes.

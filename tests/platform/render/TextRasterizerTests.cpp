@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tests/engine/storage/TempDirectory.h"
+
 namespace {
 
 using render::Bitmap;
@@ -87,6 +91,29 @@ TEST(TextRasterizerTest, AFontThatDoesNotOpenGivesNoBitmap) {
   style.fontFile = "/nonexistent/font.ttf";
   EXPECT_FALSE(text.CanOpen(style.fontFile, 20));
   EXPECT_TRUE(text.Render("Hello", style, 100).Empty());
+}
+
+TEST(TextRasterizerTest, EverySizeOfAFontComesFromTheFileReadOnceAndAFontThatArrivesLaterOpens) {
+  // Read once: a label that tries sizes to fit holds one copy of the file, however many sizes it tried.
+  engine::TempDirectory folder;
+  const auto copy = folder.Path() / "font.ttf";
+  std::filesystem::copy_file(FONT, copy);
+  TextRasterizer text;
+  TextStyle style = Style();
+  style.fontFile = copy.string();
+  const int width = text.Measure("Next", style, 1000).width;
+  ASSERT_GT(width, 0);
+  std::filesystem::remove(copy);
+  style.pixelSize = 40;
+  EXPECT_GT(text.Measure("Next", style, 1000).width, width) << "another size, with the file gone";
+  // A font that was not there yet (its download still on the way) opens once it is.
+  TextStyle late = Style();
+  late.fontFile = (folder.Path() / "late.ttf").string();
+  EXPECT_FALSE(text.CanOpen(late.fontFile, 20));
+  engine::TempDirectory::WriteFile(late.fontFile, "");
+  EXPECT_FALSE(text.CanOpen(late.fontFile, 21)) << "an empty file is no font";
+  std::filesystem::copy_file(FONT, late.fontFile, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(text.CanOpen(late.fontFile, 22));
 }
 
 TEST(TextRasterizerTest, DevanagariIsShapedIntoFewerGlyphsThanLetters) {

@@ -56,6 +56,12 @@ if (wanted("walk")) {
   const context = await browser.createBrowserContext();
   const page = await phonePage(context);
   await page.goto(`${server.origin}/index.html?fresh=1&script=phone-app/walkthrough.script`);
+  // The program's allocations, sampled through the walk: the wasm memory is their high-water mark plus
+  // the allocator's gaps.
+  await page.evaluate(() => {
+    window.heapPeak = 0;
+    setInterval(() => (window.heapPeak = Math.max(window.heapPeak, window.quelmar?.heapInUseBytes?.() ?? 0)), 100);
+  });
   const shots = ["home", "list-gun", "gun-firing", "list-stun-gun", "stun-gun-held", "list-bomb", "bomb-countdown", "bomb-explosion", "list-hair-clipper", "clipper-playing"];
   if (PICTURES) mkdirSync(PICTURES, { recursive: true });
   for (const mark of shots) {
@@ -72,7 +78,8 @@ if (wanted("walk")) {
   await session.send("HeapProfiler.collectGarbage");
   const heap = await session.send("Runtime.getHeapUsage");
   const wasm = await page.evaluate(() => window.quelmar.wasmMemoryBytes());
-  results.memory = { jsHeapMB: heap.usedSize / 2 ** 20, wasmMB: wasm / 2 ** 20, totalMB: (heap.usedSize + wasm) / 2 ** 20 };
+  const heapPeak = await page.evaluate(() => window.heapPeak);
+  results.memory = { jsHeapMB: heap.usedSize / 2 ** 20, wasmMB: wasm / 2 ** 20, totalMB: (heap.usedSize + wasm) / 2 ** 20, allocationsPeakMB: heapPeak / 2 ** 20 };
   const status = await page.evaluate(() => window.quelmar.status());
   if (status !== -1) results.walkStatus = status;
   await context.close();
