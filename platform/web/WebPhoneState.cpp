@@ -44,9 +44,12 @@ void WebPhoneState::Update(const engine::SceneManager& scenes) {
                          {"text", booking.notification.Text}});
   }
   _reminders = std::move(reminders);
+  _remindersFresh = true;
 }
 
 std::string WebPhoneState::Take() {
+  // Asked every frame: most frames nothing changed, and the bookings are compared only once rebuilt.
+  if (_gameView == _gameViewSent && _fullscreen == _fullscreenSent && !_remindersFresh) return std::string();
   nlohmann::json changes = nlohmann::json::object();
   if (_gameView != _gameViewSent) {
     changes["gameView"] = _gameView;
@@ -57,10 +60,11 @@ std::string WebPhoneState::Take() {
     _fullscreenSent = _fullscreen;
   }
   // A later launch books nothing: the bookings the page keeps from the first stay as they are.
-  if (!_reminders.empty() && _reminders != _remindersSent) {
+  if (_remindersFresh && !_reminders.empty() && _reminders != _remindersSent) {
     changes["reminders"] = _reminders;
     _remindersSent = _reminders;
   }
+  _remindersFresh = false;
   return changes.empty() ? std::string() : changes.dump();
 }
 

@@ -44,6 +44,7 @@ class WebPhoneState {
   int _cancelled = 0;
   nlohmann::json _reminders = nlohmann::json::array();
   nlohmann::json _remindersSent = nlohmann::json::array();
+  bool _remindersFresh = false;  // rebuilt since the last Take
 };
 
 }  // namespace web
