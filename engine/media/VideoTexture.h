@@ -26,6 +26,9 @@ class VideoTexture {
     std::swap(_frame, frame);
     ++_version;
   }
+  // The newest frame's pixels, lent to a painter that draws them where they are: it moves them out and
+  // puts them back before anything else touches the texture, so no copy of a frame is kept beside it.
+  std::vector<std::uint8_t>& Pixels() { return _frame.rgba; }
   void Clear() {
     _frame = {};
     ++_version;

@@ -517,17 +517,29 @@ void UiRenderer::DrawRawImage(const engine::UIElement& element, const engine::Ra
   const engine::VideoFrame& frame = image.texture->Frame();
   if (frame.Empty() || frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height * 4) return;
   StreamedFrame& streamed = _streamed[image.texture.get()];
-  if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version() ||
-      streamed.bitmap.Empty()) {
+  if (streamed.source.lock() != image.texture || streamed.version != image.texture->Version()) {
     streamed.source = image.texture;
-    // The old frame's pixels go first: two frames at once would only raise the peak.
-    streamed.bitmap = render::Bitmap();
-    streamed.bitmap = render::Bitmap::FromStraight(frame.rgba.data(), frame.width, frame.height);
     streamed.version = image.texture->Version();
+    // A decoded video picture is opaque: straight and premultiplied pixels are the same, so it is drawn
+    // from the texture's own pixels. Only a frame with see-through pixels is copied, premultiplied.
+    streamed.opaque = true;
+    for (std::size_t i = 3; streamed.opaque && i < frame.rgba.size(); i += 4) streamed.opaque = frame.rgba[i] == 255;
+    // The old copy goes first: two frames at once would only raise the peak.
+    streamed.bitmap = render::Bitmap();
+    if (!streamed.opaque) streamed.bitmap = render::Bitmap::FromStraight(frame.rgba.data(), frame.width, frame.height);
   }
-  const render::Bitmap& bitmap = streamed.bitmap;
+  render::Bitmap& bitmap = streamed.bitmap;
+  const bool lent = streamed.opaque;
+  if (lent) {
+    // Moved in and back out around the drawing: the vector's pointer changes hands, never its pixels.
+    bitmap.width = frame.width;
+    bitmap.height = frame.height;
+    bitmap.opaque = true;
+    bitmap.pixels.swap(image.texture->Pixels());
+  }
   _raster->DrawImage(bitmap, {0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)}, target, 0.0f,
                      ToRgba(color));
+  if (lent) bitmap.pixels.swap(image.texture->Pixels());
 }
 
 void UiRenderer::EvictOldTexts() {

@@ -132,12 +132,14 @@ class UiRenderer {
     int wrap = 0;
     int widest = 0;
   };
-  // Video pictures: the newest frame of each video texture, converted when its version changes and let
-  // go when the video texture is gone.
+  // Video pictures: what the renderer knows of each video texture's newest frame, looked at when its
+  // version changes and let go when the video texture is gone. An opaque frame is drawn from the
+  // texture's pixels (lent to `bitmap` while it is drawn); any other is kept premultiplied in `bitmap`.
   struct StreamedFrame {
     std::weak_ptr<const engine::VideoTexture> source;
     render::Bitmap bitmap;
     std::uint64_t version = 0;
+    bool opaque = false;
   };
 
   void DrawElement(const engine::UIElement& element);

@@ -85,6 +85,33 @@ TEST_F(UiRendererPictureTest, AVideoDisplaySaysItsSizeWhileTransparentAndShowsNo
   EXPECT_EQ(Pixel(30, 50), (std::array<int, 3>{255, 255, 255}));
 }
 
+// An opaque frame is drawn from the texture's own pixels, which it still holds afterwards; a frame with
+// see-through pixels is blended as straight alpha.
+TEST_F(UiRendererPictureTest, AVideoFrameIsDrawnAndLeftWholeOnItsTexture) {
+  auto& raw = engine::SceneObject::Create("Video").AddComponent<engine::RawImage>();
+  raw.texture = std::make_shared<engine::VideoTexture>();
+  element.image = nullptr;
+  element.rawImage = &raw;
+  element.canvasRect = {10, 30, 50, 40};
+  struct Case {
+    std::uint8_t alpha;
+    std::array<int, 3> shown;  // white over the backdrop (18, 16, 32)
+  };
+  for (const Case& c : {Case{255, {255, 255, 255}}, Case{0, {18, 16, 32}}, Case{255, {255, 255, 255}}}) {
+    engine::VideoFrame frame;
+    frame.width = frame.height = 8;
+    frame.rgba.assign(8 * 8 * 4, 255);
+    for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = c.alpha;
+    const std::vector<std::uint8_t> sent = frame.rgba;
+    raw.texture->Upload(frame);
+    Paint();
+    EXPECT_EQ(Pixel(30, 50), c.shown) << "alpha " << int{c.alpha};
+    Paint();
+    EXPECT_EQ(Pixel(30, 50), c.shown) << "alpha " << int{c.alpha} << ", painted again";
+    EXPECT_EQ(raw.texture->Frame().rgba, sent) << "the texture keeps its frame";
+  }
+}
+
 struct BrokenPicture {
   const char* name;
   const char* bytes;  // nullptr: no file at all
