@@ -302,6 +302,20 @@ int MixerSoundBackend::VolumeOf(const Sound& sound) const {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+MixerSoundBackend::Sound& MixerSoundBackend::Claim(int channel, Mix_Chunk* chunk, engine::SoundGroup group,
+                                                   float volume, std::int64_t startFrame) {
+  Sound& sound = _slots[channel];
+  sound = {};
+  sound.chunk = chunk;
+  sound.group = group;
+  sound.volume = volume;
+  sound.order = ++_started;
+  sound.startFrame = startFrame;
+  // The volume is set before the start, so the first buffer already plays at it.
+  Mix_Volume(channel, VolumeOf(sound));
+  return sound;
+}
+
 std::int64_t MixerSoundBackend::Play(const std::string& file, bool loop, float volume) {
   return PlayInGroup(file, loop, volume, engine::SoundGroup::Effects);
 }
@@ -317,15 +331,7 @@ std::int64_t MixerSoundBackend::PlayInGroup(const std::string& file, bool loop, 
   DeviceLock lock(_device);
   int channel = FreeChannel();
   if (channel < 0) return 0;
-  Sound& sound = _slots[channel];
-  sound = {};
-  sound.chunk = chunk;
-  sound.group = group;
-  sound.volume = volume;
-  sound.order = ++_started;
-  sound.startFrame = _mixedFrames;
-  // The volume is set before the start, so the first buffer already plays at it.
-  Mix_Volume(channel, VolumeOf(sound));
+  Sound& sound = Claim(channel, chunk, group, volume, _mixedFrames);
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     engine::EngineLog::Warning("Cannot play the sound " + file + ": " + Mix_GetError());
     sound = {};
@@ -347,15 +353,8 @@ std::int64_t MixerSoundBackend::PlayAfter(std::int64_t previous, const std::stri
   DeviceLock lock(_device);
   int channel = FreeChannel();
   if (channel < 0) return 0;
-  Sound& sound = _slots[channel];
-  sound = {};
-  sound.chunk = chunk;
-  sound.group = group;
-  sound.volume = volume;
-  sound.order = ++_started;
   // A start already past plays at once, from the next buffer.
-  sound.startFrame = std::max(start, _mixedFrames);
-  Mix_Volume(channel, VolumeOf(sound));
+  Sound& sound = Claim(channel, chunk, group, volume, std::max(start, _mixedFrames));
   LeadIn& lead = _leads[static_cast<std::size_t>(channel)];
   lead.next = chunk;
   lead.framesLeft = sound.startFrame - _mixedFrames;

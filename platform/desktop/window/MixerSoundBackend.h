@@ -120,6 +120,8 @@ class MixerSoundBackend final : public engine::ISoundBackend {
   void FreeChunk(std::map<std::string, Chunk>::iterator it);
   int VolumeOf(const Sound& sound) const;
   int FreeChannel();
+  // Fills the channel's slot for a sound about to start there, from `startFrame` of the output.
+  Sound& Claim(int channel, Mix_Chunk* chunk, engine::SoundGroup group, float volume, std::int64_t startFrame);
   void Halt(int channel);
 
   bool _open = false;
